@@ -1,0 +1,24 @@
+#pragma once
+// Single-byte code pages: the DOS code page 850 of the request file and the
+// Windows code page 1252 of the exported sheet. Every character gives
+// exactly one byte; a character a code page lacks gets a close stand-in
+// (typographic quotes, dashes, ellipsis, no-break space) or "?".
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+enum class CodePage { Cp850, Cp1252 };
+
+// One byte per character (a surrogate pair is one character).
+QByteArray encode(CodePage page, QStringView text);
+// One character per byte.
+QString decode(CodePage page, QByteArrayView bytes);
+
+inline QByteArray toCp850(QStringView text) { return encode(CodePage::Cp850, text); }
+inline QByteArray toCp1252(QStringView text) { return encode(CodePage::Cp1252, text); }
+inline QString fromCp1252(QByteArrayView bytes) { return decode(CodePage::Cp1252, bytes); }
+
+}  // namespace platform
