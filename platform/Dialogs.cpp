@@ -110,9 +110,12 @@ std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& reques
     fileRequests.push_back(request);
     if (fileAnswers.empty())
         return std::nullopt;
-    std::optional<QString> answer = std::move(fileAnswers.front());
+    const bool chosen = fileAnswers.front().has_value();
+    const QString name = chosen ? *fileAnswers.front() : QString();
     fileAnswers.pop_front();
-    return answer;
+    if (!chosen)
+        return std::nullopt;
+    return name;
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& request)

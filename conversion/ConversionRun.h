@@ -1,0 +1,48 @@
+#pragma once
+// The conversion run behind "&Datei erstellen": export the active sheet,
+// load it, walk its rows and write the request file.
+
+#include "conversion/RunFrontEnd.h"
+#include "d83/RunState.h"
+#include "excel/Session.h"
+
+#include <QString>
+
+class TFullGrid;
+
+namespace conversion {
+
+// The step-3 entries a run reads.
+struct TenderInput {
+    QString lv_info;
+    QString project_name;
+    QString client_name;
+    int vat_percent = 19;
+    int oz_start_row = 8;
+};
+
+class ConversionRun {
+public:
+    enum class Outcome { NotRun, Running, ExportFailed, Finished, Fatal };
+
+    ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::RunState& state = d83::runState(),
+                  excel::Session& session = excel::session());
+
+    // CreateLauf: one press of "&Datei erstellen". A press while a run is
+    // under way (the export services the event queue) starts nothing.
+    void CreateLauf(const TenderInput& input);
+
+    Outcome outcome() const { return outcome_; }
+    // Where the sheet was exported to by the last run; empty before.
+    QString tempCsvPath() const { return tempCsvPath_; }
+
+private:
+    TFullGrid& csvReader_;
+    RunFrontEnd& frontEnd_;
+    d83::RunState& state_;
+    excel::Session& session_;
+    Outcome outcome_ = Outcome::NotRun;
+    QString tempCsvPath_;
+};
+
+}  // namespace conversion

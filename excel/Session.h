@@ -1,0 +1,24 @@
+#pragma once
+// The spreadsheet objects that the wizard holds from step 2 until the
+// program ends, program-wide as the steps share them.
+
+#include "excel/SpreadsheetHost.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace excel {
+
+struct Session {
+    QString workbook_path;
+    QString sheet_name;
+    std::shared_ptr<Application> excel_app;
+    std::shared_ptr<Worksheet> excel_sheet;
+    int used_rows = 0;
+};
+
+// The one session of the program.
+Session& session();
+
+}  // namespace excel
