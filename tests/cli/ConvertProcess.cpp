@@ -1,0 +1,76 @@
+#include "ConvertProcess.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace clitest {
+
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    process.setProcessEnvironment(environment);
+    process.setProgram(QStringLiteral(VARNELO_CONVERT));
+    process.setArguments(arguments);
+    process.start();
+
+    ConvertResult result;
+    if (!process.waitForStarted(30000))
+        return result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    result.standardError = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void ConvertTest::SetUp()
+{
+    ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(programTemp_.isValid());
+}
+
+ConvertResult ConvertTest::convert(const QStringList& arguments) const
+{
+    return runConvert(arguments, programTemp_.path());
+}
+
+QStringList ConvertTest::header(const QString& lvInfo, const QString& project, const QString& client)
+{
+    return {QStringLiteral("--lv-info"), lvInfo, QStringLiteral("--project"), project, QStringLiteral("--client"), client};
+}
+
+QByteArray ConvertTest::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool ConvertTest::writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::string describe(const ConvertResult& result)
+{
+    QString text = result.finished ? QStringLiteral("exit status %1").arg(result.exitCode)
+                                   : QStringLiteral("did not finish normally (not started, crashed or hung)");
+    text += QStringLiteral("\n--- standard error ---\n") + result.standardError;
+    text += QStringLiteral("\n--- standard output ---\n") + result.standardOutput;
+    return text.toStdString();
+}
+
+}  // namespace clitest

@@ -1,0 +1,48 @@
+#pragma once
+// Runs varnelo-convert as a separate process, the way a user or a build
+// script calls it, with German regional settings and a temporary folder of
+// the test's own.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace clitest {
+
+struct ConvertResult {
+    bool finished = false;  // false: did not start, crashed or hung
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+// Runs the command with `arguments`; `tempFolder` becomes its TMPDIR.
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder);
+
+// Everything a command-line test needs: a private folder for workbooks,
+// output files and the program's temporary files.
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    QString path(const QString& fileName) const { return folder_.filePath(fileName); }
+    ConvertResult convert(const QStringList& arguments) const;
+
+    // The three required header options.
+    static QStringList header(const QString& lvInfo, const QString& project, const QString& client);
+
+    static QByteArray readFile(const QString& path);
+    static bool writeFile(const QString& path, const QByteArray& bytes);
+
+private:
+    QTemporaryDir folder_;
+    QTemporaryDir programTemp_;
+};
+
+// Readable text of a run's outcome for failure messages.
+std::string describe(const ConvertResult& result);
+
+}  // namespace clitest
