@@ -65,11 +65,14 @@ TEST_F(CommandLineTest, ValidRunWithDefaultsWritesTheFile)
     ASSERT_TRUE(result.finished) << describe(result);
     ASSERT_EQ(result.exitCode, 0) << describe(result);
     const QByteArray file = readFile(outputPath());
-    // 00, 01, 02, 03, 21, 99; the default first row 8 holds the position.
-    ASSERT_EQ(file.size(), 6 * 82);
-    EXPECT_EQ(file.mid(4 * 82, 2), "21");
-    // Record 99: VAT 30 as 3000 in columns 22-25, one position, number 6.
-    EXPECT_EQ(file.mid(5 * 82, 82), "99" + QByteArray(19, ' ') + "3000" + QByteArray(44, ' ') + "00001000006\r\n");
+    // 00, 01, 02, 03, the note of row 2 (20, 26), the position of the
+    // default first row 8 (21), and 99.
+    ASSERT_EQ(file.size(), 8 * 82);
+    EXPECT_EQ(file.mid(4 * 82, 2), "20");
+    EXPECT_EQ(file.mid(5 * 82, 2), "26");
+    EXPECT_EQ(file.mid(6 * 82, 2), "21");
+    // Record 99: VAT 30 as 3000 in columns 22-25, one position, number 8.
+    EXPECT_EQ(file.mid(7 * 82, 82), "99" + QByteArray(19, ' ') + "3000" + QByteArray(44, ' ') + "00001000008\r\n");
 }
 
 TEST_F(CommandLineTest, MissingRequiredOption)
