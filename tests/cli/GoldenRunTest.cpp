@@ -149,7 +149,8 @@ TEST_F(GoldenRunTest, InnenausbauWithoutHeadingsLongWordsAndRounding)
 // - no "H" row above the first position, but notes within the first rows
 //   after it: they must not be written as a leading block;
 // - two note runs separated by an empty row share one record 20; a note
-//   after a group heading starts its own record 20;
+//   after a group heading starts its own record 20; a note is written even
+//   when it holds "LV-Gruppe" or a kind code (only position texts skip those);
 // - the group still open at the end is closed by record 31 before 99.
 TestWorkbook estrichWorkbook()
 {
@@ -170,7 +171,7 @@ TestWorkbook estrichWorkbook()
         .row(11, {"h", "Trocknungszeiten beachten."})
         .row(12, {"1.2", "Randdämmstreifen", "180,5", "m"})
         .row(13, {"2.", "LV-Gruppe Fliesenarbeiten"})
-        .row(14, {"H", "Fliesen bauseits gestellt."})
+        .row(14, {"H", "Fliesen bauseits gestellt (siehe LV-Gruppe NNN)."})
         .row(15, {"2.1", "Wandfliesen verlegen", "42,75", "m²"});
     book.setActive(1);
     return book;
