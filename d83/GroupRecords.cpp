@@ -1,0 +1,72 @@
+#include "d83/GroupRecords.h"
+
+#include "d83/Fields.h"
+#include "d83/RecordLine.h"
+#include "platform/CodePage.h"
+
+namespace d83 {
+namespace {
+
+const QLatin1String kGroupWord("LV-GRUPPE");
+
+bool namesGroup(const QString& title)
+{
+    return asciiUpper(title).contains(kGroupWord);
+}
+
+void writeGroupStart(WriterContext& ctx, const QString& oz)
+{
+    RunState& st = ctx.state;
+    RecordLine("11").add(plainField(oz, 9)).add("N").blanks(62).writeTo(st.d83_file, st.record_number);
+    ++st.record_number;
+    st.open_group_oz = oz;
+    create12csv(ctx);
+}
+
+}  // namespace
+
+void create11csv(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    st.note_pending = true;
+    st.group_title.clear();
+    st.group_oz = make_posnr(ctx.cell(0)).left(9);
+
+    if (!st.open_group_oz.isEmpty()) {
+        st.group_title = ctx.cell(1).left(60);
+        RecordLine("31").add(plainField(st.open_group_oz, 9)).blanks(63).writeTo(st.d83_file, st.record_number);
+        ++st.record_number;
+        st.open_group_oz.clear();
+        if (namesGroup(st.group_title))
+            writeGroupStart(ctx, st.group_oz);
+    }
+
+    if (st.first_group_oz.isEmpty())
+        return;
+    st.group_title = st.first_group_title.left(60);
+    ++st.record_number;
+    if (namesGroup(st.group_title) && st.open_group_oz != st.group_oz)
+        writeGroupStart(ctx, st.first_group_oz);
+    st.first_group_oz.clear();
+    st.first_group_title.clear();
+}
+
+void create12csv(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    QString title = st.group_title;
+    const qsizetype at = asciiUpper(title).indexOf(kGroupWord);
+    if (at >= 0)
+        title.remove(at, kGroupWord.size());
+    QByteArray field;
+    if (!title.isEmpty()) {
+        field = ANSI2ASCII(trimControls(title)).left(72);
+        field.replace('\0', ' ');
+    }
+    field = field.leftJustified(72, ' ');
+    RecordLine("12").add(field).writeTo(st.d83_file, st.record_number);
+    ++st.record_number;
+    st.group_title.clear();
+}
+
+}  // namespace d83

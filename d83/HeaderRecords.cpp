@@ -1,0 +1,85 @@
+#include "d83/HeaderRecords.h"
+
+#include "d83/Fields.h"
+#include "d83/RecordLine.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+
+namespace d83 {
+namespace {
+
+void findFirstGroup(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    for (int n = ctx.header.oz_start_row - 1; n >= 2; --n) {
+        const QString title = ctx.sheet.cellText(n, 2).left(60);
+        const QString oz = ctx.sheet.cellText(n, 1);
+        if (asciiUpper(title).contains(QLatin1String("LV-GRUPPE")) && !oz.left(9).isEmpty()) {
+            st.first_group_title = title;
+            st.first_group_oz = make_posnr(oz);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void create0csv(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    st.first_group_oz.clear();
+    st.first_group_title.clear();
+    st.first_oz = ctx.sheet.cellText(ctx.header.oz_start_row, 1);
+    RecordLine("00")
+        .blanks(8)
+        .add("83")
+        .add("L")
+        .blanks(49)
+        .add(platform::toCp1252(oz_schema(st.first_oz)))
+        .add("90")
+        .blanks(1)
+        .writeTo(st.d83_file, 1);
+    try {
+        findFirstGroup(ctx);
+    } catch (const std::exception& e) {
+        st.first_group_oz.clear();
+        st.first_group_title.clear();
+        ctx.feedback.showMessage(platform::report(QStringLiteral("Fehler bei der Ermittlung der 1. LV-Gruppe"), e));
+    }
+}
+
+void create1csv(WriterContext& ctx)
+{
+    // Day, month and four-digit year, whatever the regional date format.
+    const QString date = ctx.header.run_date.toString(QStringLiteral("ddMMyyyy"));
+    RecordLine("01")
+        .add(textField(ctx.header.lv_info, 40))
+        .blanks(8)
+        .add(plainField(date, 8))
+        .blanks(16)
+        .writeTo(ctx.state.d83_file, 2);
+}
+
+void create2csv(WriterContext& ctx)
+{
+    RecordLine("02").add(textField(ctx.header.project_name, 60)).blanks(12).writeTo(ctx.state.d83_file, 3);
+}
+
+void create3csv(WriterContext& ctx)
+{
+    RecordLine("03").add(textField(ctx.header.client_name, 60)).blanks(12).writeTo(ctx.state.d83_file, 4);
+}
+
+void create99csv(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    // The rate in hundredths of a percent: 19 gives 1900, 7 gives 0700.
+    RecordLine("99")
+        .blanks(19)
+        .add(numberField(static_cast<long long>(ctx.header.vat_percent) * 100, 4))
+        .blanks(44)
+        .add(numberField(st.position_count, 5))
+        .writeTo(st.d83_file, st.record_number);
+}
+
+}  // namespace d83

@@ -1,0 +1,20 @@
+#include "d83/RunState.h"
+
+namespace d83 {
+
+void RunState::resetForRun()
+{
+    csv_row = 0;
+    position_count = 0;
+    error_type = 0;
+    note_pending = true;
+    in_position = false;
+}
+
+RunState& runState()
+{
+    static RunState state;
+    return state;
+}
+
+}  // namespace d83

@@ -1,0 +1,66 @@
+#include "d83/D83File.h"
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using d83::D83File;
+
+namespace {
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST(D83File, ExistingFileKeepsItsContentUntilTheFirstLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alt.d83"));
+    writeFile(path, "alter Inhalt");
+    D83File file;
+    file.open(path);
+    file.close();
+    EXPECT_EQ(contents(path), "alter Inhalt");
+
+    file.open(path);
+    file.write("ab");
+    file.endLine();
+    file.close();
+    EXPECT_EQ(contents(path), "ab\r\n");
+}
+
+TEST(D83File, NewFileIsCreatedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("neu.d83"));
+    D83File file;
+    file.open(path);
+    EXPECT_TRUE(QFile::exists(path));
+    file.close();
+    file.close();  // closing twice does nothing
+}
+
+TEST(D83File, FailuresRaiseInOutErrors)
+{
+    D83File file;
+    EXPECT_THROW(file.open(QStringLiteral("/nonexistent-folder/x.d83")), platform::EInOutError);
+    file.write("x");
+    EXPECT_THROW(file.endLine(), platform::EInOutError);  // not open
+    file.open(QStringLiteral("/dev/full"));
+    file.write("0123456789");
+    try {
+        file.endLine();
+        FAIL() << "write to a full device reported success";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("/dev/full")));
+    }
+}
