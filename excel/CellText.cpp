@@ -1,0 +1,169 @@
+#include "excel/CellText.h"
+
+#include "platform/Regional.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace excel {
+
+TextStyle TextStyle::regional()
+{
+    const platform::RegionalSettings& r = platform::regional();
+    TextStyle s;
+    s.decimalSeparator = r.decimalSeparator;
+    if (r.locale.language() == QLocale::German) {
+        s.trueText = QStringLiteral("WAHR");
+        s.falseText = QStringLiteral("FALSCH");
+    }
+    s.dateFormat = r.shortDateFormat;
+    s.timeFormat = r.locale.timeFormat(QLocale::ShortFormat);
+    return s;
+}
+
+QString formatNumber(double value, QChar decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("#ZAHL!");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // 15 significant digits: "d.dddddddddddddde+XX".
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    QString digits;
+    digits.reserve(15);
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits.append(QLatin1Char(*p));
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    QString out;
+    if (value < 0)
+        out.append(u'-');
+    const int n = int(digits.size());
+    if (exponent > 20 || exponent < -9) {
+        out.append(digits[0]);
+        if (n > 1) {
+            out.append(decimalSeparator);
+            out.append(QStringView(digits).mid(1));
+        }
+        out.append(exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"));
+        out.append(QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0')));
+        return out;
+    }
+    if (exponent < 0) {
+        out.append(u'0');
+        out.append(decimalSeparator);
+        out.append(QString(-exponent - 1, u'0'));
+        out.append(digits);
+        return out;
+    }
+    const int whole = exponent + 1;  // digits before the separator
+    if (n <= whole) {
+        out.append(digits);
+        out.append(QString(whole - n, u'0'));
+    } else {
+        out.append(QStringView(digits).left(whole));
+        out.append(decimalSeparator);
+        out.append(QStringView(digits).mid(whole));
+    }
+    return out;
+}
+
+namespace {
+
+constexpr double kLastSerial = 2958465;  // 9999-12-31 in the 1900 system
+
+// Day, month and year in a QDate-style format, for the days QDate cannot
+// hold (1900-01-00 and 1900-02-29 of the 1900 system). Names of days and
+// months are not needed for them; such parts are written as numbers.
+QString formatParts(int year, int month, int day, const QString& format)
+{
+    QString out;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            out.append(format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1));
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == u'd')
+            out.append(run == 1 ? QString::number(day) : QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
+        else if (c == u'M')
+            out.append(run == 1 ? QString::number(month) : QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+        else if (c == u'y')
+            out.append(run <= 2 ? QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')) : QString::number(year));
+        else
+            out.append(QString(run, c));
+        i += run;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<QString> formatSerialDate(double serial, bool date1904, const QString& format)
+{
+    const double limit = date1904 ? kLastSerial - 1462 : kLastSerial;
+    if (!std::isfinite(serial) || serial < 0 || serial >= limit + 1)
+        return std::nullopt;
+    // Round to the second first, so 23:59:59.9 belongs to the next day.
+    const long long seconds = std::llround(serial * 86400.0);
+    const long long day = seconds / 86400;
+    if (day > limit)
+        return std::nullopt;
+    if (date1904)
+        return platform::regional().locale.toString(QDate(1904, 1, 1).addDays(day), format);
+    if (day == 0)
+        return formatParts(1900, 1, 0, format);
+    if (day == 60)
+        return formatParts(1900, 2, 29, format);
+    const QDate date = day < 60 ? QDate(1899, 12, 31).addDays(day) : QDate(1899, 12, 30).addDays(day);
+    return platform::regional().locale.toString(date, format);
+}
+
+QString formatSerialTime(double serial, const QString& format)
+{
+    const long long seconds = std::llround(std::fabs(serial) * 86400.0) % 86400;
+    return platform::regional().locale.toString(QTime(0, 0).addSecs(int(seconds)), format);
+}
+
+QString cellText(const CellStore& store, const Cell* cell, const TextStyle& style)
+{
+    if (!cell)
+        return {};
+    switch (cell->kind) {
+    case CellKind::Empty:
+        return {};
+    case CellKind::Text:
+    case CellKind::Error:
+        return store.string(cell->text);
+    case CellKind::Number:
+        return formatNumber(cell->number, style.decimalSeparator);
+    case CellKind::Boolean:
+        return cell->number != 0 ? style.trueText : style.falseText;
+    case CellKind::Date:
+        if (auto text = formatSerialDate(cell->number, store.date1904(), style.dateFormat))
+            return *text;
+        return formatNumber(cell->number, style.decimalSeparator);
+    case CellKind::Time:
+        if (cell->number < 0)
+            return formatNumber(cell->number, style.decimalSeparator);
+        return formatSerialTime(cell->number, style.timeFormat);
+    }
+    return {};
+}
+
+}  // namespace excel

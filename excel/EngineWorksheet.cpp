@@ -1,0 +1,89 @@
+#include "excel/EngineWorksheet.h"
+
+#include "excel/CellText.h"
+#include "excel/EngineApplication.h"
+#include "excel/EngineWorkbook.h"
+
+#include "platform/Errors.h"
+
+namespace excel {
+
+EngineWorksheet::EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, CellStore cells)
+    : workbook_(std::move(workbook)), name_(std::move(name)), cells_(std::move(cells))
+{
+}
+
+std::shared_ptr<EngineWorkbook> EngineWorksheet::openWorkbook() const
+{
+    std::shared_ptr<EngineWorkbook> workbook = workbook_.lock();
+    if (!workbook || !workbook->isOpen())
+        throw platform::ESpreadsheetError(
+            QStringLiteral("Das Tabellenblatt \"%1\" gehört zu keiner geöffneten Arbeitsmappe mehr.").arg(name_));
+    return workbook;
+}
+
+void EngineWorksheet::checkCell(int row, int column)
+{
+    if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
+        throw platform::ESpreadsheetError(
+            QStringLiteral("Die Zelle in Zeile %1, Spalte %2 liegt außerhalb des Tabellenblatts.").arg(row).arg(column));
+}
+
+QString EngineWorksheet::Name() const
+{
+    openWorkbook();
+    return name_;
+}
+
+int EngineWorksheet::UsedRangeRowCount() const
+{
+    openWorkbook();
+    // An empty sheet's used range is the single cell A1.
+    return cells_.isEmpty() ? 1 : cells_.lastRow() - cells_.firstRow() + 1;
+}
+
+QString EngineWorksheet::CellText(int row, int column) const
+{
+    openWorkbook();
+    checkCell(row, column);
+    static const TextStyle style = TextStyle::regional();
+    return cellText(cells_, cells_.find(row, column), style);
+}
+
+void EngineWorksheet::SetCellText(int row, int column, const QString& text)
+{
+    const auto workbook = openWorkbook();
+    checkCell(row, column);
+    Cell cell;
+    cell.column = std::uint16_t(column);
+    if (!text.isEmpty()) {
+        cell.kind = CellKind::Text;
+        cell.text = cells_.addString(text);
+    }
+    cells_.put(row, cell);
+    workbook->markModified();
+}
+
+void EngineWorksheet::Copy()
+{
+    const auto workbook = openWorkbook();
+    std::vector<LoadedSheet> sheets;
+    sheets.push_back({name_, cells_});  // shares the cells until one side changes
+    workbook->application().addNewWorkbook(std::move(sheets));
+}
+
+void EngineWorksheet::Select()
+{
+    openWorkbook()->activateSheet(this);
+}
+
+void EngineWorksheet::SelectCell(int row, int column)
+{
+    const auto workbook = openWorkbook();
+    checkCell(row, column);
+    selectedRow_ = row;
+    selectedColumn_ = column;
+    workbook->application().notifyView();
+}
+
+}  // namespace excel

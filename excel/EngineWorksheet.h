@@ -1,0 +1,45 @@
+#pragma once
+// A worksheet of the embedded engine. It keeps its workbook only weakly:
+// once the workbook is closed every operation fails, as a sheet of a
+// closed workbook can no longer be reached.
+
+#include "excel/CellStore.h"
+#include "excel/SpreadsheetHost.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace excel {
+
+class EngineWorkbook;
+
+class EngineWorksheet final : public Worksheet {
+public:
+    EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, CellStore cells);
+
+    QString Name() const override;
+    int UsedRangeRowCount() const override;
+    QString CellText(int row, int column) const override;
+    void SetCellText(int row, int column, const QString& text) override;
+    void Copy() override;
+    void Select() override;
+    void SelectCell(int row, int column) override;
+
+    const QString& name() const { return name_; }
+    const CellStore& cells() const { return cells_; }
+    int selectedRow() const { return selectedRow_; }
+    int selectedColumn() const { return selectedColumn_; }
+
+private:
+    std::shared_ptr<EngineWorkbook> openWorkbook() const;
+    static void checkCell(int row, int column);
+
+    std::weak_ptr<EngineWorkbook> workbook_;
+    QString name_;
+    CellStore cells_;
+    int selectedRow_ = 1;
+    int selectedColumn_ = 1;
+};
+
+}  // namespace excel

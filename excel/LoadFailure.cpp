@@ -1,0 +1,34 @@
+#include "excel/LoadFailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace excel {
+
+QString LoadFailure::message(const QString& path) const
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (reason_) {
+    case Reason::NotFound:
+        return QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QDir::toNativeSeparators(path));
+    case Reason::Unreadable:
+        return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(name, detail_);
+    case Reason::NotWorkbook:
+        return QStringLiteral("Die Datei \"%1\" ist keine Excel-Arbeitsmappe im Format .xlsx oder .xlsm.").arg(name);
+    case Reason::OldFormat:
+        return QStringLiteral("Die Datei \"%1\" ist eine Arbeitsmappe im alten Excel-Format .xls. "
+                              "Bitte speichern Sie sie in Excel im Format .xlsx und öffnen Sie sie dann erneut.")
+            .arg(name);
+    case Reason::Encrypted:
+        return QStringLiteral("Die Datei \"%1\" ist verschlüsselt (mit einem Kennwort geschützt) und kann nicht "
+                              "gelesen werden. Bitte heben Sie den Kennwortschutz in Excel auf.")
+            .arg(name);
+    case Reason::Damaged:
+        return QStringLiteral("Die Arbeitsmappe \"%1\" ist beschädigt: %2").arg(name, detail_);
+    case Reason::TooLarge:
+        return QStringLiteral("Die Arbeitsmappe \"%1\" ist zu groß: %2").arg(name, detail_);
+    }
+    return {};
+}
+
+}  // namespace excel

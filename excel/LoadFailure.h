@@ -1,0 +1,38 @@
+#pragma once
+// Why a workbook file could not be read. The readers throw it without
+// knowing the file's name; the loader turns it into the user's message.
+
+#include <QString>
+
+#include <exception>
+
+namespace excel {
+
+class LoadFailure : public std::exception {
+public:
+    enum class Reason {
+        NotFound,     // no such file
+        Unreadable,   // the system refused to read it; detail says why
+        NotWorkbook,  // a file of another kind
+        OldFormat,    // an .xls workbook of the binary format
+        Encrypted,    // protected by a password
+        Damaged,      // detail says which part and what
+        TooLarge,     // beyond the limits the engine holds
+    };
+
+    LoadFailure(Reason reason, QString detail = {}) : reason_(reason), detail_(std::move(detail)) {}
+    Reason reason() const { return reason_; }
+    const QString& detail() const { return detail_; }
+    const char* what() const noexcept override { return "workbook could not be read"; }
+
+    // The German message that names the file.
+    QString message(const QString& path) const;
+
+private:
+    Reason reason_;
+    QString detail_;
+};
+
+inline LoadFailure damaged(const QString& detail) { return LoadFailure(LoadFailure::Reason::Damaged, detail); }
+
+}  // namespace excel

@@ -1,0 +1,58 @@
+#include "excel/ViewHook.h"
+
+#include "excel/EngineApplication.h"
+#include "excel/EngineWorkbook.h"
+#include "excel/EngineWorksheet.h"
+
+#include <QFileInfo>
+
+namespace excel {
+namespace {
+
+VisibilityHook& installedHook()
+{
+    static VisibilityHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void setVisibilityHook(VisibilityHook hook)
+{
+    installedHook() = std::move(hook);
+}
+
+void notifyVisibilityHook(Application& app)
+{
+    // A copy, so a hook that replaces itself does not destroy the running function.
+    if (const VisibilityHook hook = installedHook())
+        hook(app);
+}
+
+ViewState viewState(Application& app)
+{
+    ViewState state;
+    state.visible = app.Visible();
+    state.windowState = app.WindowState();
+    auto* engine = dynamic_cast<EngineApplication*>(&app);
+    if (!engine) {
+        try {
+            state.sheet = app.ActiveSheet();
+        } catch (const std::exception&) {
+        }
+        return state;
+    }
+    const std::shared_ptr<EngineWorkbook> workbook = engine->activeWorkbookOrNull();
+    if (!workbook)
+        return state;
+    state.workbookName = QFileInfo(workbook->FullName()).fileName();
+    const std::shared_ptr<EngineWorksheet> sheet = workbook->activeWorksheet();
+    state.sheet = sheet;
+    state.lastRow = sheet->cells().lastRow();
+    state.lastColumn = sheet->cells().lastColumn();
+    state.selectedRow = sheet->selectedRow();
+    state.selectedColumn = sheet->selectedColumn();
+    return state;
+}
+
+}  // namespace excel

@@ -1,0 +1,69 @@
+#include "excel/WorkbookLoader.h"
+
+#include "excel/CsvImport.h"
+#include "excel/LoadFailure.h"
+#include "excel/XlsxReader.h"
+
+#include "platform/Errors.h"
+#include "platform/Regional.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <new>
+
+namespace excel {
+namespace {
+
+// The signature of compound files: .xls workbooks, and Office files
+// encrypted with a password, whatever their name.
+bool isCompoundFile(const QByteArray& head)
+{
+    return head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"));
+}
+
+LoadedWorkbook loadByKind(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw LoadFailure(LoadFailure::Reason::NotFound);
+    if (info.isDir())
+        throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw LoadFailure(LoadFailure::Reason::Unreadable, file.errorString());
+    const QByteArray head = file.read(8);
+    file.close();
+
+    const QString suffix = info.suffix().toLower();
+    if (suffix == u"csv")
+        return readCsv(path, platform::regional().listSeparator);
+    if (suffix == u"xlsx" || suffix == u"xlsm") {
+        if (isCompoundFile(head))
+            throw LoadFailure(LoadFailure::Reason::Encrypted);
+        if (!head.startsWith("PK"))
+            throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+        return readXlsx(path);
+    }
+    if (suffix == u"xls" && isCompoundFile(head))
+        throw LoadFailure(LoadFailure::Reason::OldFormat);
+    throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+}
+
+}  // namespace
+
+LoadedWorkbook loadWorkbook(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        throw platform::ESpreadsheetError(QStringLiteral("Es wurde keine Arbeitsmappe angegeben."));
+    try {
+        return loadByKind(path);
+    } catch (const LoadFailure& failure) {
+        throw platform::ESpreadsheetError(failure.message(path));
+    } catch (const std::bad_alloc&) {
+        throw platform::ESpreadsheetError(
+            LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Der Arbeitsspeicher reicht nicht aus.")).message(path));
+    }
+}
+
+}  // namespace excel

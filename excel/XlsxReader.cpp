@@ -1,0 +1,130 @@
+#include "excel/XlsxReader.h"
+
+#include "excel/LoadFailure.h"
+#include "excel/OoxmlPackage.h"
+#include "excel/XlsxSheetReader.h"
+#include "excel/XlsxStyles.h"
+#include "excel/ZipArchive.h"
+
+#include <QXmlStreamReader>
+
+namespace excel {
+namespace {
+
+constexpr qint64 kMaxWorkbookBytes = 64 << 20;
+constexpr qint64 kMaxSharedStringsBytes = qint64(512) << 20;
+// About 16 bytes a cell: a bound of a few hundred megabytes.
+constexpr qint64 kMaxCells = 20'000'000;
+
+struct SheetEntry {
+    QString name;
+    QString relationshipId;
+};
+
+struct WorkbookPart {
+    std::vector<SheetEntry> sheets;
+    bool date1904 = false;
+    int activeTab = 0;
+};
+
+bool isTrue(QStringView value)
+{
+    return value == u"1" || value.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+WorkbookPart readWorkbookPart(const ZipArchive& zip, const QString& part)
+{
+    WorkbookPart wb;
+    bool sawView = false;
+    auto device = zip.open(part, kMaxWorkbookBytes);
+    QXmlStreamReader reader(device.get());
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = reader.name();
+        const QXmlStreamAttributes a = reader.attributes();
+        if (name == u"workbookPr") {
+            wb.date1904 = isTrue(a.value(QLatin1String("date1904")));
+        } else if (name == u"workbookView" && !sawView) {
+            sawView = true;  // the first window's active sheet is the saved one
+            const QStringView tab = a.value(QLatin1String("activeTab"));
+            if (!tab.isEmpty())
+                wb.activeTab = tab.toInt();
+        } else if (name == u"sheet") {
+            wb.sheets.push_back({a.value(QLatin1String("name")).toString(), namespacedAttribute(a, u"id").toString()});
+        }
+    }
+    checkXml(reader, *device, part);
+    return wb;
+}
+
+QList<QString> readSharedStrings(const ZipArchive& zip, const QString& part)
+{
+    QList<QString> strings;
+    auto device = zip.open(part, kMaxSharedStringsBytes);
+    QXmlStreamReader reader(device.get());
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si")
+            strings.append(readStringItem(reader));
+    }
+    checkXml(reader, *device, part);
+    return strings;
+}
+
+QString findWorkbookPart(const ZipArchive& zip)
+{
+    if (const Relationship* r = findRelationship(readRelationships(zip, QString()), u"officeDocument"))
+        return r->part;
+    const QString fallback = QStringLiteral("xl/workbook.xml");
+    if (zip.contains(fallback))
+        return fallback;
+    throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+}
+
+}  // namespace
+
+LoadedWorkbook readXlsx(const QString& path)
+{
+    const ZipArchive zip(path);
+    // Encrypted Office files are compound files, not zips; a zip whose
+    // entries carry a password fails when a part is opened.
+    const QString workbookPart = findWorkbookPart(zip);
+    if (!zip.contains(workbookPart))
+        throw damaged(QStringLiteral("Der Teil \"%1\" fehlt.").arg(workbookPart));
+    const std::vector<Relationship> rels = readRelationships(zip, workbookPart);
+    const WorkbookPart wb = readWorkbookPart(zip, workbookPart);
+    if (wb.sheets.empty())
+        throw damaged(QStringLiteral("Sie enthält kein Tabellenblatt."));
+
+    QList<QString> sharedStrings;
+    if (const Relationship* r = findRelationship(rels, u"sharedStrings"); r && zip.contains(r->part))
+        sharedStrings = readSharedStrings(zip, r->part);
+    std::vector<NumberFormatKind> formats;
+    if (const Relationship* r = findRelationship(rels, u"styles"); r && zip.contains(r->part))
+        formats = readCellFormats(zip, r->part);
+
+    qint64 budget = kMaxCells;
+    const SheetContext context{sharedStrings, formats, wb.date1904, &budget};
+    LoadedWorkbook result;
+    for (const SheetEntry& entry : wb.sheets) {
+        const Relationship* rel = nullptr;
+        for (const Relationship& r : rels)
+            if (r.id == entry.relationshipId)
+                rel = &r;
+        if (!rel)
+            throw damaged(QStringLiteral("Zum Blatt \"%1\" gibt es keinen Teil.").arg(entry.name));
+        LoadedSheet sheet{entry.name, {}};
+        // Chart and dialog sheets hold no cells but keep their place in
+        // the order of sheets, which the saved active sheet counts in.
+        if (findRelationship({*rel}, u"worksheet"))
+            sheet.cells = readWorksheet(zip, rel->part, entry.name, context);
+        else
+            sheet.cells.setDate1904(wb.date1904);
+        result.sheets.push_back(std::move(sheet));
+    }
+    const int count = int(result.sheets.size());
+    result.activeSheet = wb.activeTab >= 0 && wb.activeTab < count ? wb.activeTab : 0;
+    return result;
+}
+
+}  // namespace excel
