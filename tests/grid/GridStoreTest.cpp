@@ -152,8 +152,9 @@ TEST_P(ClearTest, RemovesRowsDownToTheMinimumAndEmptiesTheRest)
 
         grid.Clear();
 
-        if (watched)
+        if (watched) {
             EXPECT_EQ(deletes, rowsBefore - c.fixedRows);
+        }
         EXPECT_EQ(grid.RowCount(), c.rowsAfter);
         EXPECT_EQ(grid.ColCount(), 5);
         for (int r = 0; r < rowsBefore; ++r)
