@@ -57,13 +57,17 @@ std::vector<Relationship> readRelationships(const ZipArchive& zip, const QString
     return rels;
 }
 
+bool hasType(const Relationship& rel, QStringView typeName)
+{
+    const QStringView type(rel.type);
+    return type.endsWith(typeName) && type.size() > typeName.size() && type[type.size() - typeName.size() - 1] == u'/';
+}
+
 const Relationship* findRelationship(const std::vector<Relationship>& rels, QStringView typeName)
 {
-    for (const Relationship& r : rels) {
-        const QStringView type(r.type);
-        if (type.endsWith(typeName) && type.size() > typeName.size() && type[type.size() - typeName.size() - 1] == u'/')
+    for (const Relationship& r : rels)
+        if (hasType(r, typeName))
             return &r;
-    }
     return nullptr;
 }
 

@@ -26,6 +26,9 @@ QString resolvePartName(const QString& sourcePart, const QString& target);
 // the relationships part is missing. External targets are left out.
 std::vector<Relationship> readRelationships(const ZipArchive& zip, const QString& sourcePart);
 
+// True when the relationship's type ends with "/" + `typeName`.
+bool hasType(const Relationship& rel, QStringView typeName);
+
 // The first relationship whose type ends with "/" + `typeName`, or nullptr.
 const Relationship* findRelationship(const std::vector<Relationship>& rels, QStringView typeName);
 

@@ -73,7 +73,8 @@ QList<QString> readSharedStrings(const ZipArchive& zip, const QString& part)
 
 QString findWorkbookPart(const ZipArchive& zip)
 {
-    if (const Relationship* r = findRelationship(readRelationships(zip, QString()), u"officeDocument"))
+    const std::vector<Relationship> packageRels = readRelationships(zip, QString());
+    if (const Relationship* r = findRelationship(packageRels, u"officeDocument"))
         return r->part;
     const QString fallback = QStringLiteral("xl/workbook.xml");
     if (zip.contains(fallback))
@@ -116,7 +117,7 @@ LoadedWorkbook readXlsx(const QString& path)
         LoadedSheet sheet{entry.name, {}};
         // Chart and dialog sheets hold no cells but keep their place in
         // the order of sheets, which the saved active sheet counts in.
-        if (findRelationship({*rel}, u"worksheet"))
+        if (hasType(*rel, u"worksheet"))
             sheet.cells = readWorksheet(zip, rel->part, entry.name, context);
         else
             sheet.cells.setDate1904(wb.date1904);

@@ -61,8 +61,14 @@ ZipArchive::ZipArchive(const QString& path)
     switch (code) {
     case ZIP_ER_NOENT:
         throw LoadFailure(LoadFailure::Reason::NotFound);
-    case ZIP_ER_NOZIP:
+    case ZIP_ER_NOZIP: {
+        // A file that starts like a zip but has no directory at its end
+        // has been cut short.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4))
+            throw damaged(QStringLiteral("Das Zip-Archiv ist unvollständig, sein Inhaltsverzeichnis fehlt."));
         throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+    }
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
         throw LoadFailure(LoadFailure::Reason::Unreadable, zipErrorText(code));

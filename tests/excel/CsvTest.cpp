@@ -1,0 +1,135 @@
+// CSV both ways: opening a .csv file as a workbook, and SaveAs in format 6.
+
+#include "EngineFixture.h"
+#include "TestFiles.h"
+
+#include "excel/CsvImport.h"
+
+#include "platform/Errors.h"
+#include "platform/Regional.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace excel::test {
+namespace {
+
+using Csv = EngineFixture;
+
+TEST_F(Csv, OpensWithTheRegionalSeparatorQuotesAndCodePage1252)
+{
+    const QString file = path(QStringLiteral("liste.csv"));
+    writeBytes(file, "01.0010;\"Beton; C25/30\";12,5;m\xB3\r\n"
+                     "\"zwei\r\nZeilen\";\"sagt \"\"ja\"\"\";;St\xFC" "ck\n"
+                     ";\r"
+                     "letzte;x");
+    auto sheet = openActive(file);
+    EXPECT_EQ(sheet->Name(), QStringLiteral("liste"));
+    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("01.0010"));
+    EXPECT_EQ(sheet->CellText(1, 2), QStringLiteral("Beton; C25/30"));
+    EXPECT_EQ(sheet->CellText(1, 3), QStringLiteral("12,5"));
+    EXPECT_EQ(sheet->CellText(1, 4), QStringLiteral("m³"));
+    EXPECT_EQ(sheet->CellText(2, 1), QStringLiteral("zwei\r\nZeilen"));
+    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("sagt \"ja\""));
+    EXPECT_EQ(sheet->CellText(2, 3), QString());
+    EXPECT_EQ(sheet->CellText(2, 4), QStringLiteral("Stück"));
+    EXPECT_EQ(sheet->CellText(3, 1), QString());
+    EXPECT_EQ(sheet->CellText(4, 1), QStringLiteral("letzte"));
+    EXPECT_EQ(sheet->CellText(4, 2), QStringLiteral("x"));
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 4);
+}
+
+TEST(CsvParse, AnUnterminatedQuoteRunsToTheEnd)
+{
+    const CellStore cells = parseCsv(u"a;\"offen;b\nc", u';');
+    ASSERT_NE(cells.find(1, 2), nullptr);
+    EXPECT_EQ(cells.string(cells.find(1, 2)->text), QStringLiteral("offen;b\nc"));
+    EXPECT_EQ(cells.lastRow(), 1);
+}
+
+// The sheet of the export: a gap above, a gap at the left of some rows,
+// texts that need quoting, umlauts, numbers, a date and a boolean.
+QString writeExportWorkbook(const QString& file)
+{
+    const CNumericLocale cNumbers;
+    lxw_workbook* wb = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "LV");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "dd.mm.yyyy");
+    worksheet_write_string(ws, 1, 0, "Position-Nr.", nullptr);
+    worksheet_write_string(ws, 1, 1, "Text; mit Trenner", nullptr);
+    worksheet_write_string(ws, 2, 0, "01.0010", nullptr);
+    worksheet_write_string(ws, 2, 1, "Maß \"groß\" äöüß €", nullptr);
+    worksheet_write_number(ws, 2, 2, 12.5, nullptr);
+    worksheet_write_string(ws, 2, 3, "m²", nullptr);
+    worksheet_write_string(ws, 3, 1, "zwei\nZeilen", nullptr);
+    lxw_datetime day = {2024, 2, 29, 0, 0, 0};
+    worksheet_write_datetime(ws, 4, 0, &day, date);
+    worksheet_write_boolean(ws, 4, 2, 1, nullptr);
+    worksheet_write_number(ws, 4, 4, -1234567.25, nullptr);
+    workbook_close(wb);
+    return file;
+}
+
+TEST_F(Csv, SaveAsLocalIsByteExact)
+{
+    const QString source = writeExportWorkbook(path(QStringLiteral("lv.xlsx")));
+    auto sheet = openActive(source);
+    sheet->Copy();
+    const QString target = path(QStringLiteral("tmp.csv"));
+    app->ActiveWorkbook()->SaveAs(target, xlCSV, false, true);
+
+    const QByteArray expected =
+        ";;;;\r\n"
+        "Position-Nr.;\"Text; mit Trenner\";;;\r\n"
+        "01.0010;\"Ma\xDF \"\"gro\xDF\"\" \xE4\xF6\xFC\xDF \x80\";12,5;m\xB2;\r\n"
+        ";\"zwei\nZeilen\";;;\r\n" +
+        platform::regional().locale.toString(QDate(2024, 2, 29), platform::regional().shortDateFormat).toLatin1() +
+        ";;WAHR;;-1234567,25\r\n";
+    EXPECT_EQ(readBytes(target), expected);
+}
+
+TEST_F(Csv, SaveAsNotLocalUsesCommaAndDecimalPoint)
+{
+    const QString source = writeExportWorkbook(path(QStringLiteral("lv.xlsx")));
+    openActive(source)->Copy();
+    const QString target = path(QStringLiteral("plain.csv"));
+    app->ActiveWorkbook()->SaveAs(target, xlCSV, false, false);
+    const QByteArray expected = ",,,,\r\n"
+                                "Position-Nr.,Text; mit Trenner,,,\r\n"
+                                "01.0010,\"Ma\xDF \"\"gro\xDF\"\" \xE4\xF6\xFC\xDF \x80\",12.5,m\xB2,\r\n"
+                                ",\"zwei\nZeilen\",,,\r\n"
+                                "2/29/2024,,TRUE,,-1234567.25\r\n";
+    EXPECT_EQ(readBytes(target), expected);
+}
+
+TEST_F(Csv, SaveAsRefusesOtherFormatsAndTheSourceFile)
+{
+    const QString source = writeExportWorkbook(path(QStringLiteral("lv.xlsx")));
+    const QByteArray before = readBytes(source);
+    auto workbook = app->WorkbooksOpen(source);
+    EXPECT_THROW(workbook->SaveAs(path(QStringLiteral("x.xlsx")), 51, false, true), platform::ESpreadsheetError);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.xlsx"))));
+    EXPECT_THROW(workbook->SaveAs(source, xlCSV, false, true), platform::ESpreadsheetError);
+    // The same file under another name is still the same file.
+    EXPECT_THROW(workbook->SaveAs(dir.path() + QStringLiteral("/./lv.xlsx"), xlCSV, false, true),
+                 platform::ESpreadsheetError);
+    EXPECT_EQ(readBytes(source), before);
+}
+
+TEST_F(Csv, AnUnwritableTargetFailsWithItsName)
+{
+    openActive(writeExportWorkbook(path(QStringLiteral("lv.xlsx"))))->Copy();
+    const QString target = path(QStringLiteral("kein/Ordner/tmp.csv"));
+    try {
+        app->ActiveWorkbook()->SaveAs(target, xlCSV, false, true);
+        ADD_FAILURE() << "saved";
+    } catch (const platform::ESpreadsheetError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("tmp.csv"))) << e.text().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace excel::test

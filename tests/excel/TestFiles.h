@@ -1,0 +1,52 @@
+#pragma once
+// Workbook files for the tests: small .xlsx packages assembled from literal
+// XML (readable here, for what libxlsxwriter cannot write), raw zips, and
+// byte-level helpers.
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace excel::test {
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// Writes a zip archive with the given entries (name, content).
+void writeZip(const QString& path, const Parts& parts);
+
+struct XlsxSpec {
+    // Sheet name and the rows inside <sheetData>.
+    std::vector<std::pair<std::string, std::string>> sheets;
+    // Placed in <workbook> before <sheets>: <workbookPr>, <bookViews>.
+    std::string workbookHead;
+    // Items inside <sst>; no shared strings part when empty.
+    std::string sharedStrings;
+    // Content of <styleSheet>; no styles part when empty.
+    std::string styles;
+    // Relationship targets as "/xl/worksheets/sheet1.xml" instead of "worksheets/sheet1.xml".
+    bool absoluteTargets = false;
+};
+
+// Writes the package of `spec` to `path` and returns `path`.
+QString writeXlsx(const QString& path, const XlsxSpec& spec);
+
+// Numbers in the C locale while it lives: libxlsxwriter writes numbers
+// with printf, which would otherwise use the German decimal comma.
+class CNumericLocale {
+public:
+    CNumericLocale();
+    ~CNumericLocale();
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    std::string saved_;
+};
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace excel::test

@@ -1,0 +1,202 @@
+// Reading .xlsx workbooks: what libxlsxwriter writes, and hand-made
+// packages for what it cannot write.
+
+#include "EngineFixture.h"
+#include "TestFiles.h"
+
+#include "platform/Regional.h"
+
+#include <QDate>
+
+#include <xlsxwriter.h>
+
+namespace excel::test {
+namespace {
+
+using XlsxReader = EngineFixture;
+
+QString regionalDate(int y, int m, int d)
+{
+    return platform::regional().locale.toString(QDate(y, m, d), platform::regional().shortDateFormat);
+}
+
+// Rows of a literal sheet are easier to read with this.
+std::string cell(const std::string& ref, const std::string& attrs, const std::string& inner)
+{
+    return "<c r=\"" + ref + "\"" + attrs + ">" + inner + "</c>";
+}
+
+TEST_F(XlsxReader, ReadsWhatLibxlsxwriterWrites)
+{
+    const QString file = path(QStringLiteral("lv.xlsx"));
+    const CNumericLocale cNumbers;
+    lxw_workbook* wb = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* first = workbook_add_worksheet(wb, "Deckblatt");
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "LV Rohbau");
+    lxw_format* dmy = workbook_add_format(wb);
+    format_set_num_format(dmy, "dd/mm/yyyy");
+    lxw_format* builtinDate = workbook_add_format(wb);
+    format_set_num_format_index(builtinDate, 14);
+    lxw_format* clock = workbook_add_format(wb);
+    format_set_num_format(clock, "hh:mm");
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "#,##0.00 \"EUR\"");
+
+    worksheet_write_string(first, 0, 0, "nur Deckblatt", nullptr);
+    worksheet_write_string(ws, 0, 0, "Position-Nr.", nullptr);
+    worksheet_write_string(ws, 0, 1, "Größe «Maß» äöüß", nullptr);
+    worksheet_write_number(ws, 1, 0, 12.5, nullptr);
+    worksheet_write_number(ws, 1, 1, 42, nullptr);
+    worksheet_write_number(ws, 1, 2, -3.75, nullptr);
+    worksheet_write_number(ws, 1, 3, 1234.5, money);
+    worksheet_write_boolean(ws, 2, 0, 1, nullptr);
+    worksheet_write_boolean(ws, 2, 1, 0, nullptr);
+    lxw_datetime day = {2023, 3, 15, 0, 0, 0};
+    worksheet_write_datetime(ws, 3, 0, &day, dmy);
+    worksheet_write_datetime(ws, 3, 1, &day, builtinDate);
+    worksheet_write_number(ws, 3, 2, 45000, nullptr);  // a serial without a date format stays a number
+    worksheet_write_formula_num(ws, 4, 0, "=1+2", nullptr, 3);
+    worksheet_write_formula_str(ws, 4, 1, "=\"A\"&\"B\"", nullptr, "AB");
+    worksheet_write_string(ws, 5, 0, "Position-Nr.", nullptr);  // the same shared string again
+    worksheet_write_string(ws, 6, 3, "letzte", nullptr);
+    worksheet_activate(ws);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+    auto sheet = openActive(file);
+    EXPECT_EQ(sheet->Name(), QStringLiteral("LV Rohbau"));
+    const struct {
+        int row, column;
+        QString text;
+    } cases[] = {
+        {1, 1, QStringLiteral("Position-Nr.")},
+        {1, 2, QStringLiteral("Größe «Maß» äöüß")},
+        {2, 1, QStringLiteral("12,5")},
+        {2, 2, QStringLiteral("42")},
+        {2, 3, QStringLiteral("-3,75")},
+        {2, 4, QStringLiteral("1234,5")},
+        {3, 1, QStringLiteral("WAHR")},
+        {3, 2, QStringLiteral("FALSCH")},
+        {4, 1, regionalDate(2023, 3, 15)},
+        {4, 2, regionalDate(2023, 3, 15)},
+        {4, 3, QStringLiteral("45000")},
+        {5, 1, QStringLiteral("3")},
+        {5, 2, QStringLiteral("AB")},
+        {6, 1, QStringLiteral("Position-Nr.")},
+        {7, 4, QStringLiteral("letzte")},
+        {7, 1, QString()},
+        {100, 20, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sheet->CellText(c.row, c.column), c.text) << "row " << c.row << " column " << c.column;
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 7);
+}
+
+TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
+{
+    XlsxSpec spec;
+    spec.sharedStrings = "<si><r><t>fett</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> und normal</t></r>"
+                         "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></si>"
+                         "<si><t>Zeile 1_x000D_\nZeile 2</t></si>";
+    spec.sheets.push_back(
+        {"Blatt",
+         "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>inline</t></is>") +
+             cell("B1", " t=\"inlineStr\"", "<is><r><t>ge</t></r><r><t>teilt</t></r></is>") +
+             cell("C1", " t=\"s\"", "<v>0</v>") + cell("D1", " t=\"s\"", "<v>1</v>") + "</row>"
+             // No r on the cells: they follow one another from column A.
+             "<row r=\"3\"><c><v>1</v></c><c t=\"inlineStr\"><is><t>zwei</t></is></c><c><v>3</v></c></row>"
+             // No r on the row either: the row after the last one.
+             "<row><c><v>4</v></c>" + cell("C4", "", "<v>5</v>") + "<c><v>6</v></c></row>"});
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("inline.xlsx")), spec));
+
+    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("inline"));
+    EXPECT_EQ(sheet->CellText(1, 2), QStringLiteral("geteilt"));
+    EXPECT_EQ(sheet->CellText(1, 3), QStringLiteral("fett und normal"));
+    EXPECT_EQ(sheet->CellText(1, 4), QStringLiteral("Zeile 1\r\nZeile 2"));
+    EXPECT_EQ(sheet->CellText(3, 1), QStringLiteral("1"));
+    EXPECT_EQ(sheet->CellText(3, 2), QStringLiteral("zwei"));
+    EXPECT_EQ(sheet->CellText(3, 3), QStringLiteral("3"));
+    EXPECT_EQ(sheet->CellText(4, 1), QStringLiteral("4"));
+    EXPECT_EQ(sheet->CellText(4, 2), QString());
+    EXPECT_EQ(sheet->CellText(4, 3), QStringLiteral("5"));
+    EXPECT_EQ(sheet->CellText(4, 4), QStringLiteral("6"));
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 4);
+}
+
+TEST_F(XlsxReader, FormulaResultsOfEveryType)
+{
+    XlsxSpec spec;
+    spec.sheets.push_back(
+        {"Formeln", "<row r=\"2\">" + cell("A2", "", "<f>1/4</f><v>0.25</v>") +
+                        cell("B2", " t=\"str\"", "<f>\"a\"&amp;\"b\"</f><v>ab</v>") +
+                        cell("C2", " t=\"b\"", "<f>1=1</f><v>1</v>") +
+                        cell("D2", " t=\"e\"", "<f>1/0</f><v>#DIV/0!</v>") +
+                        cell("E2", "", "<f>A2*2</f>") +  // never calculated: no result
+                        "</row>"});
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("formeln.xlsx")), spec));
+    EXPECT_EQ(sheet->CellText(2, 1), QStringLiteral("0,25"));
+    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("ab"));
+    EXPECT_EQ(sheet->CellText(2, 3), QStringLiteral("WAHR"));
+    EXPECT_EQ(sheet->CellText(2, 4), QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(sheet->CellText(2, 5), QString());
+    // Rows 2 to 2: the first used row is not row 1.
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 1);
+}
+
+TEST_F(XlsxReader, DatesInThe1904SystemAndByStyle)
+{
+    XlsxSpec spec;
+    spec.workbookHead = "<workbookPr date1904=\"1\"/>";
+    spec.styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+                  "<numFmt numFmtId=\"165\" formatCode=\"0.00&quot;d&quot;\"/></numFmts>"
+                  "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+                  "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+                  "<xf numFmtId=\"14\"/></cellXfs>";
+    spec.sheets.push_back({"Daten", "<row r=\"3\">" + cell("A3", " s=\"1\"", "<v>43538</v>") +
+                                        cell("B3", " s=\"2\"", "<v>43538</v>") +
+                                        cell("C3", " s=\"3\"", "<v>0</v>") + cell("D3", " s=\"0\"", "<v>43538</v>") +
+                                        cell("E3", " s=\"99\"", "<v>7</v>") + "</row>"});
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("1904.xlsx")), spec));
+    EXPECT_EQ(sheet->CellText(3, 1), regionalDate(2023, 3, 15));
+    EXPECT_EQ(sheet->CellText(3, 2), QStringLiteral("43538"));  // quoted "d" is no day
+    EXPECT_EQ(sheet->CellText(3, 3), regionalDate(1904, 1, 1));
+    EXPECT_EQ(sheet->CellText(3, 4), QStringLiteral("43538"));
+    EXPECT_EQ(sheet->CellText(3, 5), QStringLiteral("7"));  // an unknown style is a plain number
+}
+
+TEST_F(XlsxReader, AbsoluteTargetsAndTheSavedActiveSheet)
+{
+    XlsxSpec spec;
+    spec.absoluteTargets = true;
+    spec.workbookHead = "<bookViews><workbookView activeTab=\"1\"/><workbookView activeTab=\"0\"/></bookViews>";
+    spec.sheets.push_back({"Erstes", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>eins</t></is>") + "</row>"});
+    spec.sheets.push_back({"Zweites", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>zwei</t></is>") + "</row>"});
+    const QString file = writeXlsx(path(QStringLiteral("absolut.xlsx")), spec);
+    auto workbook = app->WorkbooksOpen(file);
+    EXPECT_EQ(workbook->ActiveSheet()->Name(), QStringLiteral("Zweites"));
+    EXPECT_EQ(workbook->ActiveSheet()->CellText(1, 1), QStringLiteral("zwei"));
+    EXPECT_EQ(workbook->Sheets(QStringLiteral("ERSTES"))->CellText(1, 1), QStringLiteral("eins"));
+
+    // Without a saved view, or with an index past the last sheet, the first sheet is active.
+    spec.workbookHead = "<bookViews><workbookView activeTab=\"7\"/></bookViews>";
+    spec.absoluteTargets = false;
+    auto other = app->WorkbooksOpen(writeXlsx(path(QStringLiteral("relativ.xlsx")), spec));
+    EXPECT_EQ(other->ActiveSheet()->Name(), QStringLiteral("Erstes"));
+}
+
+TEST_F(XlsxReader, ALargeSheetKeepsEveryRow)
+{
+    std::string rows;
+    for (int r = 1; r <= 3000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
+                ".5</v></c></row>";
+    XlsxSpec spec;
+    spec.sheets.push_back({"Lang", rows});
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("lang.xlsx")), spec));
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 3000);
+    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("1,5"));
+    EXPECT_EQ(sheet->CellText(2999, 1), QStringLiteral("2999,5"));
+    EXPECT_EQ(sheet->CellText(3000, 1), QStringLiteral("3000,5"));
+}
+
+}  // namespace
+}  // namespace excel::test
