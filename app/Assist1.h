@@ -1,0 +1,48 @@
+#pragma once
+// Step 1: the welcome page.
+
+#include "app/StepWindow.h"
+
+#include <QList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace wizard {
+
+class TForm1 : public StepWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(ProgramEnd& programEnd);
+
+    // The windows that stay above other programs once the application has
+    // lost activation.
+    void setWizardWindows(QList<QWidget*> windows) { wizardWindows_ = std::move(windows); }
+    // What the link label opens: the product page "/index.html".
+    static QString productPage();
+    // Whether the wizard has been made topmost.
+    bool isTopmost() const { return topmost_; }
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+public slots:
+    void Weiter1();
+    void Beenden();
+    void GetLink();
+    void Wenn_inaktiv();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QWidget*> wizardWindows_;
+    bool topmost_ = false;
+};
+
+}  // namespace wizard

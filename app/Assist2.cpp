@@ -1,0 +1,169 @@
+#include "app/Assist2.h"
+
+#include "app/ProgramEnd.h"
+#include "app/StepControls.h"
+#include "excel/Session.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/EventPump.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace wizard {
+
+namespace {
+
+// Row of the first position until step 3 says otherwise; the open sequence
+// selects its first cell.
+constexpr int kDefaultFirstRow = 8;
+
+excel::Application& application()
+{
+    auto& app = excel::session().excel_app;
+    if (!app)
+        throw platform::ESpreadsheetError(QStringLiteral("Es ist keine Excel-Anwendung verbunden."));
+    return *app;
+}
+
+}  // namespace
+
+TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd)
+{
+    Memo1 = makeMemo(this, QRect(8, 8, 377, 81),
+                     {QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei"),
+                      QStringLiteral("mit der Ausschreibung aus und warten Sie bis die Mappe vollständig"),
+                      QStringLiteral("geladen ist."), QString(),
+                      QStringLiteral("Anschließend klicken Sie auf \"Weiter\" um fortzufahren.")},
+                     MemoEditing::Editable);
+    Edit1 = makeEdit(this, QRect(8, 96, 377, 21));
+    Button3 = makeButton(this, QRect(296, 120, 89, 25), QStringLiteral("&Datei öffnen"));
+    Button1 = makeButton(this, QRect(88, 160, 75, 25), QStringLiteral("&Zurück"));
+    Button2 = makeButton(this, QRect(224, 160, 75, 25), QStringLiteral("&Weiter"));
+
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Edit1);
+    QWidget::setTabOrder(Edit1, Button3);
+    Button3->setFocus();
+
+    connect(Button3, &QPushButton::clicked, this, &TForm2::choose_xls);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Zurueck1);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Weiter3);
+    On_Create2();
+}
+
+QString TForm2::openFilter()
+{
+    return QStringLiteral("Excel-Dateien (*.xl*);;CSV-Dateien (*.csv)");
+}
+
+void TForm2::On_Create2()
+{
+    if (Edit1->text().isEmpty())
+        Button2->setEnabled(false);
+}
+
+void TForm2::choose_xls()
+{
+    platform::FileDialogRequest request;
+    request.filter = openFilter();
+    const auto chosen = platform::dialogs().openFile(request);
+    // A cancelled dialog leaves everything as it was.
+    if (!chosen)
+        return;
+
+    auto& session = excel::session();
+    session.workbook_path.clear();
+    session.sheet_name.clear();
+    session.workbook_path = *chosen;
+    Edit1->setText(*chosen);
+
+    if (!QFileInfo(Edit1->text()).isFile())
+        return;
+    openWorkbook();
+}
+
+void TForm2::Axl_1()
+{
+    excel::session().excel_app = excel::Registry::attach(excel::kProgId);
+}
+
+void TForm2::Axl_2()
+{
+    excel::session().excel_app = excel::Registry::start(excel::kProgId);
+}
+
+void TForm2::openWorkbook()
+{
+    auto& session = excel::session();
+    try {
+        try {
+            Axl_1();
+        } catch (const std::exception&) {
+            try {
+                Axl_2();
+            } catch (const std::exception& e) {
+                platform::dialogs().showMessage(platform::report(QStringLiteral("Excel kann nicht gestartet werden."), e));
+            }
+        }
+        platform::serviceEventsNow();
+        application().SetSheetsInNewWorkbook(1);
+        platform::serviceEventsNow();
+        const std::shared_ptr<excel::Workbook> workbook = application().WorkbooksOpen(session.workbook_path);
+        platform::serviceEventsNow();
+        session.sheet_name = application().ActiveSheet()->Name();
+        platform::serviceEventsNow();
+        session.excel_sheet = workbook->Sheets(session.sheet_name);
+        platform::serviceEventsNow();
+        application().SetWindowState(excel::xlMaximized);
+        application().SetVisible(true);
+        platform::serviceEventsNow();
+        Button2->setEnabled(true);
+        workbook->Sheets(session.sheet_name)->Select();
+        platform::serviceEventsNow();
+        session.used_rows = session.excel_sheet->UsedRangeRowCount();
+        platform::serviceEventsNow();
+        session.excel_sheet->SelectCell(kDefaultFirstRow, 1);
+        platform::serviceEventsNow();
+        Button2->setFocus();
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Starten von Excel"), e));
+    }
+}
+
+void TForm2::Zurueck1()
+{
+    auto& session = excel::session();
+    try {
+        if (excel::Registry::IsObjectActive(excel::kProgId)) {
+            if (platform::dialogs().confirm(QStringLiteral("Excel schliessen?"))) {
+                session.excel_app = excel::Registry::attach(excel::kProgId);
+                platform::serviceEventsNow();
+                session.excel_app->SetDisplayAlerts(false);
+                session.excel_app->Quit();
+            }
+            session.excel_app.reset();
+        }
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Fehler beim Schliessen von Excel"), e));
+    }
+    if (previousStep())
+        moveBack(*this, *previousStep());
+}
+
+void TForm2::Weiter3()
+{
+    if (nextStep())
+        moveForward(*this, *nextStep());
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    programEnd().request();
+}
+
+}  // namespace wizard

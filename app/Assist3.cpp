@@ -1,0 +1,283 @@
+#include "app/Assist3.h"
+
+#include "app/Assist4.h"
+#include "app/ProgramEnd.h"
+#include "app/SpinEdit.h"
+#include "app/StepControls.h"
+#include "app/WizardFont.h"
+#include "excel/Session.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/EventPump.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace wizard {
+
+namespace {
+
+constexpr int kCheckDelayMs = 250;
+constexpr int kLowestRow = 2;
+constexpr int kHighestRow = 65000;
+// More characters than this in the first position number do not fit the
+// 9-character OZ field of the request file.
+constexpr int kOzFieldWidth = 9;
+
+const QString kRowHint = QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen.");
+const QString kLongNumberMessage =
+    QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die ersten 9 "
+                   "Stellen übernommen.");
+
+QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& text)
+{
+    QLabel* label = makeLabel(parent, place, text);
+    label->setFont(boldOnly());
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+bool looksLikePositionNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const bool allowed = c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char('_')
+                             || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+QString cellText(int row)
+{
+    const auto& sheet = excel::session().excel_sheet;
+    if (!sheet)
+        throw platform::ESpreadsheetError(QStringLiteral("Es ist kein Tabellenblatt geöffnet."));
+    return sheet->CellText(row, 1);
+}
+
+}  // namespace
+
+TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 3 von 5"), 392, 455, programEnd)
+{
+    Memo1 = makeMemo(this, QRect(8, 6, 377, 80),
+                     {QStringLiteral("Zu diesem Zeitpunkt muss Ihre Excel-Datei im Hintergrund sichtbar sein."),
+                      QStringLiteral("Füllen Sie alle Eingabelder aus und stellen Sie die Zeilennummer"),
+                      QStringLiteral("der ersten Position ein."), QString(),
+                      QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren.")},
+                     MemoEditing::ReadOnly);
+    buildEntryFields();
+    buildCoordinatePanel();
+    buildCurrencyPanel();
+
+    Button1 = makeButton(this, QRect(90, 400, 75, 25), QStringLiteral("&Zurück"));
+    Button2 = makeButton(this, QRect(226, 400, 75, 25), QStringLiteral("&Weiter"));
+    Button2->setEnabled(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kCheckDelayMs);
+
+    QWidget::setTabOrder(Edit1, Edit2);
+    QWidget::setTabOrder(Edit2, Edit3);
+    QWidget::setTabOrder(Edit3, SpinEdit2);
+    QWidget::setTabOrder(SpinEdit2, Edit6);
+    QWidget::setTabOrder(Edit6, SpinEdit1);
+    QWidget::setTabOrder(SpinEdit1, Button2);
+    QWidget::setTabOrder(Button2, Button1);
+    Edit1->setFocus();
+
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm3::On_EditsChange);
+    connect(SpinEdit2, &QSpinBox::textChanged, this, &TForm3::On_EditsChange);
+    connect(Edit6, &QLineEdit::textChanged, this, &TForm3::On_EditsChange);
+    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Zurueck2);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Weiter4);
+    On_Create3();
+}
+
+void TForm3::buildEntryFields()
+{
+    Label1 = makeLabel(this, QRect(32, 96, 273, 15),
+                       QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
+    Edit1 = makeEdit(this, QRect(32, 112, 321, 21), 40);
+    Label2 = makeLabel(this, QRect(32, 144, 265, 15), QStringLiteral("Bezeichnung des Projektes: (60 Zeichen)"));
+    Edit2 = makeEdit(this, QRect(32, 165, 321, 21), 60);
+    Label3 = makeLabel(this, QRect(32, 192, 153, 15), QStringLiteral("Auftraggeber: (60 Zeichen)"));
+    Edit3 = makeEdit(this, QRect(32, 208, 321, 21), 60);
+}
+
+void TForm3::buildCoordinatePanel()
+{
+    Panel1 = makePanel(this, QRect(32, 240, 321, 65));
+    Label4 = makeBoldRightLabel(Panel1, QRect(55, 5, 215, 13), QStringLiteral("Koordinaten der ersten Ordnungszahl:"));
+    Label7 = makeBoldRightLabel(Panel1, QRect(21, 31, 68, 13), QStringLiteral("Excel-Zeile:"));
+    SpinEdit2 = new TSpinEdit(2, 30, 8, Panel1);
+    SpinEdit2->setGeometry(96, 28, 40, 22);
+    SpinEdit2->setCursor(Qt::PointingHandCursor);
+    Label8 = makeBoldRightLabel(Panel1, QRect(157, 31, 76, 13), QStringLiteral("Excel-Spalte:"));
+    Edit5 = makeEdit(Panel1, QRect(239, 28, 16, 21), 1);
+    Edit5->setText(QStringLiteral("A"));
+    Edit5->setReadOnly(true);
+    Edit5->setFont(boldOnly());
+    Edit5->setFocusPolicy(Qt::ClickFocus);
+    Edit5->setCursor(Qt::PointingHandCursor);
+    Edit5->setTextMargins(0, 0, 0, 0);
+}
+
+void TForm3::buildCurrencyPanel()
+{
+    Panel2 = makePanel(this, QRect(32, 320, 321, 68));
+    Label5 = makeLabel(Panel2, QRect(4, 12, 150, 13), QStringLiteral("Kurzbezeichnung der Währung:"));
+    Edit6 = makeEdit(Panel2, QRect(156, 8, 40, 21), 4);
+    Edit6->setText(QStringLiteral("Euro"));
+    Label6 = makeLabel(Panel2, QRect(200, 12, 106, 13), QStringLiteral("maximal 4 Buchstaben"));
+    Label9 = makeLabel(Panel2, QRect(4, 38, 126, 13), QStringLiteral("Mehrwertsteuer in Prozent:"));
+    SpinEdit1 = new TSpinEdit(0, 30, 19, Panel2);
+    SpinEdit1->setGeometry(156, 33, 41, 22);
+}
+
+void TForm3::On_Create3()
+{
+    SpinEdit2->setToolTip(kRowHint);
+    longPositionNumber_ = false;
+}
+
+void TForm3::On_EditsChange()
+{
+    // The check runs once, 250 ms after the latest of a burst of changes.
+    Timer1->start();
+}
+
+void TForm3::Timer1Timer()
+{
+    Timer1->stop();
+    spin_check();
+}
+
+void TForm3::spin_check()
+{
+    Button2->setEnabled(pos_check());
+}
+
+bool TForm3::pos_check()
+{
+    const int row = SpinEdit2->Value();
+    QString text;
+    try {
+        text = cellText(row);
+        platform::serviceEventsNow();
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("GetCell-Problem."), e));
+        text.clear();
+    }
+    if (!looksLikePositionNumber(text))
+        return false;
+    try {
+        if (row < kLowestRow || row > kHighestRow)
+            return false;
+        const int digits = pos_toolong(text);
+        if (digits < 1)
+            return false;
+        if (digits > kOzFieldWidth)
+            longPositionNumber_ = true;
+        oz_column_ = 1;
+        Edit5->setText(Number2ABC(oz_column_));
+        return true;
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Problem bei Position-Check."), e));
+        return false;
+    }
+}
+
+int TForm3::pos_toolong(const QString& posnr)
+{
+    constexpr int kCountLimit = 100;
+    int count = 0;
+    for (const QChar c : posnr) {
+        if (count >= kCountLimit)
+            break;
+        if (c != QLatin1Char('.'))
+            ++count;
+    }
+    return count;
+}
+
+QString TForm3::Number2ABC(int column)
+{
+    if (column < 1 || column > 26)
+        return QString();
+    return QString(QChar(QLatin1Char('A').unicode() + column - 1));
+}
+
+QString TForm3::missingEntriesMessage(bool lvInfo, bool project, bool client, bool currency)
+{
+    const QString indent(10, QLatin1Char(' '));
+    QString text = indent + QStringLiteral("Es fehlen folgende Angaben:") + indent + QStringLiteral("\n\n");
+    if (lvInfo)
+        text += indent + QStringLiteral("- Bezeichnung des Leistungsverzeichnisses\n");
+    if (project)
+        text += indent + QStringLiteral("- Projektbezeichnung\n");
+    if (client)
+        text += indent + QStringLiteral("- Name des Auftraggebers\n");
+    if (currency)
+        text += indent + QStringLiteral("- Kurzbezeichnung der Währung\n");
+    return text;
+}
+
+bool TForm3::entry_check()
+{
+    const bool lvInfo = Edit1->text().isEmpty();
+    const bool project = Edit2->text().isEmpty();
+    const bool client = Edit3->text().isEmpty();
+    const bool currency = Edit6->text().isEmpty();
+    if (!lvInfo && !project && !client && !currency)
+        return true;
+    platform::dialogs().showMessage(missingEntriesMessage(lvInfo, project, client, currency));
+    return false;
+}
+
+void TForm3::Zurueck2()
+{
+    if (previousStep())
+        moveBack(*this, *previousStep());
+}
+
+void TForm3::Weiter4()
+{
+    if (!entry_check())
+        return;
+    // The first position number is cut to the OZ field of the request file.
+    if (longPositionNumber_)
+        platform::dialogs().showMessage(kLongNumberMessage);
+    if (nextStep())
+        moveForward(*this, *nextStep(), [this] { fillSummary(); });
+}
+
+void TForm3::fillSummary()
+{
+    if (!form4_)
+        return;
+    form4_->StaticText1->setText(Edit1->text());
+    form4_->StaticText2->setText(Edit2->text());
+    form4_->StaticText3->setText(Edit3->text());
+    form4_->addSummaryRow(QStringLiteral("Ordnungszahlen"), Number2ABC(oz_column_));
+    form4_->addSummaryRow(QStringLiteral("Positionstexte"), Number2ABC(oz_column_ + 1));
+    form4_->addSummaryRow(QStringLiteral("Mengen"), Number2ABC(oz_column_ + 2));
+    form4_->addSummaryRow(QStringLiteral("Mengeneinheiten"), Number2ABC(oz_column_ + 3));
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    programEnd().request();
+}
+
+}  // namespace wizard

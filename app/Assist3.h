@@ -1,0 +1,89 @@
+#pragma once
+// Step 3: the tender header and the sheet row of the first position, which
+// is tested against the worksheet while the user types.
+
+#include "app/StepWindow.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace wizard {
+
+class TForm4;
+class TSpinEdit;
+
+class TForm3 : public StepWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm3(ProgramEnd& programEnd);
+
+    void setSummaryWindow(TForm4* form4) { form4_ = form4; }
+
+    // The first-position check on the worksheet.
+    bool pos_check();
+    // Characters of `posnr` other than points, counted up to 100.
+    static int pos_toolong(const QString& posnr);
+    // "A" to "Z" for the columns 1 to 26; no letter otherwise.
+    static QString Number2ABC(int column);
+    // Enables "&Weiter" exactly when the first position passes the check.
+    void spin_check();
+    // True when the four texts are filled; otherwise names the missing ones.
+    bool entry_check();
+    // The text of the missing-entries message for the empty fields given.
+    static QString missingEntriesMessage(bool lvInfo, bool project, bool client, bool currency);
+
+    int oz_column() const { return oz_column_; }
+    // Whether a first position number of more than 9 digits has been seen.
+    bool longPositionNumber() const { return longPositionNumber_; }
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label7 = nullptr;
+    TSpinEdit* SpinEdit2 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label9 = nullptr;
+    TSpinEdit* SpinEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+public slots:
+    void On_EditsChange();
+    void Timer1Timer();
+    void Zurueck2();
+    void Weiter4();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void On_Create3();
+    void buildEntryFields();
+    void buildCoordinatePanel();
+    void buildCurrencyPanel();
+    // The step-4 summary of what this step collected.
+    void fillSummary();
+
+    TForm4* form4_ = nullptr;
+    int oz_column_ = 1;
+    bool longPositionNumber_ = false;
+};
+
+}  // namespace wizard

@@ -1,0 +1,198 @@
+#include "app/Assist4.h"
+
+#include "app/ProgramEnd.h"
+#include "app/StepControls.h"
+#include "d83/RunState.h"
+#include "excel/Session.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/EventPump.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace wizard {
+
+namespace {
+
+constexpr int kSummaryRowHeight = 17;
+
+void useMenuBarColour(QWidget* widget)
+{
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+}
+
+// The save dialog gives the name its extension; a name typed without one
+// still gets ".d83" when the dialog in use does not add it.
+QString withRequestExtension(const QString& chosen)
+{
+    if (QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith(QLatin1Char('.')))
+        return chosen + QStringLiteral(".d83");
+    return chosen;
+}
+
+}  // namespace
+
+TForm4::TForm4(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 4 von 5"), 392, 473, programEnd)
+{
+    Memo1 = makeMemo(this, QRect(8, 8, 377, 89),
+                     {QStringLiteral("Dies ist der letzte Schritt vor der Erstellung der Anfragedatei."),
+                      QStringLiteral("Bitte alle u.a. Angaben auf Richtigkeit überprüfen und den Speicherort"),
+                      QStringLiteral("sowie den Dateinamen durch den Klick auf \"Speichern unter\" festlegen."), QString(),
+                      QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Zurück\","),
+                      QStringLiteral("um zum vorigen Schritt zurückzukehren.")},
+                     MemoEditing::Editable);
+    buildSummary();
+    buildFilePanel();
+    Button2 = makeButton(this, QRect(82, 423, 75, 25), QStringLiteral("&Zurück"));
+    Button3 = makeButton(this, QRect(224, 423, 75, 25), QStringLiteral("&Weiter"));
+    Button3->setEnabled(false);
+
+    QWidget::setTabOrder(Button1, Button3);
+    QWidget::setTabOrder(Button3, Button2);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, &TForm4::DateiSpeichern);
+    connect(Button2, &QPushButton::clicked, this, &TForm4::Zurueck3);
+    connect(Button3, &QPushButton::clicked, this, &TForm4::Weiter5);
+    On_Create4();
+}
+
+void TForm4::buildSummary()
+{
+    StaticText1 = makeStaticText(this, QRect(48, 112, 300, 17));
+    StaticText2 = makeStaticText(this, QRect(48, 137, 300, 17));
+    StaticText3 = makeStaticText(this, QRect(48, 160, 300, 17));
+
+    ListView1 = new QTableWidget(0, 2, this);
+    ListView1->setGeometry(48, 188, 300, 121);
+    ListView1->setHorizontalHeaderLabels({QStringLiteral("Feldbezeichnung"), QStringLiteral("Spalte")});
+    ListView1->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ListView1->setColumnWidth(0, 200);
+    ListView1->setColumnWidth(1, 96);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(kSummaryRowHeight);
+    ListView1->setShowGrid(true);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setFocusPolicy(Qt::NoFocus);
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QWidget* widget : {static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(StaticText2),
+                            static_cast<QWidget*>(StaticText3)})
+        useMenuBarColour(widget);
+}
+
+void TForm4::buildFilePanel()
+{
+    Panel1 = makePanel(this, QRect(14, 320, 369, 81));
+    useMenuBarColour(Panel1);
+    Label7 = makeLabel(Panel1, QRect(8, 10, 135, 13), QStringLiteral("Name der D83-Anfragedatei:"));
+    Edit1 = makeEdit(Panel1, QRect(8, 24, 353, 21));
+    Edit1->setEnabled(false);
+    Edit1->setCursor(Qt::PointingHandCursor);
+    Button1 = makeButton(Panel1, QRect(276, 48, 86, 25), QStringLiteral("&Speichern unter"));
+}
+
+QString TForm4::panelHint()
+{
+    return QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der D83-Datei zu wählen.");
+}
+
+void TForm4::On_Create4()
+{
+    // A tooltip breaks lines at line feeds only.
+    Panel1->setToolTip(panelHint().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void TForm4::addSummaryRow(const QString& field, const QString& column)
+{
+    const int row = ListView1->rowCount();
+    ListView1->insertRow(row);
+    ListView1->setItem(row, 0, new QTableWidgetItem(field));
+    auto* letter = new QTableWidgetItem(column);
+    letter->setTextAlignment(Qt::AlignCenter);
+    ListView1->setItem(row, 1, letter);
+}
+
+QString TForm4::output_path() const
+{
+    return Edit1->text();
+}
+
+void TForm4::DateiSpeichern()
+{
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Datei speichern");
+    request.filter = QStringLiteral("Angebotsaufforderung (*.d83)");
+    request.defaultSuffix = QStringLiteral("d83");
+    request.confirmOverwrite = true;
+    const auto chosen = platform::dialogs().saveFile(request);
+    if (!chosen)
+        return;
+    const QString name = withRequestExtension(*chosen);
+
+    auto& file = d83::runState().d83_file;
+    try {
+        file.open(name);
+    } catch (const std::exception&) {
+        platform::dialogs().showError(name + QStringLiteral(" kann nicht erstellt werden!"));
+        return;
+    }
+    Edit1->setText(name);
+    if (QFileInfo::exists(name)) {
+        Button1->setEnabled(false);
+        Button3->setEnabled(true);
+        platform::serviceEventsNow();
+        Button3->setFocus();
+    }
+}
+
+void TForm4::Zurueck3()
+{
+    auto& file = d83::runState().d83_file;
+    if (file.isOpen())
+        file.close();
+    Edit1->clear();
+    Button1->setEnabled(true);
+    Button3->setEnabled(false);
+    if (previousStep())
+        previousStep()->move(pos());
+    ListView1->setRowCount(0);
+    if (previousStep()) {
+        previousStep()->show();
+        hide();
+    }
+}
+
+void TForm4::Weiter5()
+{
+    if (!nextStep())
+        return;
+    moveForward(*this, *nextStep(), [this] {
+        if (runRowTotal_)
+            runRowTotal_->setText(QStringLiteral("von %1").arg(excel::session().used_rows));
+    });
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    auto& file = d83::runState().d83_file;
+    if (file.isOpen())
+        file.close();
+    event->accept();
+    programEnd().request();
+}
+
+}  // namespace wizard

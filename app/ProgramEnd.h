@@ -1,0 +1,27 @@
+#pragma once
+// Ending the program: the application leaves its event loop as soon as
+// control returns to it. The way out can be replaced (tests keep their
+// process), and every request is recorded.
+
+#include <functional>
+
+namespace wizard {
+
+class ProgramEnd {
+public:
+    // By default the application's event loop is told to exit.
+    ProgramEnd();
+
+    void setHandler(std::function<void()> handler);
+    // Asks the application to end; further requests change nothing.
+    void request();
+    bool requested() const { return requested_; }
+    // A function that requests the end, for windows below the wizard.
+    std::function<void()> asFunction();
+
+private:
+    std::function<void()> handler_;
+    bool requested_ = false;
+};
+
+}  // namespace wizard

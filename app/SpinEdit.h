@@ -1,0 +1,35 @@
+#pragma once
+// An integer spin box with the behaviour the entry fields of step 3 rely on:
+// while it has the focus, any whole number may be typed (also beyond its
+// range) and is its value as typed; text that is not a whole number gives
+// the minimum; on leaving the box a value outside the range is brought back
+// into it. The arrows stay within the range.
+
+#include <QSpinBox>
+
+namespace wizard {
+
+class TSpinEdit : public QSpinBox {
+    Q_OBJECT
+
+public:
+    TSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
+
+    int MinValue() const { return minValue_; }
+    int MaxValue() const { return maxValue_; }
+    // The value as the text stands now.
+    int Value() const;
+
+protected:
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int clamped(int value) const;
+
+    int minValue_;
+    int maxValue_;
+};
+
+}  // namespace wizard

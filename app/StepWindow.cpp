@@ -1,0 +1,62 @@
+#include "app/StepWindow.h"
+
+#include "app/ProgramEnd.h"
+#include "app/StepControls.h"
+#include "app/WizardFont.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace wizard {
+
+Qt::WindowFlags stepWindowFlags()
+{
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+}
+
+StepWindow::StepWindow(const QString& caption, int clientWidth, int clientHeight, ProgramEnd& programEnd)
+    : QWidget(nullptr, stepWindowFlags()), programEnd_(programEnd)
+{
+    setWindowTitle(caption);
+    setFont(wizardFont());
+    setFixedSize(clientWidth, clientHeight);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    StatusBar1 = makeStatusBar(this, clientWidth, clientHeight);
+}
+
+void StepWindow::showEvent(QShowEvent* event)
+{
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (!positionGiven_) {
+            QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+            if (screen) {
+                const QRect area = screen->availableGeometry();
+                move(area.center() - QPoint(width() / 2, height() / 2));
+            }
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void moveForward(QWidget& current, QWidget& next, const std::function<void()>& beforeShow)
+{
+    if (auto* step = qobject_cast<StepWindow*>(&next))
+        step->keepGivenPosition();
+    next.move(current.pos());
+    if (beforeShow)
+        beforeShow();
+    next.show();
+    current.hide();
+}
+
+void moveBack(QWidget& current, QWidget& previous)
+{
+    previous.move(current.pos());
+    previous.show();
+    current.hide();
+}
+
+}  // namespace wizard

@@ -1,0 +1,101 @@
+#include "app/Wizard.h"
+
+#include "app/Assist1.h"
+#include "app/Assist2.h"
+#include "app/Assist3.h"
+#include "app/Assist4.h"
+#include "app/SpinEdit.h"
+#include "app/WizardFont.h"
+#include "conversion/Assist5.h"
+#include "excel/Session.h"
+#include "platform/Dialogs.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace wizard {
+
+void setApplicationTitle()
+{
+    platform::setApplicationTitle(QString::fromLatin1(kApplicationTitle));
+}
+
+Wizard::Wizard()
+{
+    Form1 = std::make_unique<TForm1>(programEnd_);
+    Form2 = std::make_unique<TForm2>(programEnd_);
+    Form3 = std::make_unique<TForm3>(programEnd_);
+    Form4 = std::make_unique<TForm4>(programEnd_);
+    Form5 = std::make_unique<conversion::TForm5>();
+    linkSteps();
+    setHintTime();
+    bindDeactivation();
+}
+
+Wizard::~Wizard() = default;
+
+void Wizard::linkSteps()
+{
+    Form1->setNeighbours(nullptr, Form2.get());
+    Form2->setNeighbours(Form1.get(), Form3.get());
+    Form3->setNeighbours(Form2.get(), Form4.get());
+    Form3->setSummaryWindow(Form4.get());
+    Form4->setNeighbours(Form3.get(), Form5.get());
+    Form4->setRunRowTotalLabel(Form5->Label3);
+    Form1->setWizardWindows(windows());
+
+    Form5->setFont(wizardFont());
+    Form5->setEndProgram(programEnd_.asFunction());
+    TForm3* form3 = Form3.get();
+    Form5->setTenderInput([form3] {
+        conversion::TenderInput input;
+        input.lv_info = form3->Edit1->text();
+        input.project_name = form3->Edit2->text();
+        input.client_name = form3->Edit3->text();
+        input.vat_percent = form3->SpinEdit1->Value();
+        input.oz_start_row = form3->SpinEdit2->Value();
+        return input;
+    });
+    TForm4* form4 = Form4.get();
+    Form5->setOutputPath([form4] { return form4->output_path(); });
+    Form5->setWizardWindows(Form1.get(), {Form4.get(), Form3.get(), Form2.get()});
+}
+
+void Wizard::setHintTime()
+{
+    for (QWidget* window : windows()) {
+        window->setToolTipDuration(kHintTimeMs);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->setToolTipDuration(kHintTimeMs);
+    }
+}
+
+void Wizard::bindDeactivation()
+{
+    TForm1* form1 = Form1.get();
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, form1, [form1](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationInactive)
+            form1->Wenn_inaktiv();
+    });
+}
+
+void Wizard::start()
+{
+    Form1->show();
+}
+
+QList<QWidget*> Wizard::windows() const
+{
+    return {Form1.get(), Form2.get(), Form3.get(), Form4.get(), Form5.get()};
+}
+
+void Wizard::releaseSession()
+{
+    auto& session = excel::session();
+    session.workbook_path.clear();
+    session.excel_app.reset();
+    session.excel_sheet.reset();
+    session.sheet_name.clear();
+}
+
+}  // namespace wizard

@@ -1,0 +1,62 @@
+#pragma once
+// The wizard as a whole: the five step windows, created at start in order
+// and living until the program ends, with exactly one of them visible.
+
+#include "app/ProgramEnd.h"
+
+#include <QList>
+
+#include <memory>
+
+class QWidget;
+
+namespace conversion {
+class TForm5;
+}
+
+namespace wizard {
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+
+inline constexpr const char* kApplicationTitle = "Varnelo 2.20.00";
+inline constexpr int kHintTimeMs = 100000;
+
+class Wizard {
+public:
+    // Creates Form1 to Form5 in this order (each create handler runs then),
+    // links the moves between them, sets the hint time and binds the
+    // application's deactivation to Form1's Wenn_inaktiv.
+    Wizard();
+    ~Wizard();
+    Wizard(const Wizard&) = delete;
+    Wizard& operator=(const Wizard&) = delete;
+
+    // Shows the main window Form1, centred.
+    void start();
+    QList<QWidget*> windows() const;
+    ProgramEnd& programEnd() { return programEnd_; }
+
+    // What the program holds from step 2 is released when it ends.
+    static void releaseSession();
+
+    // Declared first: the windows refer to it until they are gone.
+    ProgramEnd programEnd_;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TForm4> Form4;
+    std::unique_ptr<conversion::TForm5> Form5;
+
+private:
+    void linkSteps();
+    void setHintTime();
+    void bindDeactivation();
+};
+
+// Sets the application title everywhere it is shown.
+void setApplicationTitle();
+
+}  // namespace wizard

@@ -1,0 +1,41 @@
+#include "app/WizardFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace wizard {
+namespace {
+
+QString registeredFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kMsSansSerifFile));
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return families.isEmpty() ? QString() : families.front();
+    }();
+    return family;
+}
+
+}  // namespace
+
+QFont wizardFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QString family = registeredFamily();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    else
+        font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setBold(false);
+    return font;
+}
+
+QFont boldOnly()
+{
+    QFont font;
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace wizard

@@ -1,0 +1,272 @@
+#include "conversion/Assist5.h"
+
+#include "d83/RunState.h"
+#include "excel/Session.h"
+#include "grid/FullGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/EventPump.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace conversion {
+
+namespace {
+
+constexpr int kClientWidth = 392;
+constexpr int kClientHeight = 203;
+constexpr int kStatusBarHeight = 19;
+const QString kStatusText = QStringLiteral("Varnelo - Angebotsaufforderungen im GAEB-90-Format D83");
+const QString kStatusHint = QStringLiteral("Version 2.14.04");
+const QString kWaiting = QStringLiteral("Warte auf Anwender..");
+
+QLabel* makeNavyLabel(QWidget* parent, const QRect& place, const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TForm5::TForm5(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      endProgram_([] { QCoreApplication::exit(0); })
+{
+    setWindowTitle(QStringLiteral("Varnelo - Schritt 5 von 5"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    buildControls();
+    run_ = std::make_unique<ConversionRun>(*csvReader, *this);
+    On_Create5();
+}
+
+TForm5::~TForm5()
+{
+    setBusyCursor(false);
+}
+
+void TForm5::buildControls()
+{
+    csvReader = new TFullGrid(this);
+    csvReader->setGeometry(8, 8, 376, 86);
+    csvReader->setVisible(false);
+    csvReader->setFixedRows(0);
+    csvReader->setFixedCols(0);
+    csvReader->setColCount(5);
+    csvReader->setDefaultRowHeight(20);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(8, 8, 377, 73);
+    Memo1->setPlainText(QStringList{QString(),
+                                    QStringLiteral("Klicken Sie auf \"Datei erstellen\" um die Angebotsaufforderung zu "
+                                                   "generieren"),
+                                    QStringLiteral("bzw. auf \"Programm beenden\", um diesen Assistenten zu verlassen.")}
+                            .join(QLatin1Char('\n')));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->document()->setDocumentMargin(1);
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+    Memo1->setPalette(memoPalette);
+
+    Button1 = makeButton(this, QRect(216, 144, 100, 25), QStringLiteral("&Datei erstellen"));
+    Button2 = makeButton(this, QRect(72, 144, 100, 25), QStringLiteral("Programm &beenden"));
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(6, 100, 380, 21);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Label1 = makeNavyLabel(Panel1, QRect(69, 4, 95, 13));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label2 = makeNavyLabel(Panel1, QRect(171, 4, 35, 13));
+    Label3 = makeNavyLabel(Panel1, QRect(208, 4, 75, 13), QStringLiteral("von "));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
+    StatusBar1->setSizeGripEnabled(false);
+    auto* statusLine = new QLabel(kStatusText, StatusBar1);
+    statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine->setIndent(2);
+    StatusBar1->addWidget(statusLine, 1);
+    StatusBar1->setToolTip(kStatusHint);
+    statusLine->setToolTip(kStatusHint);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm5::CreateLauf);
+    connect(Button2, &QPushButton::clicked, this, &TForm5::AppClose);
+}
+
+void TForm5::On_Create5()
+{
+    Label1->setGeometry(Label1->x(), Label1->y(), 150, Label1->height());
+    Label1->setText(kWaiting);
+    Label2->hide();
+    Label3->hide();
+    d83::runState().run_active = false;
+}
+
+void TForm5::setWizardWindows(QWidget* first, QList<QWidget*> closeOrder)
+{
+    firstStep_ = first;
+    closeOrder_ = std::move(closeOrder);
+}
+
+void TForm5::CreateLauf()
+{
+    run_->CreateLauf(tenderInput_ ? tenderInput_() : TenderInput{});
+}
+
+void TForm5::closeOutputFile()
+{
+    d83::runState().d83_file.close();
+}
+
+void TForm5::endProgram()
+{
+    if (endProgram_)
+        endProgram_();
+}
+
+void TForm5::AppClose()
+{
+    if (outputPath_ && !outputPath_().isEmpty())
+        closeOutputFile();
+    auto& session = excel::session();
+    try {
+        if (excel::Registry::IsObjectActive(excel::kProgId)) {
+            if (platform::dialogs().confirm(QStringLiteral("Excel schliessen?"))) {
+                session.excel_app = excel::Registry::attach(excel::kProgId);
+                platform::serviceEventsNow();
+                session.excel_app->Quit();
+            }
+            session.excel_app.reset();
+        }
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Fehler beim Schliessen von Excel"), e));
+    }
+    endProgram();
+}
+
+bool TForm5::FormCloseQuery() const
+{
+    return !d83::runState().run_active;
+}
+
+void TForm5::FormClose5()
+{
+    if (outputPath_ && !outputPath_().isEmpty())
+        closeOutputFile();
+    endProgram();
+}
+
+void TForm5::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose5();
+}
+
+void TForm5::setBusyCursor(bool on)
+{
+    if (on == busyCursor_)
+        return;
+    busyCursor_ = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TForm5::showMessage(const QString& text)
+{
+    platform::dialogs().showMessage(text);
+}
+
+void TForm5::showRow(int row)
+{
+    Label2->setText(QString::number(row));
+}
+
+void TForm5::serviceEvents()
+{
+    platform::serviceEvents();
+}
+
+void TForm5::setButtonsEnabled(bool createEnabled, bool quitEnabled)
+{
+    Button1->setEnabled(createEnabled);
+    Button2->setEnabled(quitEnabled);
+}
+
+void TForm5::walkStarted()
+{
+    Label1->setGeometry(Label1->x(), Label1->y(), 95, Label1->height());
+    Label1->setText(QStringLiteral("Bearbeite Zeile"));
+    Label2->show();
+    Label3->show();
+    setBusyCursor(true);
+}
+
+void TForm5::walkFinished()
+{
+    setBusyCursor(false);
+    Label2->hide();
+    Label3->hide();
+    QFont bold;
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(160, Label1->y(), 60, Label1->height());
+    Label1->setText(QStringLiteral("fertig"));
+    Button1->setEnabled(false);
+    Button2->setEnabled(true);
+    Button2->setFocus();
+    repaint();
+}
+
+void TForm5::RausNachFehler(const QString& msg)
+{
+    closeOutputFile();
+    setBusyCursor(false);
+    Button1->setEnabled(false);
+    Button2->setEnabled(true);
+    Button2->setFocus();
+    platform::serviceEventsNow();
+    excel::session().excel_app.reset();
+    d83::runState().run_active = false;
+    platform::dialogs().showMessage(msg);
+    close();
+    for (QWidget* window : closeOrder_)
+        window->close();
+    if (firstStep_)
+        firstStep_->show();
+    endProgram();
+}
+
+}  // namespace conversion

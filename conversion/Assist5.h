@@ -1,0 +1,89 @@
+#pragma once
+// Step 5: the run window. "&Datei erstellen" performs the conversion run,
+// "Programm &beenden" ends the program; every way out of this window ends
+// the program.
+
+#include "conversion/ConversionRun.h"
+#include "conversion/RunFrontEnd.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class TFullGrid;
+
+namespace conversion {
+
+class TForm5 : public QWidget, public RunFrontEnd {
+    Q_OBJECT
+
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    // How the program is ended (by default the event loop is told to exit).
+    void setEndProgram(std::function<void()> endProgram) { endProgram_ = std::move(endProgram); }
+    // Where a run takes the entries of step 3 from.
+    void setTenderInput(std::function<TenderInput()> tenderInput) { tenderInput_ = std::move(tenderInput); }
+    // The request file chosen on step 4; empty while none.
+    void setOutputPath(std::function<QString()> outputPath) { outputPath_ = std::move(outputPath); }
+    // The other step windows: the fatal-error routine closes `closeOrder`
+    // (steps 4, 3, 2) and shows `first` before the program ends.
+    void setWizardWindows(QWidget* first, QList<QWidget*> closeOrder);
+
+    ConversionRun& run() { return *run_; }
+    // Whether the hourglass cursor is up.
+    bool busyCursor() const { return busyCursor_; }
+
+    TFullGrid* csvReader = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // RunFrontEnd
+    void showMessage(const QString& text) override;
+    void showRow(int row) override;
+    void serviceEvents() override;
+    void setButtonsEnabled(bool createEnabled, bool quitEnabled) override;
+    void walkStarted() override;
+    void walkFinished() override;
+    void RausNachFehler(const QString& msg) override;
+
+public slots:
+    void CreateLauf();
+    void AppClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void On_Create5();
+    void buildControls();
+    bool FormCloseQuery() const;
+    void FormClose5();
+    void closeOutputFile();
+    void setBusyCursor(bool on);
+    void endProgram();
+
+    std::unique_ptr<ConversionRun> run_;
+    std::function<void()> endProgram_;
+    std::function<TenderInput()> tenderInput_;
+    std::function<QString()> outputPath_;
+    QWidget* firstStep_ = nullptr;
+    QList<QWidget*> closeOrder_;
+    bool busyCursor_ = false;
+};
+
+}  // namespace conversion
