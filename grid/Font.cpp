@@ -16,8 +16,7 @@ TFont& TFont::operator=(const TFont& other)
 
 void TFont::Assign(const TFont& Source)
 {
-    if (*this == Source)
-        return;
+    // Like any other change, an assignment is announced even when nothing differs.
     font_ = Source.font_;
     color_ = Source.color_;
     changed();

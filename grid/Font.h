@@ -16,7 +16,7 @@ public:
     TFont(const TFont& other);
     TFont& operator=(const TFont& other);
 
-    // Takes name, size, style and colour of Source; one OnChange at most.
+    // Takes name, size, style and colour of Source; announced by one OnChange.
     void Assign(const TFont& Source);
 
     QString Name() const { return font_.family(); }

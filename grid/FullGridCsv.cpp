@@ -1,6 +1,7 @@
 // Loading CSV files into the grid.
 #include "grid/CsvLine.h"
 #include "grid/FullGrid.h"
+#include "grid/TextFileWriter.h"
 #include "grid/TextLineReader.h"
 
 #include "platform/CodePage.h"
@@ -48,4 +49,40 @@ void TFullGrid::LoadFromCSV(const QString& FileName, QChar Separator)
     }
     if (OnLoadProgress)
         OnLoadProgress(this, Total, Total);
+}
+
+namespace {
+
+// The file name with the extension of its last path component replaced by ".csv".
+QString csvFileName(const QString& fileName)
+{
+    const qsizetype slash = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return (dot > slash ? fileName.left(dot) : fileName) + QStringLiteral(".csv");
+}
+
+}  // namespace
+
+void TFullGrid::SaveToCSV(const QString& FileName, QChar Separator)
+{
+    TextFileWriter out(csvFileName(FileName));
+    const int total = RowCount() * ColCount();
+    if (OnSaveProgress)
+        OnSaveProgress(this, 0, total);
+    QString line;
+    for (int r = 0; r < RowCount(); ++r) {
+        line.clear();
+        for (int c = 0; c < ColCount(); ++c) {
+            if (OnSaveProgress)
+                OnSaveProgress(this, r * ColCount() + c, total);
+            const bool last = c == ColCount() - 1;
+            line += csv::quoteField(Cells(c, r), Separator, last);
+            if (!last)
+                line += Separator;
+        }
+        out.writeLine(line);
+    }
+    out.close();
+    if (OnSaveProgress)
+        OnSaveProgress(this, total, total);
 }

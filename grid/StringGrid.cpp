@@ -1,5 +1,12 @@
 #include "grid/StringGrid.h"
 
+#include "grid/GridKeys.h"
+#include "grid/InplaceEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -235,6 +242,8 @@ void TStringGrid::MoveColRow(int ACol, int ARow, bool, bool Show)
     }
     if (Show)
         scrollIntoView(col_, row_);
+    if (EditorMode())
+        InvalidateEditor();
 }
 
 void TStringGrid::setTopRow(int ARow)
@@ -512,7 +521,6 @@ void TStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= colCount_ || ToIndex >= colCount_)
         return;
-    store_.moveColumn(FromIndex, ToIndex);
     auto first = colWidths_.begin();
     if (FromIndex < ToIndex)
         std::rotate(first + FromIndex, first + FromIndex + 1, first + ToIndex + 1);
@@ -525,7 +533,13 @@ void TStringGrid::MoveColumn(int FromIndex, int ToIndex)
     else if (FromIndex > ToIndex && col_ >= ToIndex && col_ < FromIndex)
         ++col_;
     col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
+    ColumnMoved(FromIndex, ToIndex);
     InvalidateGrid();
+}
+
+void TStringGrid::ColumnMoved(int FromIndex, int ToIndex)
+{
+    store_.moveColumn(FromIndex, ToIndex);
 }
 
 void TStringGrid::MoveRowCells(int From, int To)
@@ -675,3 +689,339 @@ void TStringGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawStat
     if (OnDrawCell)
         OnDrawCell(this, ACol, ARow, ARect, AState);
 }
+
+// --- in-place editor ----------------------------------------------------------
+
+TInplaceEdit* TStringGrid::CreateEditor()
+{
+    return new TInplaceEdit(this);
+}
+
+QString TStringGrid::GetEditText(int ACol, int ARow)
+{
+    return Cells(ACol, ARow);
+}
+
+void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value)
+{
+    setCells(ACol, ARow, Value);
+}
+
+QString TStringGrid::GetEditMask(int, int)
+{
+    return {};
+}
+
+bool TStringGrid::CanEditModify() const
+{
+    return options_.contains(goEditing);
+}
+
+bool TStringGrid::CanEditAcceptKey(QChar) const
+{
+    return true;
+}
+
+bool TStringGrid::CanEditShow() const
+{
+    return options_.contains(goEditing) && !options_.contains(goRowSelect) && col_ >= fixedCols_ &&
+           row_ >= fixedRows_;
+}
+
+bool TStringGrid::EditorMode() const
+{
+    return editor_ != nullptr && !editor_->isHidden();
+}
+
+void TStringGrid::setEditorMode(bool on)
+{
+    if (on)
+        ShowEditor();
+    else
+        HideEditor();
+}
+
+void TStringGrid::ShowEditor()
+{
+    if (!CanEditShow())
+        return;
+    if (editor_ == nullptr)
+        editor_ = CreateEditor();
+    scrollIntoView(col_, row_);
+    placeEditor();
+    editor_->UpdateContents();
+    editor_->show();
+    if (hasFocus() || isActiveWindow())
+        editor_->setFocus();
+}
+
+void TStringGrid::HideEditor()
+{
+    if (!EditorMode())
+        return;
+    const bool hadFocus = editor_->hasFocus();
+    editor_->hide();
+    if (hadFocus)
+        setFocus();
+    InvalidateCell(col_, row_);
+}
+
+void TStringGrid::InvalidateEditor()
+{
+    if (!EditorMode())
+        return;
+    placeEditor();
+    editor_->UpdateContents();
+}
+
+void TStringGrid::placeEditor()
+{
+    const QRect r = CellRect(col_, row_);
+    if (!r.isEmpty())
+        editor_->Move(r);
+}
+
+// --- keyboard -------------------------------------------------------------------
+
+bool TStringGrid::event(QEvent* event)
+{
+    // Tab belongs to the grid (moving between cells, appending rows), not to
+    // the focus chain.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    int key = gridkeys::keyCode(event);
+    TShiftState shift = gridkeys::shiftState(event->modifiers());
+    if (event->key() == Qt::Key_Backtab)
+        shift += ssShift;
+    if (key != 0) {
+        KeyDown(key, shift);
+        if (key == 0)
+            return;
+    }
+    QChar ch = gridkeys::character(event);
+    if (!ch.isNull())
+        KeyPress(ch);
+    if (!ch.isNull() && ch.unicode() >= 32 && options_.contains(goEditing) && !EditorMode() && CanEditShow()) {
+        // Typing starts editing: the typed character replaces the cell's text.
+        ShowEditor();
+        if (EditorMode()) {
+            editor_->selectAll();
+            QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), QString(ch));
+            QApplication::sendEvent(editor_, &copy);
+        }
+    }
+}
+
+void TStringGrid::KeyDown(int& Key, TShiftState Shift)
+{
+    const bool ctrl = Shift.contains(ssCtrl);
+    int c = col_;
+    int r = row_;
+    switch (Key) {
+    case VK_UP:
+        --r;
+        break;
+    case VK_DOWN:
+        ++r;
+        break;
+    case VK_LEFT:
+        --c;
+        break;
+    case VK_RIGHT:
+        ++c;
+        break;
+    case VK_PRIOR:
+        r -= std::max(1, VisibleRowCount());
+        break;
+    case VK_NEXT:
+        r += std::max(1, VisibleRowCount());
+        break;
+    case VK_HOME:
+        c = fixedCols_;
+        if (ctrl)
+            r = fixedRows_;
+        break;
+    case VK_END:
+        c = colCount_ - 1;
+        if (ctrl)
+            r = rowCount_ - 1;
+        break;
+    case VK_TAB:
+        if (Shift.contains(ssShift)) {
+            if (--c < fixedCols_) {
+                c = colCount_ - 1;
+                --r;
+            }
+        } else if (++c >= colCount_) {
+            c = fixedCols_;
+            ++r;
+        }
+        if (r < fixedRows_ || r >= rowCount_)
+            return;
+        break;
+    case VK_F2:
+        ShowEditor();
+        Key = 0;
+        return;
+    case VK_RETURN:
+        if (options_.contains(goEditing))
+            setEditorMode(!EditorMode());
+        Key = 0;
+        return;
+    case VK_ESCAPE:
+        if (EditorMode()) {
+            editor_->Reset();
+            HideEditor();
+        }
+        Key = 0;
+        return;
+    default:
+        return;
+    }
+    c = std::clamp(c, fixedCols_, colCount_ - 1);
+    r = std::clamp(r, fixedRows_, rowCount_ - 1);
+    if ((c != col_ || r != row_) && SelectCell(c, r))
+        MoveColRow(c, r, true, true);
+    Key = 0;
+}
+
+void TStringGrid::KeyPress(QChar&) {}
+
+// --- mouse ----------------------------------------------------------------------
+
+int TStringGrid::columnBorderAt(int X, int Y) const
+{
+    if (Y >= fixedHeight())
+        return -1;
+    int x = 0;
+    auto near = [&](int c) {
+        x += ColWidths(c) + gridLineWidth_;
+        return std::abs(X - (x - 1)) <= 2;
+    };
+    for (int c = 0; c < fixedCols_; ++c)
+        if (near(c))
+            return c;
+    for (int c = leftCol_; c < colCount_ && x < viewport()->width(); ++c)
+        if (near(c))
+            return c;
+    return -1;
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    MouseDown(gridkeys::mouseButton(event->button()), gridkeys::shiftState(event), p.x(), p.y());
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseDown(gridkeys::mouseButton(event->button()), gridkeys::shiftState(event, true), p.x(), p.y());
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseMove(gridkeys::shiftState(event), p.x(), p.y());
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseUp(gridkeys::mouseButton(event->button()), gridkeys::shiftState(event), p.x(), p.y());
+}
+
+void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button != mbLeft)
+        return;
+    pressPos_ = QPoint(X, Y);
+    if (options_.contains(goColSizing)) {
+        const int border = columnBorderAt(X, Y);
+        if (border >= 0) {
+            FGridState = gsColSizing;
+            sizingCol_ = border;
+            sizingStartX_ = X;
+            sizingStartWidth_ = ColWidths(border);
+            return;
+        }
+    }
+    int c = -1;
+    int r = -1;
+    MouseToCell(X, Y, c, r);
+    if (c < 0 || r < 0)
+        return;
+    if (r < fixedRows_) {
+        if (options_.contains(goColMoving) && c >= fixedCols_)
+            moveFrom_ = c;  // becomes a column move once the mouse is dragged
+        return;
+    }
+    if (c < fixedCols_)
+        return;
+    const bool wasCurrent = c == col_ && r == row_;
+    if (!wasCurrent) {
+        if (EditorMode())
+            HideEditor();
+        if (SelectCell(c, r))
+            MoveColRow(c, r, true, true);
+    } else if (Shift.contains(ssDouble) || options_.contains(goEditing)) {
+        if (options_.contains(goEditing) && !EditorMode())
+            ShowEditor();
+    }
+}
+
+void TStringGrid::MouseMove(TShiftState, int X, int)
+{
+    if (FGridState == gsColSizing && sizingCol_ >= 0) {
+        setColWidths(sizingCol_, std::max(0, sizingStartWidth_ + X - sizingStartX_));
+        return;
+    }
+    if (moveFrom_ >= 0 && FGridState == gsNormal && std::abs(X - pressPos_.x()) > QApplication::startDragDistance())
+        FGridState = gsColMoving;
+}
+
+void TStringGrid::MouseUp(TMouseButton, TShiftState, int X, int Y)
+{
+    if (FGridState == gsColMoving && moveFrom_ >= 0) {
+        int c = -1;
+        int r = -1;
+        MouseToCell(X, Y, c, r);
+        if (c >= fixedCols_ && c != moveFrom_)
+            MoveColumn(moveFrom_, c);
+    }
+    FGridState = gsNormal;
+    sizingCol_ = -1;
+    moveFrom_ = -1;
+}
+
+// --- focus ----------------------------------------------------------------------
+
+void TStringGrid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    DoEnter();
+    InvalidateCell(col_, row_);
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (editor_ == nullptr || !editor_->hasFocus())
+        DoExit();
+    InvalidateCell(col_, row_);
+}
+
+void TStringGrid::DoEnter() {}
+void TStringGrid::DoExit() {}

@@ -95,6 +95,15 @@ public:
     void InvalidateCol(int ACol);
     void InvalidateGrid();
 
+    // The in-place editor: shown over the current cell while the user edits it.
+    bool EditorMode() const;
+    void setEditorMode(bool on);
+    void ShowEditor();
+    void HideEditor();
+    // Reloads the shown editor from the current cell.
+    void InvalidateEditor();
+    TInplaceEdit* InplaceEditor() const { return editor_; }
+
     // The canvas that DrawCell paints on; valid while painting.
     TCanvas& Canvas() { return canvas_; }
 
@@ -103,6 +112,11 @@ public:
     std::function<void(TStringGrid* Sender, int ACol, int ARow, bool& CanSelect)> OnSelectCell;
 
 protected:
+    friend class TInplaceEdit;
+
+    enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
+    TGridState FGridState = gsNormal;
+
     // After ColCount or RowCount changed, with the counts before the change.
     virtual void SizeChanged(int OldColCount, int OldRowCount);
     // Paints one cell. The canvas holds the grid's font and the cell's
@@ -121,6 +135,36 @@ protected:
     // from column FirstCol to the column count.
     void MoveRowCells(int From, int To);
     void ClearRowCells(int ARow, int FirstCol);
+
+    // Editor hooks.
+    virtual TInplaceEdit* CreateEditor();
+    virtual QString GetEditText(int ACol, int ARow);
+    virtual void SetEditText(int ACol, int ARow, const QString& Value);
+    virtual QString GetEditMask(int ACol, int ARow);
+    virtual bool CanEditModify() const;
+    virtual bool CanEditAcceptKey(QChar Key) const;
+    virtual bool CanEditShow() const;
+
+    // Input, in the grid's terms (viewport coordinates). A key handler consumes
+    // a key by setting it to 0.
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    virtual void KeyPress(QChar& Key);
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Moves the cells of a column; MoveColumn calls it after the widths moved.
+    virtual void ColumnMoved(int FromIndex, int ToIndex);
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     // The draw state of a cell (fixed, selected, focused).
     TGridDrawState CellState(int ACol, int ARow) const;
@@ -143,6 +187,8 @@ private:
     int colLeft(int ACol) const;  // -1 when not in view
     int rowTop(int ARow) const;   // -1 when not in view
     void scrollIntoView(int ACol, int ARow);
+    void placeEditor();
+    int columnBorderAt(int X, int Y) const;  // column whose right edge is under the point, or -1
 
     CellStore store_;
     int colCount_ = 0;
@@ -165,4 +211,10 @@ private:
     bool defaultDrawing_ = true;
     bool updatingScrollBars_ = false;
     TCanvas canvas_;
+    TInplaceEdit* editor_ = nullptr;  // owned by the viewport
+    int sizingCol_ = -1;
+    int sizingStartX_ = 0;
+    int sizingStartWidth_ = 0;
+    int moveFrom_ = -1;
+    QPoint pressPos_;
 };

@@ -1,0 +1,9 @@
+#pragma once
+// Reading stored grid settings failed: the stream is not what was written.
+
+#include "platform/Errors.h"
+
+class EReadError : public platform::Error {
+public:
+    explicit EReadError(const QString& text) : platform::Error(QStringLiteral("EReadError"), text) {}
+};
