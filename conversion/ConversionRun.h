@@ -23,7 +23,9 @@ struct TenderInput {
 
 class ConversionRun {
 public:
-    enum class Outcome { NotRun, Running, ExportFailed, Finished, Fatal };
+    // Incomplete: the walk or the trailer failed after the header; the run
+    // finished with a message and the file lacks its last records.
+    enum class Outcome { NotRun, Running, ExportFailed, Finished, Incomplete, Fatal };
 
     ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::RunState& state = d83::runState(),
                   excel::Session& session = excel::session());

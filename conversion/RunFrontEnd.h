@@ -2,20 +2,18 @@
 // What the conversion run needs of whoever drives it: the step-5 window in
 // the wizard, the console in varnelo-convert.
 
+#include "d83/WriterContext.h"
+
 #include <QString>
 
 namespace conversion {
 
-class RunFrontEnd {
+// From the record writers' feedback: showMessage (a plain box, or the
+// console; returns when it was read), showRow (Label2: the grid row at
+// hand, counted from 0) and serviceEvents (lets the window repaint and
+// handle input).
+class RunFrontEnd : public d83::WriterFeedback {
 public:
-    virtual ~RunFrontEnd() = default;
-
-    // A message in a plain box (or on the console); returns when it was read.
-    virtual void showMessage(const QString& text) = 0;
-    // Label2: the grid row at hand, counted from 0.
-    virtual void showRow(int row) = 0;
-    // Lets the window repaint and handle input (throttled by the caller's pump).
-    virtual void serviceEvents() = 0;
     // "&Datei erstellen" and "Programm &beenden".
     virtual void setButtonsEnabled(bool createEnabled, bool quitEnabled) = 0;
     // The row walk begins: Label1 95 wide with "Bearbeite Zeile", Label2 and

@@ -1,0 +1,148 @@
+#include "cli/ConvertOptions.h"
+
+namespace cli {
+namespace {
+
+struct TextOption {
+    const char* name;
+    QString ConvertOptions::*field;
+    int maxLength;
+};
+
+const TextOption kTextOptions[] = {
+    {"--lv-info", &ConvertOptions::lvInfo, 40},
+    {"--project", &ConvertOptions::project, 60},
+    {"--client", &ConvertOptions::client, 60},
+    {"--currency", &ConvertOptions::currency, 4},
+};
+
+struct NumberOption {
+    const char* name;
+    int ConvertOptions::*field;
+    int minimum;
+    int maximum;
+};
+
+const NumberOption kNumberOptions[] = {
+    {"--vat", &ConvertOptions::vat, 0, 30},
+    {"--first-row", &ConvertOptions::firstRow, 2, 65000},
+};
+
+}  // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Aufruf: varnelo-convert [OPTIONEN] ARBEITSMAPPE AUSGABE\n"
+        "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83).\n"
+        "\n"
+        "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens 40 Zeichen)\n"
+        "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens 60 Zeichen)\n"
+        "  --client TEXT     Auftraggeber (Pflicht, höchstens 60 Zeichen)\n"
+        "  --currency TEXT   Kurzbezeichnung der Währung (höchstens 4 Zeichen, Vorgabe Euro)\n"
+        "  --vat N           Mehrwertsteuer in Prozent, 0 bis 30 (Vorgabe 19)\n"
+        "  --first-row N     Excel-Zeile der ersten Position, 2 bis 65000 (Vorgabe 8)\n"
+        "  --help            diese Hilfe\n"
+        "  --version         Programmversion\n"
+        "\n"
+        "Rückgabewert: 0 Datei vollständig geschrieben, 1 Abbruch während der Umsetzung,\n"
+        "2 falsche Angaben, Arbeitsmappe nicht lesbar oder Prüfung nicht bestanden.\n");
+}
+
+std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QString& error)
+{
+    ConvertOptions options;
+    QStringList positional;
+    bool textOptionSeen[std::size(kTextOptions)] = {};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString arg = arguments[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--version")) {
+            options.version = true;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            positional += arguments.mid(i + 1);
+            break;
+        }
+        if (!arg.startsWith(QLatin1String("--"))) {
+            positional << arg;
+            continue;
+        }
+        QString value;
+        bool hasValue = false;
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        if (eq > 0) {
+            value = arg.mid(eq + 1);
+            arg.truncate(eq);
+            hasValue = true;
+        }
+        const auto takeValue = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= arguments.size()) {
+                error = QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(arg);
+                return false;
+            }
+            value = arguments[++i];
+            return true;
+        };
+        bool known = false;
+        for (size_t t = 0; t < std::size(kTextOptions); ++t) {
+            const TextOption& opt = kTextOptions[t];
+            if (arg != QLatin1String(opt.name))
+                continue;
+            known = true;
+            if (!takeValue())
+                return std::nullopt;
+            if (value.size() > opt.maxLength) {
+                error = QStringLiteral("%1: höchstens %2 Zeichen erlaubt, angegeben sind %3.").arg(arg).arg(opt.maxLength).arg(value.size());
+                return std::nullopt;
+            }
+            options.*opt.field = value;
+            textOptionSeen[t] = true;
+        }
+        for (const NumberOption& opt : kNumberOptions) {
+            if (arg != QLatin1String(opt.name))
+                continue;
+            known = true;
+            if (!takeValue())
+                return std::nullopt;
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < opt.minimum || n > opt.maximum) {
+                error = QStringLiteral("%1: erwartet wird eine ganze Zahl von %2 bis %3, angegeben ist \"%4\".")
+                            .arg(arg)
+                            .arg(opt.minimum)
+                            .arg(opt.maximum)
+                            .arg(value);
+                return std::nullopt;
+            }
+            options.*opt.field = n;
+        }
+        if (!known) {
+            error = QStringLiteral("Unbekannte Option %1.").arg(arg);
+            return std::nullopt;
+        }
+    }
+    if (options.help || options.version)
+        return options;
+    if (positional.size() != 2) {
+        error = QStringLiteral("Erwartet werden genau zwei Dateinamen: ARBEITSMAPPE AUSGABE.");
+        return std::nullopt;
+    }
+    for (size_t t = 0; t < 3; ++t) {
+        if (!textOptionSeen[t]) {
+            error = QStringLiteral("Die Option %1 fehlt.").arg(QLatin1String(kTextOptions[t].name));
+            return std::nullopt;
+        }
+    }
+    options.workbook = positional[0];
+    options.output = positional[1];
+    return options;
+}
+
+}  // namespace cli

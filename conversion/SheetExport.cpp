@@ -1,0 +1,155 @@
+#include "conversion/SheetExport.h"
+
+#include "platform/Errors.h"
+#include "platform/TempFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace conversion {
+namespace {
+
+const QLatin1String kHeading("POSITION-NR.");
+
+// The file's lines; a line ends at CR, LF or CR LF.
+QList<QByteArray> splitLines(const QByteArray& data)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(data.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(data.mid(start));
+    return lines;
+}
+
+bool holdsHeading(const QByteArray& line)
+{
+    return line.toUpper().contains(QByteArrayView(kHeading.data(), kHeading.size()));
+}
+
+}  // namespace
+
+QString MacheDirName(const QString& DirOrPath)
+{
+    QString dir = DirOrPath;
+    while (!dir.isEmpty() && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
+        dir.chop(1);
+    return dir;
+}
+
+QString GetTempFolder()
+{
+    const QString folder = platform::systemTempFolder();
+    if (folder.isEmpty())
+        return QStringLiteral("./");
+    return MacheDirName(folder);
+}
+
+QString makeTempCsvPath()
+{
+    QString error;
+    const QString folder = platform::createPrivateFolder(GetTempFolder(), QStringLiteral("varnelo-"), &error);
+    if (folder.isEmpty())
+        throw platform::EInOutError(QStringLiteral("Kein temporärer Ordner in %1: %2").arg(GetTempFolder(), error));
+    return folder + QStringLiteral("/tmp.csv");
+}
+
+ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, d83::RunState& state, RunFrontEnd& frontEnd)
+{
+    if (QFile::exists(temp_csv_path)) {
+        QFile old(temp_csv_path);
+        if (!old.remove()) {
+            const platform::EInOutError e(old.errorString());
+            frontEnd.showMessage(platform::report(QStringLiteral("Kann %1 nicht löschen.").arg(temp_csv_path), e));
+        }
+    }
+    frontEnd.serviceEvents();
+
+    ExportResult result;
+    try {
+        if (!session.excel_app)
+            throw platform::ESpreadsheetError(QStringLiteral("Keine Verbindung zur Tabellenkalkulation."));
+        excel::Application& app = *session.excel_app;
+        app.SetDisplayAlerts(false);
+        const auto sheet = app.ActiveSheet();
+        const int n = sheet->UsedRangeRowCount();
+        // Line feeds in the texts of column B would break their rows in
+        // the file; every cell is written back, changed or not.
+        for (int i = 1; i <= n; ++i) {
+            QString text = sheet->CellText(i, 2);
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            sheet->SetCellText(i, 2, text);
+        }
+        sheet->Copy();
+        app.ActiveWorkbook()->SaveAs(temp_csv_path, excel::xlCSV, false, true);
+        frontEnd.serviceEvents();
+        app.ActiveWorkbook()->Close(false);
+        frontEnd.serviceEvents();
+        app.SetDisplayAlerts(true);
+        frontEnd.serviceEvents();
+        session.excel_app.reset();
+        frontEnd.serviceEvents();
+        if (QFile::exists(temp_csv_path))
+            DelHeadlines(temp_csv_path, state, frontEnd);
+        result.ok = true;
+    } catch (const std::exception& e) {
+        result.failure = platform::describe(e);
+    }
+    session.excel_app.reset();
+    return result;
+}
+
+void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& frontEnd)
+{
+    QList<QByteArray> headline_list;
+    {
+        QFile file(fname);
+        QByteArray data;
+        if (!file.open(QIODevice::ReadOnly)) {
+            frontEnd.showMessage(platform::report(QStringLiteral("DelHeadlines, Problem beim Laden von %1").arg(fname),
+                                                  platform::EInOutError(file.errorString())));
+        } else {
+            data = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                frontEnd.showMessage(platform::report(QStringLiteral("DelHeadlines, Problem beim Laden von %1").arg(fname),
+                                                      platform::EInOutError(file.errorString())));
+        }
+        headline_list = splitLines(data);
+    }
+
+    qsizetype heading = -1;
+    for (qsizetype i = 0; i < headline_list.size(); ++i) {
+        if (holdsHeading(headline_list[i])) {
+            heading = i;
+            break;
+        }
+    }
+    if (heading < 0)
+        return;
+    state.headline_rows = static_cast<int>(heading + 1);
+    headline_list.remove(0, heading + 1);
+
+    // The rest replaces the file in one step, so a failed write cannot
+    // leave it half written.
+    QSaveFile out(fname);
+    bool ok = out.open(QIODevice::WriteOnly);
+    for (const QByteArray& line : std::as_const(headline_list)) {
+        if (!ok)
+            break;
+        ok = out.write(line) == line.size() && out.write("\r\n", 2) == 2;
+    }
+    if (!ok || !out.commit())
+        frontEnd.showMessage(QStringLiteral("DelHeadlines kann %1 nicht speichern").arg(fname));
+}
+
+}  // namespace conversion
