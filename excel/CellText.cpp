@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,50 +35,59 @@ QString formatNumber(double value, QChar decimalSeparator)
     if (value == 0)
         return QStringLiteral("0");
 
-    // 15 significant digits: "d.dddddddddddddde+XX".
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    QString digits;
-    digits.reserve(15);
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits.append(QLatin1Char(*p));
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
+    // The significant digits and the decimal exponent: the shortest form
+    // that reads back exactly, or rounded to 15 digits when that is longer.
+    char sci[40];
+    const double magnitude = std::fabs(value);
+    auto [sciEnd, ec] = std::to_chars(sci, sci + sizeof sci - 1, magnitude, std::chars_format::scientific);
+    *sciEnd = '\0';
+    const std::string_view shortest(sci, std::size_t(sciEnd - sci));
+    const std::size_t e = shortest.find('e');
+    if (ec != std::errc() || e == std::string_view::npos || e > 16) {  // more than 15 digits
+        std::snprintf(sci, sizeof sci, "%.14e", magnitude);
+        sciEnd = sci + std::strlen(sci);
+    }
+    char digits[20];
+    int n = 0;
+    const char* p = sci;
+    for (; p < sciEnd && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && n < 17)
+            digits[n++] = *p;
+    const int exponent = p < sciEnd ? std::atoi(p + 1) : 0;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
 
-    QString out;
+    char out[64];
+    int o = 0;
     if (value < 0)
-        out.append(u'-');
-    const int n = int(digits.size());
+        out[o++] = '-';
     if (exponent > 20 || exponent < -9) {
-        out.append(digits[0]);
+        out[o++] = digits[0];
         if (n > 1) {
-            out.append(decimalSeparator);
-            out.append(QStringView(digits).mid(1));
+            out[o++] = '.';
+            for (int i = 1; i < n; ++i)
+                out[o++] = digits[i];
         }
-        out.append(exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"));
-        out.append(QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0')));
-        return out;
-    }
-    if (exponent < 0) {
-        out.append(u'0');
-        out.append(decimalSeparator);
-        out.append(QString(-exponent - 1, u'0'));
-        out.append(digits);
-        return out;
-    }
-    const int whole = exponent + 1;  // digits before the separator
-    if (n <= whole) {
-        out.append(digits);
-        out.append(QString(whole - n, u'0'));
+        o += std::snprintf(out + o, sizeof out - std::size_t(o), "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    } else if (exponent < 0) {
+        out[o++] = '0';
+        out[o++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            out[o++] = '0';
+        for (int i = 0; i < n; ++i)
+            out[o++] = digits[i];
     } else {
-        out.append(QStringView(digits).left(whole));
-        out.append(decimalSeparator);
-        out.append(QStringView(digits).mid(whole));
+        const int whole = exponent + 1;  // digits before the separator
+        for (int i = 0; i < std::max(n, whole); ++i) {
+            if (i == whole)
+                out[o++] = '.';
+            out[o++] = i < n ? digits[i] : '0';
+        }
     }
-    return out;
+    QString text = QString::fromLatin1(out, o);
+    if (decimalSeparator != u'.')
+        text.replace(u'.', decimalSeparator);
+    return text;
 }
 
 namespace {

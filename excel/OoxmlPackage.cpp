@@ -111,25 +111,28 @@ QString decodeEscapes(const QString& text)
     return out;
 }
 
-QString readStringItem(QXmlStreamReader& reader)
+QString readStringItem(XmlScanner& scanner)
 {
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (reader.name() == u"rPh") {
-                reader.skipCurrentElement();
-            } else if (reader.name() == u"t") {
-                text += reader.readElementText(QXmlStreamReader::SkipChildElements);
-            } else {
+    std::string text;
+    for (int depth = 1; depth > 0;) {
+        switch (scanner.next()) {
+        case XmlScanner::Token::StartElement:
+            if (scanner.name() == "rPh")
+                scanner.skipElement();
+            else if (scanner.name() == "t")
+                text += scanner.elementText();
+            else
                 ++depth;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
+            break;
+        case XmlScanner::Token::EndElement:
             --depth;
+            break;
+        case XmlScanner::Token::Text:
+        case XmlScanner::Token::EndOfDocument:  // the scanner fails before an unfinished end
+            break;
         }
     }
-    return decodeEscapes(text);
+    return decodeEscapes(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 }  // namespace excel

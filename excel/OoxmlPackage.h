@@ -2,6 +2,7 @@
 // The package layer of an Office Open XML file: part names, relationships
 // and checked reading of XML parts.
 
+#include "excel/XmlScanner.h"
 #include "excel/ZipArchive.h"
 
 #include <QString>
@@ -47,6 +48,6 @@ QString decodeEscapes(const QString& text);
 // The text of a string item (<si> or <is>): its <t> element or the <t> of
 // all its runs, joined; phonetic runs (<rPh>) are left out. Called on the
 // item's start element; returns after its end element.
-QString readStringItem(QXmlStreamReader& reader);
+QString readStringItem(XmlScanner& scanner);
 
 }  // namespace excel

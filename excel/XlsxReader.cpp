@@ -62,12 +62,11 @@ QList<QString> readSharedStrings(const ZipArchive& zip, const QString& part)
 {
     QList<QString> strings;
     auto device = zip.open(part, kMaxSharedStringsBytes);
-    QXmlStreamReader reader(device.get());
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si")
-            strings.append(readStringItem(reader));
+    XmlScanner scanner(*device, part);
+    for (auto token = scanner.next(); token != XmlScanner::Token::EndOfDocument; token = scanner.next()) {
+        if (token == XmlScanner::Token::StartElement && scanner.name() == "si")
+            strings.append(readStringItem(scanner));
     }
-    checkXml(reader, *device, part);
     return strings;
 }
 

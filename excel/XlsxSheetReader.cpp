@@ -2,9 +2,9 @@
 
 #include "excel/LoadFailure.h"
 #include "excel/OoxmlPackage.h"
+#include "excel/XmlScanner.h"
 
 #include <QDateTime>
-#include <QXmlStreamReader>
 
 #include <charconv>
 #include <cmath>
@@ -14,30 +14,46 @@ namespace {
 
 constexpr qint64 kMaxSheetBytes = qint64(1) << 30;
 
-bool parseNumber(QStringView text, double* value)
+QString fromUtf8(std::string_view text)
 {
-    char buffer[64];
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() >= qsizetype(sizeof buffer))
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool parseNumber(std::string_view text, double* value)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
         return false;
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const char16_t c = trimmed[i].unicode();
-        if (c > 127)
-            return false;
-        buffer[i] = char(c);
-    }
-    const char* end = buffer + trimmed.size();
-    const char* begin = buffer[0] == '+' ? buffer + 1 : buffer;
-    const auto [ptr, ec] = std::from_chars(begin, end, *value);
-    return ec == std::errc() && ptr == end && std::isfinite(*value);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(*value);
+}
+
+bool parseInt(std::string_view text, long long* value)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 // An ISO 8601 date of a cell of type "d" as a serial day.
-bool parseIsoDate(QStringView text, bool date1904, double* serial)
+bool parseIsoDate(const QString& text, bool date1904, double* serial)
 {
-    QDateTime dt = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text.toString(), Qt::ISODate);
+        const QDate d = QDate::fromString(text, Qt::ISODate);
         if (!d.isValid())
             return false;
         dt = QDateTime(d, QTime(0, 0));
@@ -58,10 +74,31 @@ QString cellName(int column, int row)
     return letters + QString::number(row);
 }
 
+enum class CellType { Number, SharedString, FormulaString, InlineString, Boolean, Error, IsoDate, Unknown };
+
+CellType cellType(std::string_view t)
+{
+    if (t.empty() || t == "n")
+        return CellType::Number;
+    if (t == "s")
+        return CellType::SharedString;
+    if (t == "str")
+        return CellType::FormulaString;
+    if (t == "inlineStr")
+        return CellType::InlineString;
+    if (t == "b")
+        return CellType::Boolean;
+    if (t == "e")
+        return CellType::Error;
+    if (t == "d")
+        return CellType::IsoDate;
+    return CellType::Unknown;
+}
+
 class SheetParser {
 public:
-    SheetParser(QXmlStreamReader& reader, const QString& sheetName, const SheetContext& context)
-        : reader_(reader), sheetName_(sheetName), context_(context)
+    SheetParser(XmlScanner& scanner, const QString& sheetName, const SheetContext& context)
+        : scanner_(scanner), sheetName_(sheetName), context_(context)
     {
         cells_.setDate1904(context.date1904);
         cells_.setStrings(context.sharedStrings);
@@ -70,18 +107,20 @@ public:
     CellStore run()
     {
         bool inSheetData = false;
-        while (!reader_.atEnd()) {
-            const auto token = reader_.readNext();
-            if (token == QXmlStreamReader::EndElement && reader_.name() == u"sheetData")
+        for (;;) {
+            const auto token = scanner_.next();
+            if (token == XmlScanner::Token::EndOfDocument)
+                break;
+            if (token == XmlScanner::Token::EndElement && scanner_.name() == "sheetData")
                 break;  // nothing after the cells matters here
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScanner::Token::StartElement)
                 continue;
-            const QStringView name = reader_.name();
-            if (name == u"sheetData")
+            const std::string_view name = scanner_.name();
+            if (name == "sheetData")
                 inSheetData = true;
-            else if (inSheetData && name == u"row")
+            else if (inSheetData && name == "row")
                 startRow();
-            else if (inSheetData && name == u"c")
+            else if (inSheetData && name == "c")
                 readCell();
         }
         return std::move(cells_);
@@ -95,115 +134,134 @@ private:
 
     void startRow()
     {
-        const QStringView r = reader_.attributes().value(QLatin1String("r"));
-        if (r.isEmpty()) {
+        const std::string_view r = scanner_.attribute("r");
+        if (!scanner_.hasAttribute("r")) {
             ++row_;
         } else {
-            bool ok = false;
-            row_ = r.toInt(&ok);
-            if (!ok)
-                row_ = 0;
+            long long value = 0;
+            row_ = parseInt(r, &value) && value >= 1 && value <= kMaxRows ? int(value) : 0;
         }
         if (row_ < 1 || row_ > kMaxRows)
-            fail(QStringLiteral("Ungültige Zeilennummer \"%1\"").arg(r.toString()));
+            fail(QStringLiteral("Ungültige Zeilennummer \"%1\"").arg(fromUtf8(r.substr(0, 20))));
         column_ = 0;
     }
 
     void readCell()
     {
-        const QXmlStreamAttributes a = reader_.attributes();
-        const QStringView ref = a.value(QLatin1String("r"));
         int row = row_ == 0 ? 1 : row_;
-        if (ref.isEmpty()) {
+        if (!scanner_.hasAttribute("r")) {
             ++column_;
-        } else if (!parseCellReference(ref, &column_, &row)) {
-            fail(QStringLiteral("Ungültiger Zellbezug \"%1\"").arg(ref.toString()));
+        } else {
+            const std::string_view ref = scanner_.attribute("r");
+            if (!parseCellReference(ref, &column_, &row))
+                fail(QStringLiteral("Ungültiger Zellbezug \"%1\"").arg(fromUtf8(ref.substr(0, 20))));
         }
         if (column_ > kMaxColumns)
             fail(QStringLiteral("Zelle hinter der letzten Spalte in Zeile %1").arg(row));
         if (row_ == 0)
             row_ = row;
-        const QString type = a.value(QLatin1String("t")).toString();
-        const QStringView style = a.value(QLatin1String("s"));
-        const int styleIndex = style.isEmpty() ? 0 : style.toInt();
+        const CellType type = cellType(scanner_.attribute("t"));
+        if (type == CellType::Unknown)
+            fail(QStringLiteral("Unbekannter Zelltyp \"%1\" in Zelle %2")
+                     .arg(fromUtf8(scanner_.attribute("t").substr(0, 20)), cellName(column_, row)));
+        long long style = 0;
+        if (!parseInt(scanner_.attribute("s"), &style))
+            style = 0;
 
-        QString value;
+        std::string value;
+        QString inlineText;
         bool hasValue = false;
-        while (!reader_.atEnd()) {
-            const auto token = reader_.readNext();
-            if (token == QXmlStreamReader::EndElement && reader_.name() == u"c")
+        for (int depth = 1; depth > 0;) {
+            switch (scanner_.next()) {
+            case XmlScanner::Token::StartElement:
+                if (depth == 1 && scanner_.name() == "v") {
+                    value = scanner_.elementText();
+                    hasValue = true;
+                } else if (depth == 1 && scanner_.name() == "is") {
+                    inlineText = readStringItem(scanner_);
+                    hasValue = true;
+                } else {
+                    scanner_.skipElement();  // the formula and anything else
+                }
                 break;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const QStringView name = reader_.name();
-            if (name == u"v") {
-                value = reader_.readElementText(QXmlStreamReader::SkipChildElements);
-                hasValue = true;
-            } else if (name == u"is") {
-                value = readStringItem(reader_);
-                hasValue = true;
-            } else {
-                reader_.skipCurrentElement();  // the formula and anything else
+            case XmlScanner::Token::EndElement:
+                --depth;
+                break;
+            case XmlScanner::Token::Text:
+            case XmlScanner::Token::EndOfDocument:
+                break;
             }
         }
-        if (!hasValue || reader_.hasError())
-            return;
-        store(row, type, styleIndex, value);
+        if (hasValue)
+            store(row, type, style, value, inlineText);
     }
 
-    void store(int row, const QString& type, int styleIndex, const QString& value)
+    void store(int row, CellType type, long long style, const std::string& value, const QString& inlineText)
     {
         Cell cell;
         cell.column = std::uint16_t(column_);
-        if (type == u"s") {
-            bool ok = false;
-            const uint index = value.trimmed().toUInt(&ok);
-            if (!ok || index >= uint(context_.sharedStrings.size()))
+        switch (type) {
+        case CellType::SharedString: {
+            long long index = -1;
+            if (!parseInt(value, &index) || index < 0 || index >= context_.sharedStrings.size())
                 fail(QStringLiteral("Zelle %1 verweist auf einen Text, den es nicht gibt").arg(cellName(column_, row)));
             cell.kind = CellKind::Text;
-            cell.text = index;
-        } else if (type == u"str" || type == u"inlineStr") {
+            cell.text = std::uint32_t(index);
+            break;
+        }
+        case CellType::InlineString:
             cell.kind = CellKind::Text;
-            cell.text = cells_.addString(type == u"str" ? decodeEscapes(value) : value);
-        } else if (type == u"e") {
+            cell.text = cells_.addString(inlineText.isNull() ? decodeEscapes(fromUtf8(value)) : inlineText);
+            break;
+        case CellType::FormulaString:
+            cell.kind = CellKind::Text;
+            cell.text = cells_.addString(decodeEscapes(fromUtf8(value)));
+            break;
+        case CellType::Error:
             cell.kind = CellKind::Error;
-            cell.text = cells_.addString(value);
-        } else if (type == u"b") {
-            const QString v = value.trimmed();
+            cell.text = cells_.addString(fromUtf8(trimmed(value)));
+            break;
+        case CellType::Boolean: {
+            const std::string_view v = trimmed(value);
             cell.kind = CellKind::Boolean;
-            cell.number = (v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0) ? 1 : 0;
-        } else if (type == u"d") {
-            if (value.trimmed().isEmpty())
+            cell.number = (v == "1" || v == "true") ? 1 : 0;
+            break;
+        }
+        case CellType::IsoDate:
+            if (trimmed(value).empty())
                 return;
-            if (!parseIsoDate(value.trimmed(), context_.date1904, &cell.number))
-                fail(QStringLiteral("Ungültiges Datum \"%1\" in Zelle %2").arg(value, cellName(column_, row)));
-            cell.kind = formatKind(styleIndex) == NumberFormatKind::Time ? CellKind::Time : CellKind::Date;
-        } else if (type.isEmpty() || type == u"n") {
-            if (value.trimmed().isEmpty())
+            if (!parseIsoDate(fromUtf8(trimmed(value)), context_.date1904, &cell.number))
+                fail(QStringLiteral("Ungültiges Datum \"%1\" in Zelle %2")
+                         .arg(fromUtf8(trimmed(value)).left(40), cellName(column_, row)));
+            cell.kind = formatKind(style) == NumberFormatKind::Time ? CellKind::Time : CellKind::Date;
+            break;
+        case CellType::Number:
+            if (trimmed(value).empty())
                 return;
             if (!parseNumber(value, &cell.number))
-                fail(QStringLiteral("Ungültige Zahl \"%1\" in Zelle %2").arg(value.left(40), cellName(column_, row)));
-            switch (formatKind(styleIndex)) {
+                fail(QStringLiteral("Ungültige Zahl \"%1\" in Zelle %2").arg(fromUtf8(value).left(40), cellName(column_, row)));
+            switch (formatKind(style)) {
             case NumberFormatKind::Number: cell.kind = CellKind::Number; break;
             case NumberFormatKind::Date: cell.kind = CellKind::Date; break;
             case NumberFormatKind::Time: cell.kind = CellKind::Time; break;
             }
-        } else {
-            fail(QStringLiteral("Unbekannter Zelltyp \"%1\" in Zelle %2").arg(type.left(20), cellName(column_, row)));
+            break;
+        case CellType::Unknown:
+            return;
         }
         if (context_.cellBudget && --*context_.cellBudget < 0)
             throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Zellen."));
         cells_.put(row, cell);
     }
 
-    NumberFormatKind formatKind(int styleIndex) const
+    NumberFormatKind formatKind(long long style) const
     {
-        if (styleIndex < 0 || std::size_t(styleIndex) >= context_.formats.size())
+        if (style < 0 || std::size_t(style) >= context_.formats.size())
             return NumberFormatKind::Number;
-        return context_.formats[std::size_t(styleIndex)];
+        return context_.formats[std::size_t(style)];
     }
 
-    QXmlStreamReader& reader_;
+    XmlScanner& scanner_;
     const QString& sheetName_;
     const SheetContext& context_;
     CellStore cells_;
@@ -213,12 +271,13 @@ private:
 
 }  // namespace
 
-bool parseCellReference(QStringView ref, int* column, int* row)
+bool parseCellReference(std::string_view ref, int* column, int* row)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     int col = 0;
-    while (i < ref.size() && ((ref[i] >= u'A' && ref[i] <= u'Z') || (ref[i] >= u'a' && ref[i] <= u'z'))) {
-        col = col * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+    while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        const char upper = ref[i] >= 'a' ? char(ref[i] - 'a' + 'A') : ref[i];
+        col = col * 26 + (upper - 'A' + 1);
         if (col > kMaxColumns)
             return false;
         ++i;
@@ -227,9 +286,9 @@ bool parseCellReference(QStringView ref, int* column, int* row)
         return false;
     int r = 0;
     for (; i < ref.size(); ++i) {
-        if (ref[i] < u'0' || ref[i] > u'9')
+        if (ref[i] < '0' || ref[i] > '9')
             return false;
-        r = r * 10 + (ref[i].unicode() - u'0');
+        r = r * 10 + (ref[i] - '0');
         if (r > kMaxRows)
             return false;
     }
@@ -244,10 +303,8 @@ CellStore readWorksheet(const ZipArchive& zip, const QString& part, const QStrin
                         const SheetContext& context)
 {
     auto device = zip.open(part, kMaxSheetBytes);
-    QXmlStreamReader reader(device.get());
-    CellStore cells = SheetParser(reader, sheetName, context).run();
-    checkXml(reader, *device, part);
-    return cells;
+    XmlScanner scanner(*device, part);
+    return SheetParser(scanner, sheetName, context).run();
 }
 
 }  // namespace excel

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 namespace excel {
@@ -25,6 +26,6 @@ CellStore readWorksheet(const ZipArchive& zip, const QString& part, const QStrin
 
 // "B12" -> column 2, row 12; false for anything that is not a cell
 // reference within the sheet limits. "$" signs are not accepted.
-bool parseCellReference(QStringView ref, int* column, int* row);
+bool parseCellReference(std::string_view ref, int* column, int* row);
 
 }  // namespace excel

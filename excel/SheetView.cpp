@@ -1,0 +1,101 @@
+#include "excel/SheetView.h"
+
+#include "grid/FullGrid.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace excel {
+
+namespace {
+
+// Room around the used cells, so the sheet reads as a sheet and the
+// selected cell always lies inside the grid.
+constexpr int kMinColumns = 10;
+constexpr int kMinRows = 40;
+constexpr int kRowTitleWidth = 40;
+
+}  // namespace
+
+SheetView::SheetView(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(800, 600);
+    grid_ = new TFullGrid(this);
+    grid_->setOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+}
+
+QString SheetView::columnLetters(int column)
+{
+    QString letters;
+    while (column > 0) {
+        const int digit = (column - 1) % 26;
+        letters.prepend(QChar(QLatin1Char('A').unicode() + digit));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+void SheetView::load(const Worksheet& sheet, int lastRow, int lastColumn)
+{
+    grid_->Clear();
+    grid_->setColCount(lastColumn + 1);
+    grid_->setRowCount(lastRow + 1);
+    grid_->setFixedCols(1);
+    grid_->setFixedRows(1);
+    grid_->setColWidths(0, kRowTitleWidth);
+    for (int column = 1; column <= lastColumn; ++column)
+        grid_->setCells(column, 0, columnLetters(column));
+    for (int row = 1; row <= lastRow; ++row) {
+        grid_->setCells(0, row, QString::number(row));
+        for (int column = 1; column <= lastColumn; ++column)
+            grid_->setCells(column, row, sheet.CellText(row, column));
+    }
+}
+
+void SheetView::showState(const ViewState& state)
+{
+    if (!state.visible || !state.sheet) {
+        hide();
+        return;
+    }
+    const int lastRow = std::max({state.lastRow, state.selectedRow, kMinRows});
+    const int lastColumn = std::max({state.lastColumn, state.selectedColumn, kMinColumns});
+    if (loadedSheet_.lock() != state.sheet || grid_->RowCount() != lastRow + 1
+        || grid_->ColCount() != lastColumn + 1) {
+        load(*state.sheet, lastRow, lastColumn);
+        loadedSheet_ = state.sheet;
+    }
+    setWindowTitle(state.workbookName.isEmpty() ? state.sheet->Name()
+                                                : state.workbookName + QStringLiteral(" - ") + state.sheet->Name());
+    grid_->setCol(std::max(state.selectedColumn, 1));
+    grid_->setRow(std::max(state.selectedRow, 1));
+    if (state.windowState == xlMaximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
+SheetViewHost::SheetViewHost()
+{
+    setVisibilityHook([this](Application& app) {
+        const ViewState state = viewState(app);
+        if (!view_) {
+            if (!state.visible)
+                return;
+            view_ = std::make_unique<SheetView>();
+        }
+        view_->showState(state);
+    });
+}
+
+SheetViewHost::~SheetViewHost()
+{
+    setVisibilityHook({});
+}
+
+}  // namespace excel

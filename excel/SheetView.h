@@ -1,0 +1,54 @@
+#pragma once
+// The window in which the user sees the workbook that the spreadsheet host
+// holds: the active sheet, read-only, in a grid with the column letters in
+// the title row and the row numbers in the title column, the selected cell
+// current. It follows the application's Visible and WindowState.
+
+#include "excel/ViewHook.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class TFullGrid;
+
+namespace excel {
+
+class SheetView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+
+    // Shows, fills or hides the window as `state` says.
+    void showState(const ViewState& state);
+    TFullGrid* grid() const { return grid_; }
+
+    // "A" for 1, "Z" for 26, "AA" for 27; empty for 0 and below.
+    static QString columnLetters(int column);
+
+private:
+    void load(const Worksheet& sheet, int lastRow, int lastColumn);
+
+    TFullGrid* grid_ = nullptr;
+    // The sheet whose cells the grid holds.
+    std::weak_ptr<Worksheet> loadedSheet_;
+};
+
+// Owns the sheet view and keeps it bound to the spreadsheet host while it
+// lives; the window is made when an application first asks to be seen.
+class SheetViewHost {
+public:
+    SheetViewHost();
+    ~SheetViewHost();
+    SheetViewHost(const SheetViewHost&) = delete;
+    SheetViewHost& operator=(const SheetViewHost&) = delete;
+
+    // The window; null until it was first needed.
+    SheetView* view() const { return view_.get(); }
+
+private:
+    std::unique_ptr<SheetView> view_;
+};
+
+}  // namespace excel

@@ -1,0 +1,405 @@
+#include "excel/XmlScanner.h"
+
+#include "excel/LoadFailure.h"
+#include "excel/ZipArchive.h"
+
+#include <cstring>
+
+namespace excel {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+// No tag or run of text of a workbook comes near this; a longer one is damage.
+constexpr std::size_t kMaxToken = 16 << 20;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view localPart(std::string_view name)
+{
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+XmlScanner::XmlScanner(QIODevice& device, QString part) : device_(device), part_(std::move(part)) {}
+
+void XmlScanner::fail(const QString& what) const
+{
+    throw damaged(QStringLiteral("Der Teil \"%1\" enthält fehlerhaftes XML (Byte %2: %3).")
+                      .arg(part_)
+                      .arg(consumed_ + qint64(pos_))
+                      .arg(what));
+}
+
+bool XmlScanner::fill()
+{
+    if (atEnd_)
+        return false;
+    const std::size_t old = buffer_.size();
+    buffer_.resize(old + kChunk);
+    const qint64 n = device_.read(buffer_.data() + old, qint64(kChunk));
+    buffer_.resize(old + std::size_t(n > 0 ? n : 0));
+    if (n < 0) {
+        if (const auto* part = dynamic_cast<const ZipPartDevice*>(&device_); part && part->failure())
+            throw *part->failure();
+        fail(QStringLiteral("Lesefehler: %1").arg(device_.errorString()));
+    }
+    if (n == 0)
+        atEnd_ = true;
+    return n > 0;
+}
+
+// Makes sure byte `i` is in the buffer; false at the end of the data.
+char XmlScanner::at(std::size_t i)
+{
+    while (i >= buffer_.size()) {
+        if (i - pos_ > kMaxToken)
+            fail(QStringLiteral("zu langes Element"));
+        if (!fill())
+            return '\0';
+    }
+    return buffer_[i];
+}
+
+std::size_t XmlScanner::find(std::size_t from, std::string_view sequence)
+{
+    for (;;) {
+        const std::size_t hit = std::string_view(buffer_).find(sequence, from);
+        if (hit != std::string_view::npos)
+            return hit;
+        if (buffer_.size() - pos_ > kMaxToken)
+            fail(QStringLiteral("zu langes Element"));
+        if (buffer_.size() >= sequence.size())
+            from = std::max(from, buffer_.size() - sequence.size() + 1);
+        if (!fill())
+            fail(QStringLiteral("unerwartetes Ende"));
+    }
+}
+
+std::string_view XmlScanner::view(const Span& span) const
+{
+    return std::string_view(span.scratch ? scratch_ : buffer_).substr(span.begin, span.size);
+}
+
+XmlScanner::Span XmlScanner::decode(std::size_t begin, std::size_t end, bool normalizeLineEnds)
+{
+    const char* data = buffer_.data();
+    bool plain = true;
+    for (std::size_t i = begin; i < end && plain; ++i)
+        plain = data[i] != '&' && !(normalizeLineEnds && data[i] == '\r');
+    if (plain)
+        return {begin, end - begin, false};
+
+    Span span{scratch_.size(), 0, true};
+    for (std::size_t i = begin; i < end; ++i) {
+        const char c = buffer_[i];
+        if (c == '\r' && normalizeLineEnds) {
+            scratch_ += '\n';
+            if (i + 1 < end && buffer_[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        if (c != '&') {
+            scratch_ += c;
+            continue;
+        }
+        const std::size_t semicolon = std::string_view(buffer_).substr(0, end).find(';', i);
+        if (semicolon == std::string_view::npos || semicolon - i > 12)
+            fail(QStringLiteral("unvollständiger Verweis"));
+        const std::string_view entity = std::string_view(buffer_).substr(i + 1, semicolon - i - 1);
+        if (entity == "amp") {
+            scratch_ += '&';
+        } else if (entity == "lt") {
+            scratch_ += '<';
+        } else if (entity == "gt") {
+            scratch_ += '>';
+        } else if (entity == "quot") {
+            scratch_ += '"';
+        } else if (entity == "apos") {
+            scratch_ += '\'';
+        } else if (entity.size() > 1 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x';
+            char32_t code = 0;
+            const std::string_view digits = entity.substr(hex ? 2 : 1);
+            if (digits.empty())
+                fail(QStringLiteral("leerer Zeichenverweis"));
+            for (const char d : digits) {
+                int v = -1;
+                if (d >= '0' && d <= '9')
+                    v = d - '0';
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = d - 'a' + 10;
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = d - 'A' + 10;
+                if (v < 0)
+                    fail(QStringLiteral("ungültiger Zeichenverweis"));
+                code = code * (hex ? 16 : 10) + char32_t(v);
+                if (code > 0x10FFFF)
+                    fail(QStringLiteral("ungültiger Zeichenverweis"));
+            }
+            if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+                fail(QStringLiteral("ungültiger Zeichenverweis"));
+            appendUtf8(scratch_, code);
+        } else {
+            fail(QStringLiteral("unbekannte Entität &%1;").arg(QString::fromUtf8(entity.data(), qsizetype(entity.size()))));
+        }
+        i = semicolon;
+    }
+    span.size = scratch_.size() - span.begin;
+    return span;
+}
+
+XmlScanner::Token XmlScanner::next()
+{
+    if (pendingEnd_) {
+        pendingEnd_ = false;
+        return Token::EndElement;
+    }
+    if (pos_ >= kChunk) {
+        buffer_.erase(0, pos_);
+        consumed_ += qint64(pos_);
+        pos_ = 0;
+    }
+    scratch_.clear();
+    attributes_.clear();
+    if (!started_) {
+        started_ = true;
+        if (at(0) == '\xEF' && at(1) == '\xBB' && at(2) == '\xBF')
+            pos_ = 3;
+        else if ((at(0) == '\xFF' && at(1) == '\xFE') || (at(0) == '\xFE' && at(1) == '\xFF'))
+            fail(QStringLiteral("UTF-16 wird nicht unterstützt"));
+    }
+    for (;;) {
+        if (pos_ >= buffer_.size() && !at(pos_)) {
+            if (!open_.empty())
+                fail(QStringLiteral("das Element <%1> endet nicht").arg(QString::fromStdString(open_.back())));
+            return Token::EndOfDocument;
+        }
+        const Token token = buffer_[pos_] == '<' ? scanTag() : scanText();
+        if (token != Token::EndOfDocument)  // EndOfDocument here means "skipped, go on"
+            return token;
+    }
+}
+
+XmlScanner::Token XmlScanner::scanText()
+{
+    std::size_t i = pos_;
+    for (;;) {
+        const void* hit = std::memchr(buffer_.data() + i, '<', buffer_.size() - i);
+        if (hit) {
+            i = std::size_t(static_cast<const char*>(hit) - buffer_.data());
+            break;
+        }
+        i = buffer_.size();
+        if (i - pos_ > kMaxToken)
+            fail(QStringLiteral("zu langer Text"));
+        if (!fill())
+            break;
+    }
+    if (open_.empty()) {
+        for (std::size_t k = pos_; k < i; ++k)
+            if (!isSpace(buffer_[k]))
+                fail(QStringLiteral("Text außerhalb des Dokumentelements"));
+        pos_ = i;
+        return Token::EndOfDocument;
+    }
+    text_ = decode(pos_, i, true);
+    pos_ = i;
+    return Token::Text;
+}
+
+XmlScanner::Token XmlScanner::scanTag()
+{
+    const char second = at(pos_ + 1);
+    if (second == '?') {
+        pos_ = find(pos_ + 2, "?>") + 2;
+        return Token::EndOfDocument;
+    }
+    if (second == '!') {
+        if (at(pos_ + 2) == '-' && at(pos_ + 3) == '-') {
+            pos_ = find(pos_ + 4, "-->") + 3;
+            return Token::EndOfDocument;
+        }
+        static constexpr std::string_view cdata = "<![CDATA[";
+        for (std::size_t k = 0; k < cdata.size(); ++k)
+            if (at(pos_ + k) != cdata[k])
+                fail(QStringLiteral("Dokumenttyp-Deklarationen werden nicht unterstützt"));
+        if (open_.empty())
+            fail(QStringLiteral("CDATA außerhalb des Dokumentelements"));
+        const std::size_t end = find(pos_ + cdata.size(), "]]>");
+        text_ = {pos_ + cdata.size(), end - pos_ - cdata.size(), false};
+        pos_ = end + 3;
+        return Token::Text;
+    }
+
+    // Find the closing '>', which may also stand inside a quoted value.
+    std::size_t end = pos_ + 1;
+    for (char quote = 0;;) {
+        const char* data = buffer_.data();
+        const std::size_t size = buffer_.size();
+        for (; end < size; ++end) {
+            const char c = data[end];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '>') {
+                break;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '<') {
+                fail(QStringLiteral("'<' in einem Tag"));
+            }
+        }
+        if (end < size)
+            break;
+        if (end - pos_ > kMaxToken)
+            fail(QStringLiteral("zu langes Element"));
+        if (!fill())
+            fail(QStringLiteral("unerwartetes Ende in einem Tag"));
+    }
+    const std::string_view tag = std::string_view(buffer_).substr(pos_ + 1, end - pos_ - 1);
+
+    if (tag.starts_with('/')) {
+        std::size_t n = 1;
+        while (n < tag.size() && !isSpace(tag[n]))
+            ++n;
+        const std::string_view qualified = tag.substr(1, n - 1);
+        if (open_.empty() || open_.back() != qualified)
+            fail(QStringLiteral("unerwartetes Endtag </%1>").arg(QString::fromUtf8(qualified.data(), qsizetype(qualified.size()))));
+        open_.pop_back();
+        const std::string_view local = localPart(qualified);
+        name_ = {pos_ + 1 + n - local.size(), local.size(), false};
+        pos_ = end + 1;
+        return Token::EndElement;
+    }
+
+    std::size_t n = 0;
+    while (n < tag.size() && !isSpace(tag[n]) && tag[n] != '/')
+        ++n;
+    if (n == 0)
+        fail(QStringLiteral("Tag ohne Namen"));
+    const std::string_view qualified = tag.substr(0, n);
+    const std::string_view local = localPart(qualified);
+    name_ = {pos_ + 1 + n - local.size(), local.size(), false};
+    bool selfClosing = false;
+    while (n < tag.size()) {
+        if (isSpace(tag[n])) {
+            ++n;
+            continue;
+        }
+        if (tag[n] == '/') {
+            if (n + 1 != tag.size())
+                fail(QStringLiteral("'/' mitten in einem Tag"));
+            selfClosing = true;
+            break;
+        }
+        const std::size_t nameBegin = n;
+        while (n < tag.size() && tag[n] != '=' && !isSpace(tag[n]))
+            ++n;
+        const std::size_t nameEnd = n;
+        while (n < tag.size() && isSpace(tag[n]))
+            ++n;
+        if (n >= tag.size() || tag[n] != '=' || nameEnd == nameBegin)
+            fail(QStringLiteral("Attribut ohne Wert"));
+        ++n;
+        while (n < tag.size() && isSpace(tag[n]))
+            ++n;
+        if (n >= tag.size() || (tag[n] != '"' && tag[n] != '\''))
+            fail(QStringLiteral("Attributwert ohne Anführungszeichen"));
+        const char quote = tag[n];
+        const std::size_t valueBegin = n + 1;
+        const std::size_t valueEnd = tag.find(quote, valueBegin);
+        if (valueEnd == std::string_view::npos)
+            fail(QStringLiteral("Attributwert ohne Ende"));
+        const std::size_t base = pos_ + 1;
+        attributes_.push_back({{base + nameBegin, nameEnd - nameBegin, false},
+                               decode(base + valueBegin, base + valueEnd, false)});
+        n = valueEnd + 1;
+    }
+    if (selfClosing)
+        pendingEnd_ = true;
+    else
+        open_.emplace_back(qualified);
+    pos_ = end + 1;
+    return Token::StartElement;
+}
+
+std::string_view XmlScanner::name() const
+{
+    return view(name_);
+}
+
+std::string_view XmlScanner::attribute(std::string_view localName) const
+{
+    for (const Attribute& a : attributes_)
+        if (localPart(view(a.name)) == localName)
+            return view(a.value);
+    return {};
+}
+
+bool XmlScanner::hasAttribute(std::string_view localName) const
+{
+    for (const Attribute& a : attributes_)
+        if (localPart(view(a.name)) == localName)
+            return true;
+    return false;
+}
+
+std::string_view XmlScanner::text() const
+{
+    return view(text_);
+}
+
+void XmlScanner::skipElement()
+{
+    for (int depth = 1; depth > 0;) {
+        switch (next()) {
+        case Token::StartElement: ++depth; break;
+        case Token::EndElement: --depth; break;
+        case Token::Text: break;
+        case Token::EndOfDocument: fail(QStringLiteral("unerwartetes Ende"));
+        }
+    }
+}
+
+std::string XmlScanner::elementText()
+{
+    std::string text;
+    for (int depth = 1; depth > 0;) {
+        switch (next()) {
+        case Token::StartElement: ++depth; break;
+        case Token::EndElement: --depth; break;
+        case Token::Text:
+            if (depth == 1)
+                text += this->text();
+            break;
+        case Token::EndOfDocument: fail(QStringLiteral("unerwartetes Ende"));
+        }
+    }
+    return text;
+}
+
+}  // namespace excel

@@ -1,0 +1,80 @@
+#pragma once
+// A small pull scanner for the big parts of a workbook (worksheets and
+// shared strings), several times faster than QXmlStreamReader on them. It
+// reads UTF-8 in portions from a device, checks that the elements nest,
+// decodes the predefined entities and character references, and refuses
+// document type declarations. Names are given without their namespace
+// prefix. Failures are thrown as LoadFailure.
+
+#include <QIODevice>
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace excel {
+
+class XmlScanner {
+public:
+    enum class Token { StartElement, EndElement, Text, EndOfDocument };
+
+    // `part` names the part in messages.
+    XmlScanner(QIODevice& device, QString part);
+
+    // The next token. Views returned by name(), attribute() and text()
+    // stay valid until the next call.
+    Token next();
+    // The element's local name (start and end tokens).
+    std::string_view name() const;
+    // The value of the start element's attribute with this local name, or
+    // an empty view when there is none.
+    std::string_view attribute(std::string_view localName) const;
+    bool hasAttribute(std::string_view localName) const;
+    // The decoded text (text tokens). One run of text between two tags may
+    // come as several tokens (CDATA sections).
+    std::string_view text() const;
+
+    // Skips the rest of the element whose start token was just returned.
+    void skipElement();
+    // The text inside the element whose start token was just returned, up
+    // to its end tag; child elements are skipped.
+    std::string elementText();
+
+private:
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t size = 0;
+        bool scratch = false;  // in scratch_, not in buffer_
+    };
+    struct Attribute {
+        Span name;
+        Span value;
+    };
+
+    [[noreturn]] void fail(const QString& what) const;
+    bool fill();
+    char at(std::size_t i);
+    std::size_t find(std::size_t from, std::string_view sequence);
+    std::string_view view(const Span& span) const;
+    Span decode(std::size_t begin, std::size_t end, bool normalizeLineEnds);
+    Token scanTag();
+    Token scanText();
+
+    QIODevice& device_;
+    QString part_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    long long consumed_ = 0;  // bytes dropped from the front of buffer_
+    bool atEnd_ = false;
+    bool started_ = false;
+    std::string scratch_;
+    Span name_;
+    Span text_;
+    std::vector<Attribute> attributes_;
+    std::vector<std::string> open_;  // names of the open elements
+    bool pendingEnd_ = false;        // a self-closing tag owes its end token
+};
+
+}  // namespace excel
