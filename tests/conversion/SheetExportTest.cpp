@@ -1,0 +1,88 @@
+#include "RunFixture.h"
+#include "conversion/SheetExport.h"
+
+#include <QFileInfo>
+
+using namespace conversion;
+using namespace conversion::testing;
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST(MacheDirName, RemovesEveryTrailingSeparator)
+{
+    EXPECT_EQ(MacheDirName(QString()), QString());
+    EXPECT_EQ(MacheDirName(QStringLiteral("/tmp")), QStringLiteral("/tmp"));
+    EXPECT_EQ(MacheDirName(QStringLiteral("/tmp//")), QStringLiteral("/tmp"));
+    EXPECT_EQ(MacheDirName(QStringLiteral("C:\\Temp\\\\")), QStringLiteral("C:\\Temp"));
+}
+
+class DelHeadlinesTest : public RunFixture {};
+
+TEST_F(DelHeadlinesTest, RemovesTheLinesDownToTheHeading)
+{
+    struct Case {
+        QByteArray before;
+        int headlineRows;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"K1\r\nK2\r\nK3\r\nK4\r\nK5\r\nPosition-Nr.;Text\r\nH;Hinweis\r\n1;Pos;1;m\r\n", 6, "H;Hinweis\r\n1;Pos;1;m\r\n"},
+        {"x\r\nPOSITION-NR.;a\r\ny\r\n", 2, "y\r\n"},
+        {"x\nposition-nr.\ry\r\n\r\nz", 2, "y\r\n\r\nz\r\n"},
+        {"a\r\nb;Position-Nr.\r\n", 2, ""},
+        {"a\r\nb\r\n", 0, "a\r\nb\r\n"},  // no heading: the file stays as it was
+        {"", 0, ""},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(i++);
+        const QString path = dir.filePath(QStringLiteral("tmp.csv"));
+        writeAll(path, c.before);
+        state.headline_rows = 0;
+        DelHeadlines(path, state, frontEnd);
+        EXPECT_EQ(state.headline_rows, c.headlineRows);
+        EXPECT_EQ(readAll(path), c.after);
+    }
+    EXPECT_TRUE(frontEnd.messages.isEmpty());
+}
+
+TEST_F(DelHeadlinesTest, UnreadableFileIsReported)
+{
+    const QString path = dir.filePath(QStringLiteral("fehlt/tmp.csv"));
+    DelHeadlines(path, state, frontEnd);
+    ASSERT_EQ(frontEnd.messages.size(), 1);
+    EXPECT_TRUE(frontEnd.messages[0].startsWith(QStringLiteral("DelHeadlines, Problem beim Laden von ") + path + QStringLiteral("\n\nEInOutError : ")));
+}
+
+TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
+{
+    openSheet({QStringLiteral("Position-Nr.;Text;Menge;Einheit"), QStringLiteral("1;\"zwei\nZeilen\";1;m")});
+    const QString path = makeTempCsvPath();
+    EXPECT_TRUE(path.startsWith(dir.path() + QStringLiteral("/varnelo-")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/tmp.csv")));
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther), QFile::Permissions());
+
+    auto sheet = session.excel_sheet;
+    const ExportResult result = ExportSheet(path, session, state, frontEnd);
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_FALSE(session.excel_app);  // released in every case
+    EXPECT_EQ(state.headline_rows, 1);
+    EXPECT_EQ(readAll(path), "1;zwei Zeilen;1;m\r\n");
+    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("zwei Zeilen"));  // also in the open workbook
+
+    const ExportResult again = ExportSheet(path, session, state, frontEnd);
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.failure.startsWith(QStringLiteral("ESpreadsheetError : ")));
+}
