@@ -12,9 +12,13 @@ namespace excel {
 namespace {
 
 constexpr qint64 kMaxWorkbookBytes = 64 << 20;
-constexpr qint64 kMaxSharedStringsBytes = qint64(512) << 20;
-// About 16 bytes a cell: a bound of a few hundred megabytes.
-constexpr qint64 kMaxCells = 20'000'000;
+// Bounds that keep a hostile file from taking all memory, far above any
+// real bill of quantities: about 16 bytes a cell, 24 bytes and the text a
+// shared string.
+constexpr qint64 kMaxSharedStringsBytes = qint64(256) << 20;
+constexpr qint64 kMaxCells = 16'000'000;
+constexpr qsizetype kMaxSharedStrings = 16'000'000;
+constexpr std::size_t kMaxSheets = 4096;
 
 struct SheetEntry {
     QString name;
@@ -64,8 +68,11 @@ QList<QString> readSharedStrings(const ZipArchive& zip, const QString& part)
     auto device = zip.open(part, kMaxSharedStringsBytes);
     XmlScanner scanner(*device, part);
     for (auto token = scanner.next(); token != XmlScanner::Token::EndOfDocument; token = scanner.next()) {
-        if (token == XmlScanner::Token::StartElement && scanner.name() == "si")
-            strings.append(readStringItem(scanner));
+        if (token != XmlScanner::Token::StartElement || scanner.name() != "si")
+            continue;
+        if (strings.size() >= kMaxSharedStrings)
+            throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Texte."));
+        strings.append(readStringItem(scanner));
     }
     return strings;
 }
@@ -95,6 +102,8 @@ LoadedWorkbook readXlsx(const QString& path)
     const WorkbookPart wb = readWorkbookPart(zip, workbookPart);
     if (wb.sheets.empty())
         throw damaged(QStringLiteral("Sie enthält kein Tabellenblatt."));
+    if (wb.sheets.size() > kMaxSheets)
+        throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Blätter."));
 
     QList<QString> sharedStrings;
     if (const Relationship* r = findRelationship(rels, u"sharedStrings"); r && zip.contains(r->part))

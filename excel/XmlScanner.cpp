@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 // No tag or run of text of a workbook comes near this; a longer one is damage.
 constexpr std::size_t kMaxToken = 16 << 20;
+// Workbook parts nest a few levels deep; far deeper nesting is an attack on memory.
+constexpr std::size_t kMaxDepth = 256;
 
 bool isSpace(char c)
 {
@@ -341,6 +343,8 @@ XmlScanner::Token XmlScanner::scanTag()
     }
     if (selfClosing)
         pendingEnd_ = true;
+    else if (open_.size() >= kMaxDepth)
+        fail(QStringLiteral("zu tief geschachtelte Elemente"));
     else
         open_.emplace_back(qualified);
     pos_ = end + 1;

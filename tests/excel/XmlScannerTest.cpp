@@ -81,6 +81,9 @@ TEST(XmlScanner, MalformedInputIsDamage)
             EXPECT_TRUE(failure.detail().contains(QStringLiteral("test.xml"))) << xml;
         }
     }
+    // Nesting deep enough to eat memory is refused; the usual depth is fine.
+    EXPECT_THROW(scan(QByteArray("<a>").repeated(100000)), LoadFailure);
+    EXPECT_EQ(scan(QByteArray("<a>").repeated(20) + QByteArray("</a>").repeated(20)).size(), 140u);
 }
 
 }  // namespace
