@@ -358,13 +358,17 @@ void TFullGridInplaceEdit::DropDown()
     if (!entries.isEmpty())
         FPickList->setCurrentRow(selected);
 
+    // Shown first so that its frame is known, then placed below the editor,
+    // or above it where the screen ends.
+    FPickList->move(mapToGlobal(QPoint(0, this->height())));
+    FPickList->show();
+    const int outerHeight = FPickList->frameGeometry().height();
     QPoint topLeft = mapToGlobal(QPoint(0, this->height()));
     const QScreen* s = screen() != nullptr ? screen() : QApplication::primaryScreen();
     const int screenHeight = s != nullptr ? s->geometry().height() : 0;
-    if (screenHeight > 0 && topLeft.y() + height > screenHeight)
-        topLeft = mapToGlobal(QPoint(0, -height));
+    if (screenHeight > 0 && topLeft.y() + outerHeight > screenHeight)
+        topLeft = mapToGlobal(QPoint(0, -outerHeight));
     FPickList->move(topLeft);
-    FPickList->show();
     FListVisible = true;
     update();
 }

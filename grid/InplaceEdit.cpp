@@ -70,11 +70,15 @@ void TInplaceEdit::KeyDown(int& Key, TShiftState Shift)
         break;
     case VK_LEFT:
     case VK_HOME:
-        toGrid = noSelection && cursorPosition() == 0;
+        // Within the text these keys move the cursor; with Ctrl, or at the
+        // start when the editor always shows, they move between cells.
+        toGrid = Shift.contains(ssCtrl) ||
+                 (grid_->Options().contains(goAlwaysShowEditor) && noSelection && cursorPosition() == 0);
         break;
     case VK_RIGHT:
     case VK_END:
-        toGrid = noSelection && cursorPosition() == text().size();
+        toGrid = Shift.contains(ssCtrl) || (grid_->Options().contains(goAlwaysShowEditor) && noSelection &&
+                                            cursorPosition() == text().size());
         break;
     case VK_INSERT:
     case VK_DELETE:
