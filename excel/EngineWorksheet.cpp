@@ -54,6 +54,11 @@ void EngineWorksheet::SetCellText(int row, int column, const QString& text)
 {
     const auto workbook = openWorkbook();
     checkCell(row, column);
+    workbook->markModified();
+    // Writing back the text a cell holds changes nothing; skipping it keeps
+    // the string pool from growing and a shared store from being copied.
+    if (const Cell* old = cells_.find(row, column); old && old->kind == CellKind::Text && cells_.string(old->text) == text)
+        return;
     Cell cell;
     cell.column = std::uint16_t(column);
     if (!text.isEmpty()) {
@@ -61,7 +66,6 @@ void EngineWorksheet::SetCellText(int row, int column, const QString& text)
         cell.text = cells_.addString(text);
     }
     cells_.put(row, cell);
-    workbook->markModified();
 }
 
 void EngineWorksheet::Copy()
