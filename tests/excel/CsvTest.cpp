@@ -41,6 +41,15 @@ TEST_F(Csv, OpensWithTheRegionalSeparatorQuotesAndCodePage1252)
     EXPECT_EQ(sheet->UsedRangeRowCount(), 4);
 }
 
+TEST_F(Csv, AByteOrderMarkMeansUtf8)
+{
+    const QString file = path(QStringLiteral("UTF8.CSV"));
+    writeBytes(file, "\xEF\xBB\xBFMa\xC3\x9F;\xE2\x82\xAC\r\n");
+    auto sheet = openActive(file);
+    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("Maß"));
+    EXPECT_EQ(sheet->CellText(1, 2), QStringLiteral("€"));
+}
+
 TEST(CsvParse, AnUnterminatedQuoteRunsToTheEnd)
 {
     const CellStore cells = parseCsv(u"a;\"offen;b\nc", u';');
