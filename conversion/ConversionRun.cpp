@@ -261,7 +261,7 @@ void ConversionRun::CreateLauf(const TenderInput& input)
         // 11. Trailer.
         d83::create11csv(ctx);
         d83::create99csv(ctx);
-        st.d83_file.close();
+        st.d83_file.finish();
         outcome_ = Outcome::Finished;
     } catch (const std::exception& e) {
         // The records not yet written stay missing; the file stays open

@@ -12,6 +12,9 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
     s.groupSeparator = group.isEmpty() ? QChar(u',') : group.front();
     s.listSeparator = s.decimalSeparator == u',' ? QChar(u';') : QChar(u',');
     s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    // Four-digit years, as desktop spreadsheets show them ("dd.MM.yyyy").
+    if (!s.shortDateFormat.contains(QLatin1String("yyyy")))
+        s.shortDateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return s;
 }
 

@@ -167,10 +167,10 @@ TEST_F(ConversionRunTest, WriteErrorsEndTheRunWithTheirMessages)
         TearDown();
         SetUp();
         openSheet(sheet);
-        std::unique_ptr<FileSizeLimit> limit;
-        frontEnd.onWalkStarted = [&] { limit = std::make_unique<FileSizeLimit>(82 * c.linesAllowed); };
-        EXPECT_EQ(run(3), c.outcome);
-        limit.reset();
+        {
+            const FileSizeLimit limit(82 * c.linesAllowed);
+            EXPECT_EQ(run(3), c.outcome);
+        }
         if (c.fatal.isEmpty())
             EXPECT_TRUE(frontEnd.fatal.isEmpty());
         else

@@ -24,7 +24,6 @@ public:
     QStringList events;
     std::vector<int> rows;
     std::function<void()> onServiceEvents;
-    std::function<void()> onWalkStarted;
 
     void showMessage(const QString& text) override { messages << text; }
     void showRow(int row) override { rows.push_back(row); }
@@ -37,12 +36,7 @@ public:
     {
         events << QStringLiteral("buttons %1 %2").arg(create).arg(quit);
     }
-    void walkStarted() override
-    {
-        events << QStringLiteral("walk");
-        if (onWalkStarted)
-            onWalkStarted();
-    }
+    void walkStarted() override { events << QStringLiteral("walk"); }
     void walkFinished() override { events << QStringLiteral("fertig"); }
     void RausNachFehler(const QString& msg) override
     {

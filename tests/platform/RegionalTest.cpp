@@ -8,6 +8,7 @@ TEST(Regional, ListSeparatorFollowsDecimalSeparator)
     EXPECT_EQ(de.decimalSeparator, QChar(u','));
     EXPECT_EQ(de.groupSeparator, QChar(u'.'));
     EXPECT_EQ(de.listSeparator, QChar(u';'));
+    EXPECT_EQ(de.shortDateFormat, QStringLiteral("dd.MM.yyyy"));
     const auto us = platform::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(us.decimalSeparator, QChar(u'.'));
     EXPECT_EQ(us.listSeparator, QChar(u','));

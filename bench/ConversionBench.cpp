@@ -1,0 +1,206 @@
+// Speed and memory of the conversion on a large tender: 100,000 sheet rows
+// of groups, positions and long-text lines.
+//
+//   varnelo-bench [--benchmark_filter=...]
+//
+// Each benchmark reports the process's peak resident memory (peak_MB).
+
+#include "conversion/ConversionRun.h"
+#include "conversion/SheetExport.h"
+#include "excel/Session.h"
+#include "grid/FullGrid.h"
+#include "platform/Regional.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <clocale>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The generated tender: headings, "Position-Nr.", then groups of 50
+// positions, each with two long-text lines.
+const QString& largeWorkbook()
+{
+    static const QString path = [] {
+        const QString file = workDir().filePath(QStringLiteral("gross.xlsx"));
+        // libxlsxwriter prints numbers with the C library's locale.
+        const std::string previous = setlocale(LC_NUMERIC, nullptr);
+        setlocale(LC_NUMERIC, "C");
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* wb = workbook_new_opt(file.toUtf8().constData(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "LV");
+        worksheet_write_string(ws, 0, 0, "Ausschreibung Großprojekt", nullptr);
+        worksheet_write_string(ws, 1, 0, "Position-Nr.", nullptr);
+        worksheet_write_string(ws, 1, 1, "Text", nullptr);
+        int group = 0;
+        int position = 0;
+        for (lxw_row_t r = 2; r < kRows;) {
+            ++group;
+            const std::string groupOz = std::to_string(group) + ".";
+            worksheet_write_string(ws, r, 0, groupOz.c_str(), nullptr);
+            worksheet_write_string(ws, r, 1, ("LV-Gruppe Bauabschnitt " + std::to_string(group)).c_str(), nullptr);
+            ++r;
+            for (int p = 1; p <= 50 && r + 2 < kRows; ++p) {
+                ++position;
+                worksheet_write_string(ws, r, 0, (groupOz + std::to_string(p * 10)).c_str(), nullptr);
+                worksheet_write_string(ws, r, 1, "Mauerwerk aus Kalksandstein NNN", nullptr);
+                worksheet_write_number(ws, r, 2, 12.5 + p, nullptr);
+                worksheet_write_string(ws, r, 3, "m²", nullptr);
+                ++r;
+                worksheet_write_string(ws, r++, 1,
+                                       "Mauerwerk der Innenwände aus Kalksandsteinen, Steinfestigkeitsklasse 12, Rohdichteklasse 2,0, "
+                                       "in Dünnbettmörtel versetzt, einschließlich aller Anschlüsse.",
+                                       nullptr);
+                worksheet_write_string(ws, r++, 1, "Wanddicke 17,5 cm; Höhe bis 3,00 m.", nullptr);
+            }
+        }
+        workbook_close(wb);
+        setlocale(LC_NUMERIC, previous.c_str());
+        return file;
+    }();
+    return path;
+}
+
+void openWorkbook()
+{
+    excel::Session& s = excel::session();
+    s.excel_app = excel::Registry::start(excel::kProgId);
+    s.excel_app->WorkbooksOpen(largeWorkbook());
+    s.excel_sheet = s.excel_app->ActiveSheet();
+}
+
+void closeWorkbook()
+{
+    excel::Session& s = excel::session();
+    s.excel_sheet.reset();
+    s.excel_app.reset();
+    while (excel::Registry::IsObjectActive(excel::kProgId))
+        excel::Registry::attach(excel::kProgId)->Quit();
+}
+
+void reportPeak(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+class SilentFrontEnd : public conversion::RunFrontEnd {
+public:
+    void showMessage(const QString& text) override { fprintf(stderr, "%s\n", qPrintable(text)); }
+    void showRow(int) override {}
+    void serviceEvents() override {}
+    void setButtonsEnabled(bool, bool) override {}
+    void walkStarted() override {}
+    void walkFinished() override {}
+    void RausNachFehler(const QString& msg) override { fprintf(stderr, "%s\n", qPrintable(msg)); }
+};
+
+void configure(TFullGrid& grid)
+{
+    grid.setFixedRows(0);
+    grid.setFixedCols(0);
+    grid.setColCount(5);
+    grid.setRowCount(5);
+}
+
+void BM_OpenWorkbook(benchmark::State& state)
+{
+    largeWorkbook();
+    for (auto _ : state) {
+        openWorkbook();
+        state.PauseTiming();
+        closeWorkbook();
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+void BM_ExportSheet(benchmark::State& state)
+{
+    SilentFrontEnd frontEnd;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openWorkbook();
+        const QString csv = conversion::makeTempCsvPath();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(conversion::ExportSheet(csv, excel::session(), d83::runState(), frontEnd));
+        state.PauseTiming();
+        closeWorkbook();
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+void BM_LoadFromCSV(benchmark::State& state)
+{
+    SilentFrontEnd frontEnd;
+    openWorkbook();
+    const QString csv = conversion::makeTempCsvPath();
+    conversion::ExportSheet(csv, excel::session(), d83::runState(), frontEnd);
+    closeWorkbook();
+    for (auto _ : state) {
+        TFullGrid grid;
+        configure(grid);
+        grid.LoadFromCSV(csv, platform::regional().listSeparator);
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+    reportPeak(state);
+}
+
+// What "&Datei erstellen" does: export, load, header, walk, trailer.
+void BM_FullConversion(benchmark::State& state)
+{
+    SilentFrontEnd frontEnd;
+    const QString output = workDir().filePath(QStringLiteral("gross.d83"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        openWorkbook();
+        d83::runState().d83_file.open(output);
+        TFullGrid csvReader;
+        configure(csvReader);
+        conversion::ConversionRun run(csvReader, frontEnd);
+        state.ResumeTiming();
+        run.CreateLauf({QStringLiteral("LV"), QStringLiteral("Großprojekt"), QStringLiteral("Bauherr"), 19, 3});
+        state.PauseTiming();
+        if (run.outcome() != conversion::ConversionRun::Outcome::Finished)
+            state.SkipWithError("conversion did not finish");
+        closeWorkbook();
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadFromCSV)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("LC_ALL"))
+        qputenv("LC_ALL", "de_DE.UTF-8");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
