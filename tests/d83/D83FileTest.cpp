@@ -64,3 +64,22 @@ TEST(D83File, FailuresRaiseInOutErrors)
         EXPECT_TRUE(e.text().contains(QStringLiteral("/dev/full")));
     }
 }
+
+TEST(D83File, ManyLinesArriveWholeAndInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("viele.d83"));
+    QByteArray expected;
+    D83File file;
+    file.open(path);
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray line = QByteArray::number(i).rightJustified(80, '0');
+        file.write(line.left(30));
+        file.write(line.mid(30));
+        file.endLine();
+        expected += line + "\r\n";
+    }
+    file.finish();
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(contents(path), expected);
+}
