@@ -13,8 +13,6 @@ void ProgramEnd::setHandler(std::function<void()> handler)
 
 void ProgramEnd::request()
 {
-    if (requested_)
-        return;
     requested_ = true;
     if (handler_)
         handler_();

@@ -13,7 +13,7 @@ public:
     ProgramEnd();
 
     void setHandler(std::function<void()> handler);
-    // Asks the application to end; further requests change nothing.
+    // Asks the application to end (again, when several windows close).
     void request();
     bool requested() const { return requested_; }
     // A function that requests the end, for windows below the wizard.

@@ -8,9 +8,11 @@
 #include "app/WizardFont.h"
 #include "conversion/Assist5.h"
 #include "excel/Session.h"
+#include "excel/SheetView.h"
 #include "platform/Dialogs.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWindow>
 #include <QLineEdit>
 
 namespace wizard {
@@ -75,6 +77,12 @@ void Wizard::bindDeactivation()
     TForm1* form1 = Form1.get();
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, form1, [form1](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
+            form1->Wenn_inaktiv();
+    });
+    // The sheet view stands for the spreadsheet application, another
+    // program: turning to it counts as leaving the wizard.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, form1, [form1](QWindow*) {
+        if (qobject_cast<excel::SheetView*>(QApplication::activeWindow()))
             form1->Wenn_inaktiv();
     });
 }

@@ -1,0 +1,150 @@
+// Step 3: the first-position check against the sheet while the user types,
+// the missing-entries message and the note on long position numbers.
+
+#include "WizardFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace wizard::testing {
+namespace {
+
+class EntryStep : public WizardFixture {
+protected:
+    // Column A of rows 1 to 14 and 40 as the check cases need them.
+    void openCheckSheet()
+    {
+        std::vector<SheetRow> rows(40);
+        const std::vector<std::pair<int, QString>> cells = {
+            {1, "1"},       {2, "01.02.0010"}, {3, "1"},     {4, "12 34"},  {5, "_"},   {6, " "},
+            {8, "..."},     {9, "1.2a"},       {10, "01/02"}, {11, "-1"}, {13, "1234567890"}, {40, "7"},
+        };
+        for (const auto& [row, text] : cells)
+            rows[std::size_t(row - 1)].a = text;
+        rows[11].c = 1.5;  // row 12: a number, read as "1,5"
+        rows[11].a = QString();
+        rows[14].b = QStringLiteral("Position-Nr.");
+        startAtStep2();
+        openWorkbook(tenderWorkbook(rows));
+        toStep3();
+    }
+
+    // Types `text` into the row box, which keeps the focus.
+    void typeRow(const QString& text)
+    {
+        TSpinEdit* spin = form3().SpinEdit2;
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, text);
+    }
+};
+
+TEST_F(EntryStep, WeiterStaysDisabledUntilAWatchedFieldChanges)
+{
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    toStep3();
+    // Row 8 holds a valid number, but nothing has been checked yet.
+    QTest::qWait(300);
+    EXPECT_FALSE(form3().Button2->isEnabled());
+    form3().Edit1->setText(QStringLiteral("LV"));  // not watched
+    QTest::qWait(300);
+    EXPECT_FALSE(form3().Button2->isEnabled());
+    form3().Edit6->setText(QStringLiteral("EUR"));
+    EXPECT_TRUE(form3().Timer1->isActive());
+    waitForCheck();
+    EXPECT_TRUE(form3().Button2->isEnabled());
+}
+
+TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
+{
+    openCheckSheet();
+    struct Case {
+        QString row;
+        bool passes;
+    };
+    const std::vector<Case> cases = {
+        {"2", true},   {"7", false},  {"3", true},   {"8", false},  {"4", true},   {"9", false}, {"5", true},
+        {"10", false}, {"6", true},   {"11", false}, {"13", true},  {"12", false}, {"40", true}, {"1", false},
+        {"x", false},
+    };
+    for (const Case& c : cases) {
+        typeRow(c.row);
+        EXPECT_TRUE(form3().Timer1->isActive());
+        waitForCheck();
+        EXPECT_EQ(form3().Button2->isEnabled(), c.passes) << "row " << c.row.toStdString();
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    // Leaving the box brings a typed row back into its range.
+    typeRow(QStringLiteral("40"));
+    form3().Edit6->setFocus();
+    form3().SpinEdit2->clearFocus();
+    EXPECT_EQ(form3().SpinEdit2->Value(), 30);
+}
+
+TEST_F(EntryStep, MissingEntriesAreListedInOrder)
+{
+    const QString lead = QString(10, ' ') + QStringLiteral("Es fehlen folgende Angaben:") + QString(10, ' ') + "\n\n";
+    const QString indent(10, ' ');
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    toStep3();
+    form3().Edit6->clear();
+    waitForCheck();
+    form3().Button2->setEnabled(true);  // the check is not what this test is about
+
+    click(form3().Button2);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
+    EXPECT_EQ(dialogs.shown[0].text, lead + indent + "- Bezeichnung des Leistungsverzeichnisses\n" + indent +
+                                         "- Projektbezeichnung\n" + indent + "- Name des Auftraggebers\n" + indent +
+                                         "- Kurzbezeichnung der Währung\n");
+    EXPECT_EQ(visibleStep(), &form3());
+
+    enterTender();
+    waitForCheck();
+    form3().Button2->setEnabled(true);
+    click(form3().Button2);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, lead + indent + "- Kurzbezeichnung der Währung\n");
+
+    form3().Edit6->setText(QStringLiteral(" "));  // a blank is content
+    waitForCheck();
+    click(form3().Button2);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(visibleStep(), &form4());
+}
+
+TEST_F(EntryStep, LongFirstPositionNumberIsNotedBeforeStep4)
+{
+    openCheckSheet();
+    enterTender();
+    typeRow(QStringLiteral("13"));
+    waitForCheck();
+    ASSERT_TRUE(form3().Button2->isEnabled());
+    typeRow(QStringLiteral("2"));  // a shorter number does not clear the note
+    waitForCheck();
+    click(form3().Button2);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die "
+                             "ersten 9 Stellen übernommen."));
+    EXPECT_EQ(visibleStep(), &form4());
+}
+
+TEST(EntryHelpers, PositionNumberLengthAndColumnLetters)
+{
+    EXPECT_EQ(TForm3::pos_toolong(QStringLiteral("01.02.0010")), 8);
+    EXPECT_EQ(TForm3::pos_toolong(QStringLiteral("...")), 0);
+    EXPECT_EQ(TForm3::pos_toolong(QString(150, '1')), 100);
+    EXPECT_EQ(TForm3::Number2ABC(0), QString());
+    EXPECT_EQ(TForm3::Number2ABC(1), QStringLiteral("A"));
+    EXPECT_EQ(TForm3::Number2ABC(26), QStringLiteral("Z"));
+}
+
+}  // namespace
+}  // namespace wizard::testing

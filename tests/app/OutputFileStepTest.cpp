@@ -1,0 +1,145 @@
+// Step 4: choosing the request file, its two states and the way back.
+
+#include "WizardFixture.h"
+
+#include "d83/RunState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace wizard::testing {
+namespace {
+
+class OutputFileStep : public WizardFixture {
+protected:
+    void SetUp() override
+    {
+        WizardFixture::SetUp();
+        startAtStep2();
+        openWorkbook(tenderWorkbook());
+        toStep3();
+        enterTender();
+        waitForCheck();
+        toStep4();
+    }
+
+    void expectWithoutFile()
+    {
+        EXPECT_TRUE(form4().Edit1->text().isEmpty());
+        EXPECT_TRUE(form4().Button1->isEnabled());
+        EXPECT_FALSE(form4().Button3->isEnabled());
+        EXPECT_FALSE(d83::runState().d83_file.isOpen());
+    }
+};
+
+TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
+{
+    expectWithoutFile();
+    chooseOutput(path(QStringLiteral("anfrage")));
+    const QString expected = path(QStringLiteral("anfrage.d83"));
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    const platform::FileDialogRequest& request = dialogs.fileRequests[1];
+    EXPECT_EQ(request.title, QStringLiteral("Datei speichern"));
+    EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83)"));
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("d83"));
+    EXPECT_TRUE(request.confirmOverwrite);
+
+    EXPECT_EQ(form4().Edit1->text(), expected);
+    EXPECT_TRUE(QFileInfo::exists(expected));
+    EXPECT_FALSE(form4().Button1->isEnabled());
+    EXPECT_TRUE(form4().Button3->isEnabled());
+    EXPECT_TRUE(d83::runState().d83_file.isOpen());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)
+{
+    const QString impossible = path(QStringLiteral("fehlt/anfrage.d83"));
+    chooseOutput(impossible);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Error);
+    EXPECT_EQ(dialogs.shown[0].text, impossible + QStringLiteral(" kann nicht erstellt werden!"));
+    expectWithoutFile();
+
+    // The user can choose again.
+    chooseOutput(path(QStringLiteral("anfrage.d83")));
+    EXPECT_TRUE(form4().Button3->isEnabled());
+}
+
+TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
+{
+    const QString locked = path(QStringLiteral("gesperrt.d83"));
+    QFile file(locked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alt\r\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
+    if (QFile(locked).open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+
+    chooseOutput(locked);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, locked + QStringLiteral(" kann nicht erstellt werden!"));
+    expectWithoutFile();
+    EXPECT_EQ(readFile(locked), QByteArray("alt\r\n"));
+}
+
+TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
+{
+    const QString existing = path(QStringLiteral("vorhanden.d83"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("bisheriger Inhalt\r\n");
+    file.close();
+
+    chooseOutput(existing);
+    EXPECT_TRUE(form4().Button3->isEnabled());
+    EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
+
+    click(form4().Button2);  // back to step 3
+    expectWithoutFile();
+    EXPECT_EQ(form4().ListView1->rowCount(), 0);
+    EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
+
+    // Forward again and the same name once more.
+    toStep4();
+    chooseOutput(existing);
+    EXPECT_TRUE(form4().Button3->isEnabled());
+    EXPECT_TRUE(dialogs.shown.empty());
+    form4().close();  // ends the program
+    EXPECT_EQ(endRequests, 1);
+    EXPECT_FALSE(d83::runState().d83_file.isOpen());
+    EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
+}
+
+TEST_F(OutputFileStep, NewFileStaysEmptyAfterGoingBack)
+{
+    const QString fresh = path(QStringLiteral("neu.d83"));
+    chooseOutput(fresh);
+    click(form4().Button2);
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_EQ(QFileInfo(fresh).size(), 0);
+}
+
+TEST_F(OutputFileStep, CancelledSaveDialogChangesNothing)
+{
+    dialogs.fileAnswers.push_back(std::nullopt);
+    click(form4().Button1);
+    expectWithoutFile();
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(OutputFileStep, WeiterShowsTheTotalOfStep5)
+{
+    chooseOutput(path(QStringLiteral("anfrage.d83")));
+    toStep5();
+    EXPECT_EQ(visibleStep(), &form5());
+    EXPECT_EQ(form5().pos(), form4().pos());
+}
+
+}  // namespace
+}  // namespace wizard::testing

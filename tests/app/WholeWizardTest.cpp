@@ -1,0 +1,91 @@
+// The wizard from the welcome page to a finished request file.
+
+#include "WizardFixture.h"
+
+#include "d83/RunState.h"
+#include "excel/Session.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace wizard::testing {
+namespace {
+
+using WholeWizard = WizardFixture;
+
+TEST_F(WholeWizard, WritesTheRequestFileAndEndsOnQuit)
+{
+    const QString output = path(QStringLiteral("angebot.d83"));
+    walkToStep5(tenderWorkbook(), output);
+    EXPECT_EQ(form5().Label3->text(), QStringLiteral("von 13"));
+
+    // A second press while the export services the event queue starts no
+    // second run.
+    QTimer::singleShot(0, form5().Button1, [this] { form5().Button1->click(); });
+    click(form5().Button1);
+
+    EXPECT_EQ(readFile(output), expectedTenderFile());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
+    EXPECT_TRUE(form5().Label1->font().bold());
+    EXPECT_FALSE(form5().Label2->isVisibleTo(&form5()));
+    EXPECT_FALSE(form5().Button1->isEnabled());
+    EXPECT_TRUE(form5().Button2->isEnabled());
+    EXPECT_FALSE(form5().busyCursor());
+    EXPECT_EQ(endRequests, 0);
+
+    dialogs.confirmAnswers.push_back(false);
+    click(form5().Button2);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Excel schliessen?"));
+    EXPECT_EQ(endRequests, 1);
+    // No: the spreadsheet keeps running, the program holds it no longer.
+    EXPECT_TRUE(excel::Registry::IsObjectActive(excel::kProgId));
+    EXPECT_EQ(excel::session().excel_app, nullptr);
+}
+
+TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
+{
+    std::vector<SheetRow> rows = tenderRows();
+    rows[9].a.clear();  // sheet row 10: quantity and unit without OZ
+    const QString output = path(QStringLiteral("abbruch.d83"));
+    walkToStep5(tenderWorkbook(rows), output);
+
+    click(form5().Button1);
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Fehlende Positionsnummer in der Zeile 10\n\nProgrammabbruch!"));
+    EXPECT_GE(endRequests, 1);
+    EXPECT_FALSE(d83::runState().run_active);
+    EXPECT_FALSE(form5().busyCursor());
+    // The windows of steps 5 to 2 are closed and the first one is shown.
+    EXPECT_EQ(visibleStep(), &form1());
+    // The records before the faulty row stay in the file, without record 99.
+    const QByteArray written = readFile(output);
+    const QByteArray expected = expectedTenderFile();
+    EXPECT_EQ(written, expected.left(10 * 82));
+    EXPECT_FALSE(d83::runState().d83_file.isOpen());
+}
+
+TEST_F(WholeWizard, FailedExportIsReportedAndTheWindowWaitsAgain)
+{
+    walkToStep5(tenderWorkbook(), path(QStringLiteral("ohne-excel.d83")));
+    // Without the spreadsheet application the export cannot run.
+    excel::session().excel_app.reset();
+
+    click(form5().Button1);
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Die Tabelle konnte nicht exportiert werden.\n\n")))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("Warte auf Anwender.."));
+    EXPECT_TRUE(form5().Button1->isEnabled());
+    EXPECT_TRUE(form5().Button2->isEnabled());
+    EXPECT_EQ(endRequests, 0);
+}
+
+}  // namespace
+}  // namespace wizard::testing

@@ -1,0 +1,157 @@
+#include "WizardFixture.h"
+
+#include "d83/RunState.h"
+#include "excel/Session.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace wizard::testing {
+
+namespace {
+
+void quitEveryEngine()
+{
+    while (excel::Registry::IsObjectActive(excel::kProgId))
+        excel::Registry::attach(excel::kProgId)->Quit();
+}
+
+void resetProgramState()
+{
+    auto& session = excel::session();
+    session = excel::Session{};
+    auto& state = d83::runState();
+    state.d83_file.close();
+    state.run_active = false;
+}
+
+}  // namespace
+
+void WizardFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    setApplicationTitle();
+    quitEveryEngine();
+    resetProgramState();
+    scopedDialogs = std::make_unique<platform::ScopedDialogs>(dialogs);
+    sheetView = std::make_unique<excel::SheetViewHost>();
+    wizard = std::make_unique<Wizard>();
+    wizard->programEnd().setHandler([this] { ++endRequests; });
+}
+
+void WizardFixture::TearDown()
+{
+    wizard.reset();
+    quitEveryEngine();
+    resetProgramState();
+    sheetView.reset();
+    scopedDialogs.reset();
+}
+
+QString WizardFixture::tenderWorkbook(const std::vector<SheetRow>& rows)
+{
+    const QString name = path(QStringLiteral("ausschreibung.xlsx"));
+    writeWorkbook(name, rows);
+    return name;
+}
+
+void WizardFixture::click(QAbstractButton* button)
+{
+    ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+    ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QWidget* WizardFixture::visibleStep() const
+{
+    QWidget* shown = nullptr;
+    for (QWidget* window : wizard->windows()) {
+        if (window->isVisible()) {
+            EXPECT_EQ(shown, nullptr) << "two step windows visible";
+            shown = window;
+        }
+    }
+    return shown;
+}
+
+void WizardFixture::startAtStep2()
+{
+    wizard->start();
+    click(form1().Button2);
+}
+
+void WizardFixture::openWorkbook(const QString& workbook)
+{
+    dialogs.fileAnswers.push_back(workbook);
+    click(form2().Button3);
+}
+
+void WizardFixture::toStep3()
+{
+    click(form2().Button2);
+}
+
+void WizardFixture::enterTender()
+{
+    form3().Edit1->setText(QStringLiteral("Neubau Kita Süd"));
+    form3().Edit2->setText(QStringLiteral("Kindertagesstätte Am Weiher"));
+    form3().Edit3->setText(QStringLiteral("Gemeinde Müllheim"));
+}
+
+void WizardFixture::waitForCheck()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!form3().Timer1->isActive(), 5000);
+}
+
+void WizardFixture::toStep4()
+{
+    click(form3().Button2);
+}
+
+void WizardFixture::chooseOutput(const QString& name)
+{
+    dialogs.fileAnswers.push_back(name);
+    click(form4().Button1);
+}
+
+void WizardFixture::toStep5()
+{
+    click(form4().Button3);
+}
+
+void WizardFixture::walkToStep5(const QString& workbook, const QString& output)
+{
+    startAtStep2();
+    openWorkbook(workbook);
+    toStep3();
+    enterTender();
+    waitForCheck();
+    ASSERT_TRUE(form3().Button2->isEnabled());
+    toStep4();
+    chooseOutput(output);
+    toStep5();
+    ASSERT_EQ(visibleStep(), &form5());
+}
+
+QByteArray expectedTenderFile()
+{
+    QByteArray expected = readFile(QStringLiteral(VARNELO_APP_FIXTURES "/wizard_run.d83"));
+    expected.replace("DDMMYYYY", QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toLatin1());
+    return expected;
+}
+
+QByteArray readFile(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+}  // namespace wizard::testing

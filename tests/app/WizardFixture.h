@@ -1,0 +1,67 @@
+#pragma once
+// The whole wizard in a test: the five step windows offscreen, dialogs
+// answered from a script, the sheet view bound to the embedded engine, and
+// the end of the program recorded instead of performed.
+
+#include "TestWorkbook.h"
+#include "app/wizard.h"
+#include "excel/SheetView.h"
+#include "platform/Dialogs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QAbstractButton;
+
+namespace wizard::testing {
+
+class WizardFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<platform::ScopedDialogs> scopedDialogs;
+    std::unique_ptr<excel::SheetViewHost> sheetView;
+    std::unique_ptr<Wizard> wizard;
+    int endRequests = 0;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    TForm1& form1() { return *wizard->Form1; }
+    TForm2& form2() { return *wizard->Form2; }
+    TForm3& form3() { return *wizard->Form3; }
+    TForm4& form4() { return *wizard->Form4; }
+    conversion::TForm5& form5() { return *wizard->Form5; }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Writes the tender workbook (or `rows`) into the test folder.
+    QString tenderWorkbook(const std::vector<SheetRow>& rows = tenderRows());
+
+    static void click(QAbstractButton* button);
+    // The one visible step window.
+    QWidget* visibleStep() const;
+
+    // The moves of a user, each from the step before.
+    void startAtStep2();
+    void openWorkbook(const QString& workbook);
+    void toStep3();
+    // Fills the three texts; the change of the client name starts the check.
+    void enterTender();
+    // Waits until the 250 ms check has run.
+    void waitForCheck();
+    void toStep4();
+    void chooseOutput(const QString& name);
+    void toStep5();
+    // Steps 1 to 5 with the tender workbook and `output` as the request file.
+    void walkToStep5(const QString& workbook, const QString& output);
+};
+
+// The request file the tender gives, derived by hand, with today's date.
+QByteArray expectedTenderFile();
+
+// The contents of a file; empty if it cannot be read.
+QByteArray readFile(const QString& name);
+
+}  // namespace wizard::testing

@@ -1,0 +1,106 @@
+// Step 2: choosing the workbook and the open sequence on the spreadsheet
+// host; "&Zurück" with its question.
+
+#include "WizardFixture.h"
+
+#include "excel/Session.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace wizard::testing {
+namespace {
+
+using WorkbookStep = WizardFixture;
+
+TEST_F(WorkbookStep, OpenSequenceHoldsSheetAndEnablesWeiter)
+{
+    startAtStep2();
+    const QString workbook = tenderWorkbook();
+    openWorkbook(workbook);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.startsWith(QStringLiteral("Excel-Dateien (*.xl*)")));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const auto& session = excel::session();
+    EXPECT_EQ(form2().Edit1->text(), workbook);
+    EXPECT_EQ(session.workbook_path, workbook);
+    EXPECT_EQ(session.sheet_name, QStringLiteral("LV"));
+    ASSERT_NE(session.excel_sheet, nullptr);
+    ASSERT_NE(session.excel_app, nullptr);
+    EXPECT_EQ(session.used_rows, 13);
+    EXPECT_TRUE(session.excel_app->Visible());
+    EXPECT_EQ(session.excel_app->WindowState(), excel::xlMaximized);
+    EXPECT_EQ(session.excel_app->DisplayAlerts(), true);
+    EXPECT_TRUE(form2().Button2->isEnabled());
+    EXPECT_EQ(form2().focusWidget(), form2().Button2);
+}
+
+TEST_F(WorkbookStep, CancelledDialogDoesNothing)
+{
+    startAtStep2();
+    form2().Edit1->setText(tenderWorkbook());  // typed by hand
+    dialogs.fileAnswers.push_back(std::nullopt);
+    click(form2().Button3);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(form2().Button2->isEnabled());
+    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_FALSE(excel::Registry::IsObjectActive(excel::kProgId));
+}
+
+TEST_F(WorkbookStep, UnreadableWorkbookIsReportedAndWeiterStaysDisabled)
+{
+    startAtStep2();
+    const QString broken = path(QStringLiteral("kaputt.xlsx"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("das ist keine Arbeitsmappe");
+    file.close();
+
+    openWorkbook(broken);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Starten von Excel\n\nESpreadsheetError : ")))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_FALSE(form2().Button2->isEnabled());
+    EXPECT_EQ(readFile(broken), QByteArray("das ist keine Arbeitsmappe"));
+}
+
+TEST_F(WorkbookStep, BackWithYesQuitsTheSpreadsheet)
+{
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    dialogs.confirmAnswers.push_back(true);
+    click(form2().Button1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Excel schliessen?")});
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+    EXPECT_FALSE(excel::Registry::IsObjectActive(excel::kProgId));
+    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(visibleStep(), &form1());
+    // "&Weiter" keeps its state.
+    EXPECT_TRUE(form2().Button2->isEnabled());
+}
+
+TEST_F(WorkbookStep, BackWithNoKeepsTheSpreadsheetOpen)
+{
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    dialogs.confirmAnswers.push_back(false);
+    click(form2().Button1);
+    EXPECT_TRUE(excel::Registry::IsObjectActive(excel::kProgId));
+    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_NE(excel::session().excel_sheet, nullptr);
+    EXPECT_EQ(visibleStep(), &form1());
+}
+
+TEST_F(WorkbookStep, BackWithoutSpreadsheetAsksNothing)
+{
+    startAtStep2();
+    click(form2().Button1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(visibleStep(), &form1());
+}
+
+}  // namespace
+}  // namespace wizard::testing
