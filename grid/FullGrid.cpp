@@ -31,6 +31,7 @@ TFullGrid::TFullGrid(QWidget* parent) : TStringGrid(parent)
 
 TFullGrid::~TFullGrid()
 {
+    ReleaseEditor();
     // Removing the column items no longer changes the column count.
     FLayoutFlag = 2;
     FColumns.reset();

@@ -105,10 +105,6 @@ void TInplaceEdit::MouseUp(TMouseButton, TShiftState, int, int) {}
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (forwardingToBase_) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
     int key = gridkeys::keyCode(event);
     const TShiftState shift = gridkeys::shiftState(event->modifiers());
     if (key != 0) {
@@ -123,6 +119,8 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event)
             return;
     }
     QLineEdit::keyPressEvent(event);
+    // Keys end here: what the edit does not use must not reach the grid a second time.
+    event->accept();
 }
 
 void TInplaceEdit::mousePressEvent(QMouseEvent* event)

@@ -50,9 +50,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-    // Lets the line edit itself see the last key event (after KeyDown/KeyPress).
-    bool forwardingToBase_ = false;
-
 private:
     TStringGrid* grid_;
     QString loadedText_;

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kDefaultCount = 5;
@@ -30,7 +31,19 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     rowHeights_.assign(kDefaultCount, defaultRowHeight_);
 }
 
-TStringGrid::~TStringGrid() = default;
+TStringGrid::~TStringGrid()
+{
+    ReleaseEditor();
+}
+
+void TStringGrid::ReleaseEditor()
+{
+    // The editor goes before the grid, so that nothing it does on its way
+    // out (losing the focus, hiding) reaches a grid that is half destroyed.
+    editorReleased_ = true;
+    TInplaceEdit* editor = std::exchange(editor_, nullptr);
+    delete editor;
+}
 
 // --- cells ------------------------------------------------------------------
 
@@ -743,7 +756,7 @@ void TStringGrid::setEditorMode(bool on)
 
 void TStringGrid::ShowEditor()
 {
-    if (!CanEditShow())
+    if (editorReleased_ || !CanEditShow())
         return;
     if (editor_ == nullptr)
         editor_ = CreateEditor();
@@ -811,13 +824,18 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     QChar ch = gridkeys::character(event);
     if (!ch.isNull())
         KeyPress(ch);
-    if (!ch.isNull() && ch.unicode() >= 32 && options_.contains(goEditing) && !EditorMode() && CanEditShow()) {
+    if (!ch.isNull() && ch.unicode() >= 32 && options_.contains(goEditing)) {
         // Typing starts editing: the typed character replaces the cell's text.
-        ShowEditor();
-        if (EditorMode()) {
-            editor_->selectAll();
+        if (!EditorMode()) {
+            ShowEditor();
+            if (EditorMode())
+                editor_->selectAll();
+        }
+        if (EditorMode() && !forwardingKey_) {
+            forwardingKey_ = true;
             QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), QString(ch));
             QApplication::sendEvent(editor_, &copy);
+            forwardingKey_ = false;
         }
     }
 }

@@ -136,6 +136,10 @@ protected:
     void MoveRowCells(int From, int To);
     void ClearRowCells(int ARow, int FirstCol);
 
+    // Deletes the in-place editor for good: from then on no editor is shown.
+    // The destructors call it while the grid is still whole.
+    void ReleaseEditor();
+
     // Editor hooks.
     virtual TInplaceEdit* CreateEditor();
     virtual QString GetEditText(int ACol, int ARow);
@@ -212,6 +216,8 @@ private:
     bool updatingScrollBars_ = false;
     TCanvas canvas_;
     TInplaceEdit* editor_ = nullptr;  // owned by the viewport
+    bool editorReleased_ = false;
+    bool forwardingKey_ = false;
     int sizingCol_ = -1;
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;

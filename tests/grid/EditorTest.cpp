@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -253,6 +256,53 @@ TEST_F(EditorTest, ClickOnTheArrowOpensAndAReleaseOverTheListPicks)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     EXPECT_FALSE(editor->ListVisible());
     EXPECT_EQ(grid.Cells(1, 1), "zwei");
+}
+
+TEST_F(EditorTest, TypingIntoTheGridStartsEditingWithThatCharacter)
+{
+    grid.setCells(1, 1, "old");
+    grid.MoveTo(1, 1);
+    QTest::keyClicks(&grid, "ne");
+    ASSERT_TRUE(grid.EditorMode());
+    EXPECT_EQ(grid.Cells(1, 1), "ne");
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_EQ(grid.Cells(1, 1), "old");
+}
+
+TEST_F(EditorTest, AlwaysShowEditorFollowsTheFocus)
+{
+    QLineEdit other;
+    other.show();
+    grid.setOptions(grid.Options() + goAlwaysShowEditor);
+    other.activateWindow();
+    other.setFocus();
+    QTRY_VERIFY(other.hasFocus());
+    grid.activateWindow();
+    grid.setFocus();
+    QTRY_VERIFY(grid.EditorMode());
+}
+
+TEST(EditorLifetime, DestroyingTheGridWithAnOpenChangedEditorIsSafe)
+{
+    auto grid = std::make_unique<TFullGrid>();
+    grid->resize(300, 200);
+    grid->show();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    grid->Columns()->Items(1)->setPickList({"a", "b"});
+    grid->Columns()->Items(1)->setFormat(cfNumber);
+    int changes = 0;
+    grid->OnUserChanged = [&](QObject*) { ++changes; };
+    grid->MoveTo(1, 1);
+    grid->ShowEditor();
+    auto* editor = qobject_cast<TFullGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, "12");
+    editor->DropDown();
+    grid.reset();
+    EXPECT_EQ(changes, 0);
 }
 
 }  // namespace
