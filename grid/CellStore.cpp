@@ -34,6 +34,8 @@ void CellStore::setCell(int col, int row, const QString& text)
         if (static_cast<size_t>(col) >= r.size()) {
             if (text.isEmpty())
                 return;
+            if (r.capacity() == 0)
+                r.reserve(static_cast<size_t>(cols_));  // one allocation for a row filled left to right
             r.resize(static_cast<size_t>(col) + 1);
         }
         r[static_cast<size_t>(col)] = text;
