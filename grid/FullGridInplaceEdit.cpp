@@ -335,7 +335,10 @@ void TFullGridInplaceEdit::DropDown()
     TColumn* column = currentColumn();
     const QStringList entries = column != nullptr ? column->PickList() : QStringList();
     FPickList->setFixedWidth(width());
-    FPickList->setPalette(palette());
+    QPalette colours = FPickList->palette();
+    colours.setColor(QPalette::Base, palette().color(QPalette::Base));
+    colours.setColor(QPalette::Text, palette().color(QPalette::Text));
+    FPickList->setPalette(colours);
     FPickList->setFont(font());
     FPickList->clear();
     FPickList->addItems(entries);

@@ -891,11 +891,6 @@ void TStringGrid::KeyDown(int& Key, TShiftState Shift)
         ShowEditor();
         Key = 0;
         return;
-    case VK_RETURN:
-        if (options_.contains(goEditing))
-            setEditorMode(!EditorMode());
-        Key = 0;
-        return;
     case VK_ESCAPE:
         if (EditorMode()) {
             editor_->Reset();
@@ -913,7 +908,15 @@ void TStringGrid::KeyDown(int& Key, TShiftState Shift)
     Key = 0;
 }
 
-void TStringGrid::KeyPress(QChar&) {}
+void TStringGrid::KeyPress(QChar& Key)
+{
+    // Enter opens and closes the editor, unless the editor always shows.
+    if (Key.unicode() == VK_RETURN && !options_.contains(goAlwaysShowEditor)) {
+        if (options_.contains(goEditing))
+            setEditorMode(!EditorMode());
+        Key = QChar();
+    }
+}
 
 // --- mouse ----------------------------------------------------------------------
 
@@ -994,6 +997,8 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             HideEditor();
         if (SelectCell(c, r))
             MoveColRow(c, r, true, true);
+        if (options_.contains(goAlwaysShowEditor))
+            ShowEditor();
     } else if (Shift.contains(ssDouble) || options_.contains(goEditing)) {
         if (options_.contains(goEditing) && !EditorMode())
             ShowEditor();

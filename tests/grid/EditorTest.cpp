@@ -270,6 +270,27 @@ TEST_F(EditorTest, TypingIntoTheGridStartsEditingWithThatCharacter)
     EXPECT_EQ(grid.Cells(1, 1), "old");
 }
 
+TEST_F(EditorTest, EnterOpensAndClosesTheEditorAndSelectsWhenItAlwaysShows)
+{
+    grid.setCells(1, 1, "text");
+    grid.MoveTo(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_TRUE(grid.EditorMode());
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Return);
+    EXPECT_FALSE(grid.EditorMode());
+
+    grid.setOptions(grid.Options() + goAlwaysShowEditor);
+    grid.ShowEditor();
+    auto* editor = grid.InplaceEditor();
+    editor->deselect();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(grid.EditorMode());
+    EXPECT_EQ(editor->selectedText(), "text");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(grid.Cells(1, 1), "text");
+}
+
 TEST_F(EditorTest, AlwaysShowEditorFollowsTheFocus)
 {
     QLineEdit other;
