@@ -27,6 +27,11 @@ struct LineCase {
     int fieldCount;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.line;
+}
+
 class CsvLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CsvLineTest, SplitsOneLineIntoCells)

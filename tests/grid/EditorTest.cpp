@@ -1,5 +1,7 @@
 // The in-place editor: button styles, pick list with search, number and
 // date checks, OnUserChanged, the ellipsis button and the edit mask.
+#include "GridTestSupport.h"
+
 #include "grid/FullGrid.h"
 #include "grid/FullGridInplaceEdit.h"
 #include "grid/PopupListbox.h"

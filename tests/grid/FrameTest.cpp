@@ -1,5 +1,7 @@
 // The grid as constructed: its defaults and the column items that follow
 // the column count from the start.
+#include "GridTestSupport.h"
+
 #include "grid/FullGrid.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // The cell store and counts of the base grid, and Clear with RowCountMin.
+#include "GridTestSupport.h"
+
 #include "grid/FullGrid.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,12 @@ struct ClearCase {
     int fixedRows, fixedCols, rowCount, rowCountMin;
     int rowsAfter;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* os)
+{
+    *os << "fixed rows " << c.fixedRows << ", fixed cols " << c.fixedCols << ", rows " << c.rowCount << ", min "
+        << c.rowCountMin;
+}
 
 class ClearTest : public ::testing::TestWithParam<ClearCase> {};
 

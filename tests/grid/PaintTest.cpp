@@ -1,5 +1,7 @@
 // Cell painting checked on grabbed images: colours of cells and lines, the
 // colour event, titles and display masks, the tiled background picture.
+#include "GridTestSupport.h"
+
 #include "grid/FullGrid.h"
 
 #include <QTest>

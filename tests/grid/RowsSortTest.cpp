@@ -1,4 +1,6 @@
 // Row operations, sorting with undo, the row keys and click sorting.
+#include "GridTestSupport.h"
+
 #include "grid/FullGrid.h"
 
 #include <QApplication>
@@ -142,6 +144,11 @@ struct SortCase {
     QStringList sorted;
     TSortStyle detected;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SortTest : public ::testing::TestWithParam<SortCase> {};
 
