@@ -4,9 +4,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace clitest {
 
-ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder)
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -17,6 +20,16 @@ ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder
     process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(VARNELO_CONVERT));
     process.setArguments(arguments);
+    if (fileSizeLimit >= 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            // In the child between fork and exec. An ignored SIGXFSZ stays
+            // ignored across exec, so a write past the limit fails with
+            // EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start();
 
     ConvertResult result;
@@ -40,9 +53,9 @@ void ConvertTest::SetUp()
     ASSERT_TRUE(programTemp_.isValid());
 }
 
-ConvertResult ConvertTest::convert(const QStringList& arguments) const
+ConvertResult ConvertTest::convert(const QStringList& arguments, qint64 fileSizeLimit) const
 {
-    return runConvert(arguments, programTemp_.path());
+    return runConvert(arguments, programTemp_.path(), fileSizeLimit);
 }
 
 QStringList ConvertTest::header(const QString& lvInfo, const QString& project, const QString& client)

@@ -19,8 +19,10 @@ struct ConvertResult {
     QString standardError;
 };
 
-// Runs the command with `arguments`; `tempFolder` becomes its TMPDIR.
-ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder);
+// Runs the command with `arguments`; `tempFolder` becomes its TMPDIR. A
+// `fileSizeLimit` of 0 or more caps every file the command writes at that
+// many bytes (writes beyond fail with "file too large"), as a full disk would.
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit = -1);
 
 // Everything a command-line test needs: a private folder for workbooks,
 // output files and the program's temporary files.
@@ -29,7 +31,7 @@ protected:
     void SetUp() override;
 
     QString path(const QString& fileName) const { return folder_.filePath(fileName); }
-    ConvertResult convert(const QStringList& arguments) const;
+    ConvertResult convert(const QStringList& arguments, qint64 fileSizeLimit = -1) const;
 
     // The three required header options.
     static QStringList header(const QString& lvInfo, const QString& project, const QString& client);

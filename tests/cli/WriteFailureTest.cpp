@@ -1,0 +1,142 @@
+// Write errors of the request file at every kind of record, made with a
+// file size limit on the command (as a full disk would): the run reports
+// what the wizard reports at that place, the file keeps exactly the whole
+// lines written before, and the status is 1 whenever the file is not complete.
+
+#include "ConvertProcess.h"
+#include "RequestFileComparison.h"
+#include "TestWorkbook.h"
+
+#include <QDate>
+
+namespace clitest {
+namespace {
+
+constexpr qint64 kLine = 82;
+
+// A note before the first position, the first group found above it, a
+// position with a text row, a group to group change, a note and a second
+// position; kept short so that the exported sheet (also written under the
+// limit) stays below the size of the four header records.
+TestWorkbook writeFailureWorkbook()
+{
+    TestWorkbook book;
+    book.addSheet(QStringLiteral("LV"))
+        .row(1, {"H", "Hinweis"})
+        .row(2, {"1.", "LV-Gruppe A"})
+        .row(3, {"1.1", "Pos", "1", "Stk"})
+        .row(4, {"", "Text"})
+        .row(5, {"2.", "LV-Gruppe B"})
+        .row(6, {"H", "Notiz"})
+        .row(7, {"2.1", "Pos", "2", "Stk"});
+    return book;
+}
+
+class WriteFailureTest : public ConvertTest {
+protected:
+    void SetUp() override
+    {
+        ConvertTest::SetUp();
+        ASSERT_EQ(writeFailureWorkbook().save(workbookPath()), QString());
+    }
+
+    QString workbookPath() const { return path(QStringLiteral("lv.xlsx")); }
+    QString outputPath() const { return path(QStringLiteral("anfrage.d83")); }
+
+    ConvertResult run(qint64 fileSizeLimit) const
+    {
+        return convert(header(QStringLiteral("Schreibfehler"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber"))
+                           + QStringList{QStringLiteral("--first-row"), QStringLiteral("3"), workbookPath(), outputPath()},
+                       fileSizeLimit);
+    }
+};
+
+TEST_F(WriteFailureTest, WithoutLimitTheWholeFileIsWritten)
+{
+    const ConvertResult result = run(-1);
+    ASSERT_TRUE(result.finished) << describe(result);
+    EXPECT_EQ(result.exitCode, 0) << describe(result);
+    EXPECT_TRUE(sameRequestFile(expectedRequestFile(QStringLiteral("schreibfehler.d83"), QDate::currentDate()), readFile(outputPath())));
+}
+
+TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
+{
+    struct Case {
+        int linesThatFit;  // the limit lies right after this many lines
+        QStringList messages;  // in the order they appear
+    };
+    const QString typ21 = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile 3\n\nProgrammabbruch!");
+    const QList<Case> cases = {
+        // Record 20 of the leading note block (sheet row 1).
+        {4, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile 1\n\nProgrammabbruch!")}},
+        // Its text line: the breaker reports and goes on, the first group
+        // reports and goes on, the position is fatal.
+        {5, {QStringLiteral("Langtext < 55\n\nEInOutError : "), QStringLiteral("1. LV-Gruppe\n\nEInOutError : "), typ21}},
+        // Record 11 of the first group: reported, the run goes on to the position.
+        {6, {QStringLiteral("1. LV-Gruppe\n\nEInOutError : "), typ21}},
+        // Record 21 of the first position.
+        {8, {typ21}},
+        // The position's text line, then record 31 of the group change in sheet row 5.
+        {9, {QStringLiteral("Langtext < 55\n\nEInOutError : "),
+             QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\rin der Zeile 5\n\nProgrammabbruch!")}},
+        {10, {QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\rin der Zeile 5\n\nProgrammabbruch!")}},
+        // Record 20 of the note in sheet row 6.
+        {13, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile 6\n\nProgrammabbruch!")}},
+        // Record 31 closing the last group, and record 99: reported, the file is incomplete.
+        {16, {QStringLiteral("EInOutError : ")}},
+        {17, {QStringLiteral("EInOutError : ")}},
+    };
+    const QByteArray whole = expectedRequestFile(QStringLiteral("schreibfehler.d83"), QDate::currentDate());
+    ASSERT_EQ(whole.size(), 18 * kLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linesThatFit);
+        const ConvertResult result = run(c.linesThatFit * kLine);
+        ASSERT_TRUE(result.finished) << describe(result);
+        EXPECT_EQ(result.exitCode, 1) << describe(result);
+        qsizetype from = 0;
+        for (const QString& message : c.messages) {
+            const qsizetype at = result.standardError.indexOf(message, from);
+            EXPECT_GE(at, 0) << "message missing or out of order:\n" << message.toStdString() << "\n" << describe(result);
+            from = at < 0 ? from : at + message.size();
+        }
+        EXPECT_TRUE(sameRequestFile(whole.left(c.linesThatFit * kLine), readFile(outputPath())));
+    }
+}
+
+// Three positions, the first two with long remarks in column E, which no
+// record carries: the third position's row starts in the exported sheet
+// after byte 700, while the whole request file (8 lines) has 656 bytes.
+TestWorkbook largeSheetWorkbook()
+{
+    const QString remark = QStringLiteral("Bemerkung ohne Bedeutung für die Anfrage. ").repeated(8);
+    TestWorkbook book;
+    book.addSheet(QStringLiteral("LV"))
+        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Bemerkung"})
+        .row(2, {"1", "Erste", "1", "Stk", remark})
+        .row(3, {"2", "Zweite", "2", "Stk", remark})
+        .row(4, {"3", "Dritte", "3", "Stk"});
+    return book;
+}
+
+TEST_F(WriteFailureTest, FailedExportIsReported)
+{
+    const QString workbook = path(QStringLiteral("gross.xlsx"));
+    ASSERT_EQ(largeSheetWorkbook().save(workbook), QString());
+    // 16 bytes: not even the first lines of the sheet fit. 700 bytes: the
+    // request file would fit, the exported sheet does not, so a run that
+    // went on with what was written would lose the third position.
+    for (const qint64 limit : {16, 700}) {
+        SCOPED_TRACE(limit);
+        const ConvertResult result =
+            convert(header(QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C"))
+                        + QStringList{QStringLiteral("--first-row"), QStringLiteral("2"), workbook, outputPath()},
+                    limit);
+        ASSERT_TRUE(result.finished) << describe(result);
+        EXPECT_EQ(result.exitCode, 1) << describe(result);
+        EXPECT_TRUE(result.standardError.contains(QStringLiteral("Die Tabelle konnte nicht exportiert werden.\n\n"))) << describe(result);
+        EXPECT_EQ(readFile(outputPath()).size(), 0) << "no record may be written after a failed export";
+    }
+}
+
+}  // namespace
+}  // namespace clitest
