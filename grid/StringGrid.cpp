@@ -29,10 +29,12 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     store_.resize(colCount_, rowCount_);
     colWidths_.assign(kDefaultCount, defaultColWidth_);
     rowHeights_.assign(kDefaultCount, defaultRowHeight_);
+    font_.OnChange = [this] { InvalidateGrid(); };
 }
 
 TStringGrid::~TStringGrid()
 {
+    font_.OnChange = nullptr;
     ReleaseEditor();
 }
 
