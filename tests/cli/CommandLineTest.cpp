@@ -163,6 +163,8 @@ TEST_F(CommandLineTest, WorkbookThatCannotBeOpened)
         const QByteArray before = readFile(workbook);
         const ConvertResult result = convert(validHeader() + QStringList{workbook, outputPath()});
         expectRefused(result);
+        // Step 2's report of a failed open, naming the file.
+        EXPECT_TRUE(result.standardError.startsWith(QStringLiteral("Starten von Excel\n\n"))) << describe(result);
         EXPECT_TRUE(result.standardError.contains(QFileInfo(workbook).fileName())) << "the message does not name the file\n"
                                                                                    << describe(result);
         EXPECT_EQ(readFile(workbook), before);

@@ -38,6 +38,8 @@ protected:
         const QDate after = QDate::currentDate();
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 0) << describe(result);
+        // The wizard shows no message in a run that goes through.
+        EXPECT_EQ(result.standardError, QString()) << describe(result);
 
         const QByteArray actual = readFile(outputPath);
         const QByteArray expected = expectedRequestFile(expectedName, after);
