@@ -95,7 +95,7 @@ TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
     Edit1->setFocus();
 
     connect(Edit3, &QLineEdit::textChanged, this, &TForm3::On_EditsChange);
-    connect(SpinEdit2, &QSpinBox::textChanged, this, &TForm3::On_EditsChange);
+    connect(SpinEdit2, &TSpinEdit::Changed, this, &TForm3::On_EditsChange);
     connect(Edit6, &QLineEdit::textChanged, this, &TForm3::On_EditsChange);
     connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Zurueck2);

@@ -14,6 +14,7 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget* parent)
     // the arrows and when the focus leaves.
     setRange(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2);
     setValue(clamped(value));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Changed);
 }
 
 int TSpinEdit::Value() const

@@ -20,6 +20,10 @@ public:
     // The value as the text stands now.
     int Value() const;
 
+signals:
+    // Every change of the text, also to one that is not a whole number.
+    void Changed();
+
 protected:
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;

@@ -22,11 +22,15 @@ QFont wizardFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QString family = registeredFamily();
-    if (!family.isEmpty())
+    if (!family.isEmpty()) {
+        // The face is drawn in bitmap sizes only; 8 point is the 13-pixel
+        // cell whose characters are 11 pixels high.
         font.setFamily(family);
-    else
+        font.setPixelSize(13);
+    } else {
         font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+        font.setPixelSize(11);
+    }
     font.setBold(false);
     return font;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The font the step windows are laid out for: "MS Sans Serif", 8 point
-// (11 pixels). It is registered from fonts-wine on first use; where that
-// file is missing, the system's sans font takes its place.
+// (characters 11 pixels high). It is registered from fonts-wine on first
+// use; where that file is missing, the system's sans font takes its place.
 
 #include <QFont>
 

@@ -69,11 +69,13 @@ TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
     const std::vector<Case> cases = {
         {"2", true},   {"7", false},  {"3", true},   {"8", false},  {"4", true},   {"9", false}, {"5", true},
         {"10", false}, {"6", true},   {"11", false}, {"13", true},  {"12", false}, {"40", true}, {"1", false},
-        {"x", false},
+        // Text that is no whole number stands for the lowest row, 2.
+        {"x", true},
     };
     for (const Case& c : cases) {
         typeRow(c.row);
-        EXPECT_TRUE(form3().Timer1->isActive());
+        EXPECT_TRUE(form3().Timer1->isActive()) << "row " << c.row.toStdString() << " text "
+                                                 << form3().SpinEdit2->text().toStdString();
         waitForCheck();
         EXPECT_EQ(form3().Button2->isEnabled(), c.passes) << "row " << c.row.toStdString();
     }

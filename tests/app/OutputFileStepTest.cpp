@@ -88,6 +88,16 @@ TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
     EXPECT_EQ(readFile(locked), QByteArray("alt\r\n"));
 }
 
+TEST_F(OutputFileStep, FolderOfThatNameIsReported)
+{
+    const QString folder = path(QStringLiteral("ordner.d83"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    chooseOutput(folder);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, folder + QStringLiteral(" kann nicht erstellt werden!"));
+    expectWithoutFile();
+}
+
 TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
 {
     const QString existing = path(QStringLiteral("vorhanden.d83"));

@@ -3,12 +3,32 @@
 #include <QFile>
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <stdexcept>
+#include <string>
 
 namespace wizard::testing {
 
+namespace {
+
+// libxlsxwriter prints numbers with the C library's regional decimal mark;
+// the file format wants a point.
+class CNumbers {
+public:
+    CNumbers() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
+    ~CNumbers() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    std::string saved_;
+};
+
+}  // namespace
+
 void writeWorkbook(const QString& path, const std::vector<SheetRow>& rows)
 {
+    const CNumbers cNumbers;
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* workbook = workbook_new(file.constData());
     if (!workbook)

@@ -46,11 +46,16 @@ TEST_F(WindowFrame, CaptionsSizesAndTitleBars)
         EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
         EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-        EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
         EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), frames[i].minimise);
-        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11);
+        // Qt gives a window with a minimise button a system menu as well.
+        if (!frames[i].minimise) {
+            EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+        }
         if (QFile::exists(QString::fromLatin1(kMsSansSerifFile))) {
             EXPECT_EQ(QFontInfo(w->font()).family(), QStringLiteral("MS Sans Serif"));
+            EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 13);
+        } else {
+            EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11);
         }
 
         auto* status = w->findChild<QStatusBar*>();
