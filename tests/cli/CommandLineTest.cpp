@@ -61,6 +61,8 @@ protected:
 
 TEST_F(CommandLineTest, ValidRunWithDefaultsWritesTheFile)
 {
+    // An older, longer file of that name is replaced as a whole.
+    ASSERT_TRUE(writeFile(outputPath(), QByteArray(4096, 'x')));
     const ConvertResult result = run(validHeader() + QStringList{QStringLiteral("--vat"), QStringLiteral("30")});
     ASSERT_TRUE(result.finished) << describe(result);
     ASSERT_EQ(result.exitCode, 0) << describe(result);

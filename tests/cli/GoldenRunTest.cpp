@@ -26,7 +26,7 @@ class GoldenRunTest : public ConvertTest {
 protected:
     // Saves the workbook, runs the command on it and compares the request
     // file with the expected one; the workbook file must stay as it was.
-    void expectRun(const TestWorkbook& workbook, const QStringList& options, const QString& expectedName)
+    void expectRun(const TestWorkbook& workbook, const QStringList& options, const QString& expectedName, bool withNotice = false)
     {
         const QString workbookPath = path(QStringLiteral("Leistungsverzeichnis.xlsx"));
         const QString outputPath = path(QStringLiteral("anfrage.d83"));
@@ -38,8 +38,12 @@ protected:
         const QDate after = QDate::currentDate();
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 0) << describe(result);
-        // The wizard shows no message in a run that goes through.
-        EXPECT_EQ(result.standardError, QString()) << describe(result);
+        // The wizard shows no message in a run that goes through, except
+        // its notice on position numbers longer than 9 characters.
+        if (withNotice)
+            EXPECT_FALSE(result.standardError.isEmpty()) << describe(result);
+        else
+            EXPECT_EQ(result.standardError, QString()) << describe(result);
 
         const QByteArray actual = readFile(outputPath);
         const QByteArray expected = expectedRequestFile(expectedName, after);
@@ -210,6 +214,28 @@ TEST_F(GoldenRunTest, EinzelpositionWithFullWidthHeaderTexts)
                      QStringLiteral("Stadtwerke Grünstadt, Abteilung Tiefbau, Postfach 12, Gießen"))
                   + QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
               QStringLiteral("einzelposition.d83"));
+}
+
+// First position numbers of 10 characters without points: the OZ fields
+// keep the first 9 ("010203001"), the OZ mask is cut to 9 characters
+// ("112233PPP", no room for "I"), the notice on long numbers is shown and
+// the run goes on; the largest quantity that fits, written with grouping.
+TestWorkbook langeOzWorkbook()
+{
+    TestWorkbook book;
+    book.addSheet(QStringLiteral("LV"))
+        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit"})
+        .row(2, {"01.02.03.0010", "Lange Nummer", "1", "St"})
+        .row(3, {"01.02.03.0020", "Zweite lange Nummer", "99.999.999,999", "St"});
+    return book;
+}
+
+TEST_F(GoldenRunTest, LongPositionNumbersAreCutToNineCharacters)
+{
+    expectRun(langeOzWorkbook(),
+              header(QStringLiteral("Lange Nummern"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber"))
+                  + QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
+              QStringLiteral("lange_oz.d83"), true);
 }
 
 }  // namespace
