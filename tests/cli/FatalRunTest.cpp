@@ -28,7 +28,8 @@ protected:
     {
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 1) << describe(result);
-        EXPECT_TRUE(result.standardError.contains(message)) << "expected message:\n" << message.toStdString() << "\n" << describe(result);
+        // The one message of the run, as the console ends it with a line feed.
+        EXPECT_EQ(result.standardError, message + QStringLiteral("\n")) << describe(result);
         EXPECT_TRUE(sameRequestFile(expectedRequestFile(expectedName, QDate::currentDate()), readFile(outputPath())));
     }
 };
