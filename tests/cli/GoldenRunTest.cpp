@@ -219,14 +219,17 @@ TEST_F(GoldenRunTest, EinzelpositionWithFullWidthHeaderTexts)
 // First position numbers of 10 characters without points: the OZ fields
 // keep the first 9 ("010203001"), the OZ mask is cut to 9 characters
 // ("112233PPP", no room for "I"), the notice on long numbers is shown and
-// the run goes on; the largest quantity that fits, written with grouping.
+// the run goes on; a row with text and quantity but neither OZ nor unit
+// after a position is no text row and writes nothing; the largest quantity
+// that fits, written with grouping.
 TestWorkbook langeOzWorkbook()
 {
     TestWorkbook book;
     book.addSheet(QStringLiteral("LV"))
         .row(1, {"Position-Nr.", "Text", "Menge", "Einheit"})
         .row(2, {"01.02.03.0010", "Lange Nummer", "1", "St"})
-        .row(3, {"01.02.03.0020", "Zweite lange Nummer", "99.999.999,999", "St"});
+        .row(3, {"", "Text mit Menge, aber ohne Nummer und Einheit", "5"})
+        .row(4, {"01.02.03.0020", "Zweite lange Nummer", "99.999.999,999", "St"});
     return book;
 }
 
