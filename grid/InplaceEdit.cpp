@@ -1,5 +1,6 @@
 #include "grid/InplaceEdit.h"
 
+#include "grid/EventGuard.h"
 #include "grid/GridKeys.h"
 #include "grid/StringGrid.h"
 
@@ -102,6 +103,11 @@ void TInplaceEdit::KeyPress(QChar& Key)
 void TInplaceEdit::MouseDown(TMouseButton, TShiftState, int, int) {}
 void TInplaceEdit::MouseMove(TShiftState, int, int) {}
 void TInplaceEdit::MouseUp(TMouseButton, TShiftState, int, int) {}
+
+bool TInplaceEdit::event(QEvent* event)
+{
+    return gridevents::guarded(event, [&] { return QLineEdit::event(event); });
+}
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* event)
 {

@@ -43,6 +43,7 @@ protected:
     // The grid's edit-text setter for the current cell.
     void SetGridEditText(const QString& text);
 
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

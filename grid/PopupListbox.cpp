@@ -1,5 +1,6 @@
 #include "grid/PopupListbox.h"
 
+#include "grid/EventGuard.h"
 #include "grid/FullGridInplaceEdit.h"
 #include "grid/GridKeys.h"
 
@@ -70,6 +71,16 @@ bool TPopupListbox::KeyPress(QChar Key)
         }
     }
     return true;
+}
+
+bool TPopupListbox::event(QEvent* event)
+{
+    return gridevents::guarded(event, [&] { return QListWidget::event(event); });
+}
+
+bool TPopupListbox::viewportEvent(QEvent* event)
+{
+    return gridevents::guarded(event, [&] { return QListWidget::viewportEvent(event); });
 }
 
 void TPopupListbox::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "grid/StringGrid.h"
 
+#include "grid/EventGuard.h"
 #include "grid/GridKeys.h"
 #include "grid/InplaceEdit.h"
 
@@ -625,8 +626,12 @@ void TStringGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     canvas_.setPainter(&painter);
+    // The canvas lets go of the painter however the painting ends.
+    struct Release {
+        TCanvas& canvas;
+        ~Release() { canvas.setPainter(nullptr); }
+    } release{canvas_};
     Paint();
-    canvas_.setPainter(nullptr);
 }
 
 void TStringGrid::Paint()
@@ -800,16 +805,23 @@ void TStringGrid::placeEditor()
 
 bool TStringGrid::event(QEvent* event)
 {
-    // Tab belongs to the grid (moving between cells, appending rows), not to
-    // the focus chain.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
+    return gridevents::guarded(event, [&] {
+        // Tab belongs to the grid (moving between cells, appending rows), not
+        // to the focus chain.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                keyPressEvent(key);
+                return true;
+            }
         }
-    }
-    return QAbstractScrollArea::event(event);
+        return QAbstractScrollArea::event(event);
+    });
+}
+
+bool TStringGrid::viewportEvent(QEvent* event)
+{
+    return gridevents::guarded(event, [&] { return QAbstractScrollArea::viewportEvent(event); });
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,8 @@
 #include "GridTestSupport.h"
 
 #include "grid/FullGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
 
 #include <QApplication>
 #include <QTest>
@@ -362,6 +364,23 @@ TEST_F(ShownGrid, ClickOnATitleSortsLeftAscendingRightDescending)
     EXPECT_TRUE(busy);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cellCenter(1, 0));
+    EXPECT_EQ(column(grid, 1), (QStringList{"b", "a"}));
+}
+
+TEST_F(ShownGrid, AFailingClickSortIsReportedAndCleansUp)
+{
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    fillKeys(grid, {"b", "a"});
+    grid.OnBeginSort = [](QObject*, int, TSortOptions&) {
+        throw platform::EConvertError(QStringLiteral("Sortierung abgelehnt"));
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Error);
+    EXPECT_EQ(dialogs.shown[0].text, "EConvertError : Sortierung abgelehnt");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(grid.Sorting());
     EXPECT_EQ(column(grid, 1), (QStringList{"b", "a"}));
 }
 
