@@ -202,6 +202,26 @@ TEST_F(CommandLineTest, OutputThatCannotBeCreated)
     EXPECT_FALSE(QFileInfo::exists(output));
 }
 
+TEST_F(CommandLineTest, OutputNamingTheWorkbookIsRefused)
+{
+    // The request file would replace the tender itself.
+    const QByteArray before = readFile(workbookPath());
+    const QString sameFile = QFileInfo(workbookPath()).absolutePath() + QStringLiteral("/../")
+                             + QFileInfo(QFileInfo(workbookPath()).absolutePath()).fileName() + QStringLiteral("/lv.xlsx");
+    for (const QString& output : {workbookPath(), sameFile}) {
+        SCOPED_TRACE(output.toStdString());
+        const ConvertResult result = convert(validHeader() + QStringList{workbookPath(), output});
+        ASSERT_TRUE(result.finished) << describe(result);
+        EXPECT_EQ(result.exitCode, 2) << describe(result);
+        EXPECT_FALSE(result.standardError.trimmed().isEmpty()) << describe(result);
+        const bool unchanged = readFile(workbookPath()) == before;
+        EXPECT_TRUE(unchanged) << "the workbook was overwritten";
+        if (!unchanged) {
+            ASSERT_EQ(checkWorkbook().save(workbookPath()), QString());
+        }
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersion)
 {
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
