@@ -97,7 +97,10 @@ QString floatToStr(double value)
 
 bool tryStrToDate(const QString& text, QDate& value)
 {
-    const QList<QStringView> parts = QStringView(text).trimmed().split(dateSeparator());
+    QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.endsWith(dateSeparator()))
+        trimmed.chop(1);  // "24.12." is day and month
+    const QList<QStringView> parts = trimmed.split(dateSeparator());
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     for (QStringView p : parts)

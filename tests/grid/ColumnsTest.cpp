@@ -349,6 +349,30 @@ TEST_F(PopupTest, NoMenuWithoutAutoPopupOrInOtherColumns)
     EXPECT_FALSE(menu->isVisible());
 }
 
+TEST_F(PopupTest, DraggingATitleMovesTheColumnWithItsItemAndAClickStillSorts)
+{
+    grid.setOptions(grid.Options() + goColMoving);
+    grid.setFocus();
+    grid.setCells(1, 1, "b");
+    grid.setCells(1, 2, "a");
+    grid.setCells(1, 3, "c");
+    grid.setCells(1, 4, "d");
+    item(grid, 1).setEditMask("column one");
+    const QPoint from = grid.CellRect(1, 0).center();
+    const QPoint to = grid.CellRect(3, 0).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid.viewport(), from + QPoint(20, 0));
+    QTest::mouseMove(grid.viewport(), to);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(grid.Cells(3, 1), "b");
+    EXPECT_EQ(item(grid, 3).EditMask(), "column one");
+    EXPECT_EQ(grid.Cells(1, 1), "");
+    EXPECT_EQ(grid.Columns()->Count(), 5);
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(grid.Cells(3, 1), "a");
+}
+
 TEST(Columns, ADestroyedMenuIsForgotten)
 {
     TFullGrid grid;

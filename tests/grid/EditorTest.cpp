@@ -162,6 +162,17 @@ TEST_F(EditorTest, EllipsisButtonByMouseAndCtrlEnter)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(EditorTest, MaxLengthLimitsTheText)
+{
+    column(1).setMaxLength(3);
+    auto* editor = edit(1, 1);
+    QTest::keyClicks(editor, "abcdef");
+    EXPECT_EQ(grid.Cells(1, 1), "abc");
+    editor = edit(2, 1);  // 0: no limit
+    QTest::keyClicks(editor, "abcdef");
+    EXPECT_EQ(grid.Cells(2, 1), "abcdef");
+}
+
 TEST_F(EditorTest, EditMaskFromColumnAndEvent)
 {
     column(1).setEditMask("99");
