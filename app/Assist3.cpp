@@ -38,7 +38,7 @@ const QString kLongNumberMessage =
 QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& text)
 {
     QLabel* label = makeLabel(parent, place, text);
-    label->setFont(boldOnly());
+    label->setFont(boldFont());
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
 }
@@ -126,7 +126,7 @@ void TForm3::buildCoordinatePanel()
     Edit5 = makeEdit(Panel1, QRect(239, 28, 16, 21), 1);
     Edit5->setText(QStringLiteral("A"));
     Edit5->setReadOnly(true);
-    Edit5->setFont(boldOnly());
+    Edit5->setFont(boldFont());
     Edit5->setFocusPolicy(Qt::ClickFocus);
     Edit5->setCursor(Qt::PointingHandCursor);
     Edit5->setTextMargins(0, 0, 0, 0);

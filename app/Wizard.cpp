@@ -47,6 +47,7 @@ void Wizard::linkSteps()
     Form1->setWizardWindows(windows());
 
     Form5->setFont(wizardFont());
+    Form5->setBoldFont(boldFont());
     Form5->setEndProgram(programEnd_.asFunction());
     TForm3* form3 = Form3.get();
     Form5->setTenderInput([form3] {

@@ -6,13 +6,22 @@
 namespace wizard {
 namespace {
 
+QString registerFont(const char* file)
+{
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    return families.isEmpty() ? QString() : families.front();
+}
+
 QString registeredFamily()
 {
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kMsSansSerifFile));
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        return families.isEmpty() ? QString() : families.front();
-    }();
+    static const QString family = registerFont(kMsSansSerifFile);
+    return family;
+}
+
+QString registeredBoldFamily()
+{
+    static const QString family = registerFont(kTahomaBoldFile);
     return family;
 }
 
@@ -35,9 +44,16 @@ QFont wizardFont()
     return font;
 }
 
-QFont boldOnly()
+QFont boldFont()
 {
-    QFont font;
+    const QString family = registeredBoldFamily();
+    if (family.isEmpty() || registeredFamily().isEmpty()) {
+        QFont font = wizardFont();
+        font.setBold(true);
+        return font;
+    }
+    QFont font(family);
+    font.setPixelSize(11);
     font.setBold(true);
     return font;
 }

@@ -8,11 +8,13 @@
 namespace wizard {
 
 inline constexpr const char* kMsSansSerifFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+// MS Sans Serif comes in regular bitmaps only; bold texts take the bold
+// face of its TrueType successor's sibling, Tahoma, from the same package.
+inline constexpr const char* kTahomaBoldFile = "/usr/share/wine/fonts/tahomabd.ttf";
 
 QFont wizardFont();
 
-// A font that only sets the weight to bold and takes everything else from
-// the window it sits in.
-QFont boldOnly();
+// The bold variant of the wizard font.
+QFont boldFont();
 
 }  // namespace wizard

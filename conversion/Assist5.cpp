@@ -52,6 +52,7 @@ TForm5::TForm5(QWidget* parent)
       endProgram_([] { QCoreApplication::exit(0); })
 {
     setWindowTitle(QStringLiteral("Varnelo - Schritt 5 von 5"));
+    boldFont_.setBold(true);
     setFixedSize(kClientWidth, kClientHeight);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -238,9 +239,7 @@ void TForm5::walkFinished()
     setBusyCursor(false);
     Label2->hide();
     Label3->hide();
-    QFont bold;
-    bold.setBold(true);
-    Label1->setFont(bold);
+    Label1->setFont(boldFont_);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setGeometry(160, Label1->y(), 60, Label1->height());
     Label1->setText(QStringLiteral("fertig"));

@@ -6,6 +6,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/RunFrontEnd.h"
 
+#include <QFont>
 #include <QList>
 #include <QWidget>
 
@@ -37,6 +38,9 @@ public:
     // The other step windows: the fatal-error routine closes `closeOrder`
     // (steps 4, 3, 2) and shows `first` before the program ends.
     void setWizardWindows(QWidget* first, QList<QWidget*> closeOrder);
+
+    // The font of "fertig"; by default the window's font in bold.
+    void setBoldFont(const QFont& font) { boldFont_ = font; }
 
     ConversionRun& run() { return *run_; }
     // Whether the hourglass cursor is up.
@@ -84,6 +88,7 @@ private:
     QWidget* firstStep_ = nullptr;
     QList<QWidget*> closeOrder_;
     bool busyCursor_ = false;
+    QFont boldFont_;
 };
 
 }  // namespace conversion

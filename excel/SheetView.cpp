@@ -2,9 +2,11 @@
 
 #include "grid/FullGrid.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace excel {
 
@@ -15,6 +17,11 @@ namespace {
 constexpr int kMinColumns = 10;
 constexpr int kMinRows = 40;
 constexpr int kRowTitleWidth = 40;
+constexpr int kMinColumnWidth = 64;
+constexpr int kMaxColumnWidth = 320;
+// Column widths follow the texts of the first rows, as a sheet opened in a
+// spreadsheet shows its columns as they were laid out.
+constexpr int kRowsMeasured = 200;
 
 }  // namespace
 
@@ -24,6 +31,13 @@ SheetView::SheetView(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(800, 600);
     grid_ = new TFullGrid(this);
     grid_->setOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing});
+    // The selected cell stands out also while the window has no focus.
+    grid_->OnGetCellColor = [](QObject*, int, int, TGridDrawState state, TBrush& brush, TFont& font) {
+        if (state.contains(gdSelected)) {
+            brush.Color = clHighlight;
+            font.setColor(clHighlightText);
+        }
+    };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
@@ -50,11 +64,21 @@ void SheetView::load(const Worksheet& sheet, int lastRow, int lastColumn)
     grid_->setColWidths(0, kRowTitleWidth);
     for (int column = 1; column <= lastColumn; ++column)
         grid_->setCells(column, 0, columnLetters(column));
+    std::vector<int> widths(std::size_t(lastColumn) + 1, kMinColumnWidth);
+    const QFontMetrics metrics(grid_->Font().qfont());
     for (int row = 1; row <= lastRow; ++row) {
         grid_->setCells(0, row, QString::number(row));
-        for (int column = 1; column <= lastColumn; ++column)
-            grid_->setCells(column, row, sheet.CellText(row, column));
+        for (int column = 1; column <= lastColumn; ++column) {
+            const QString text = sheet.CellText(row, column);
+            grid_->setCells(column, row, text);
+            if (row <= kRowsMeasured && !text.isEmpty()) {
+                int& width = widths[std::size_t(column)];
+                width = std::max(width, std::min(metrics.horizontalAdvance(text) + 8, kMaxColumnWidth));
+            }
+        }
     }
+    for (int column = 1; column <= lastColumn; ++column)
+        grid_->setColWidths(column, widths[std::size_t(column)]);
 }
 
 void SheetView::showState(const ViewState& state)
