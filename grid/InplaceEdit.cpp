@@ -106,13 +106,25 @@ void TInplaceEdit::MouseUp(TMouseButton, TShiftState, int, int) {}
 
 bool TInplaceEdit::event(QEvent* event)
 {
-    return gridevents::guarded(event, [&] { return QLineEdit::event(event); });
+    return gridevents::guarded(event, [&] {
+        // Tab moves between the grid's cells, not to the next control.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                keyPressEvent(key);
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    });
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* event)
 {
     int key = gridkeys::keyCode(event);
-    const TShiftState shift = gridkeys::shiftState(event->modifiers());
+    TShiftState shift = gridkeys::shiftState(event->modifiers());
+    if (event->key() == Qt::Key_Backtab)
+        shift += ssShift;
     if (key != 0) {
         KeyDown(key, shift);
         if (key == 0)

@@ -89,6 +89,9 @@ TEST_F(EditorTest, NumberColumnNormalisesOrRestores)
     QTest::keyClicks(editor, "007");
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ(grid.Cells(1, 1), "7");
+    EXPECT_EQ(grid.Col(), 2);  // Tab went on to the next cell, with the editor
+    EXPECT_TRUE(grid.EditorMode());
+    EXPECT_EQ(grid.InplaceEditor()->geometry(), grid.CellRect(2, 1));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(sender, editor);
 
