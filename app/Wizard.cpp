@@ -4,15 +4,13 @@
 #include "app/Assist2.h"
 #include "app/Assist3.h"
 #include "app/Assist4.h"
+#include "app/DeactivationWatch.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
 #include "conversion/Assist5.h"
 #include "excel/Session.h"
-#include "excel/SheetView.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
-#include <QWindow>
 #include <QLineEdit>
 
 namespace wizard {
@@ -76,16 +74,7 @@ void Wizard::setHintTime()
 void Wizard::bindDeactivation()
 {
     TForm1* form1 = Form1.get();
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, form1, [form1](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationInactive)
-            form1->Wenn_inaktiv();
-    });
-    // The sheet view stands for the spreadsheet application, another
-    // program: turning to it counts as leaving the wizard.
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, form1, [form1](QWindow*) {
-        if (qobject_cast<excel::SheetView*>(QApplication::activeWindow()))
-            form1->Wenn_inaktiv();
-    });
+    new DeactivationWatch([form1] { form1->Wenn_inaktiv(); }, form1);
 }
 
 void Wizard::start()

@@ -36,8 +36,10 @@ TEST_F(SheetViewWindow, ShowsTheActiveSheetMaximisedWithA8Current)
     EXPECT_EQ(grid.Cells(2, 13).left(13), QStringLiteral("Zementestrich"));
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 8);
-    // The wizard stays in front of the sheet view.
+    // The sheet view stands for another program: the wizard stays in front of it.
     EXPECT_EQ(visibleStep(), &form2());
+    EXPECT_TRUE(form1().isTopmost());
+    EXPECT_TRUE(form2().windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(SheetViewWindow, HiddenWhenTheSpreadsheetQuits)
