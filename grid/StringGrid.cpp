@@ -170,6 +170,7 @@ void TStringGrid::setColWidths(int ACol, int width)
         return;
     colWidths_[static_cast<size_t>(ACol)] = std::max(width, 0);
     updateScrollBars();
+    followEditor();
     InvalidateGrid();
 }
 
@@ -184,6 +185,7 @@ void TStringGrid::setRowHeights(int ARow, int height)
         return;
     rowHeights_[static_cast<size_t>(ARow)] = std::max(height, 0);
     updateScrollBars();
+    followEditor();
     InvalidateGrid();
 }
 
@@ -270,6 +272,7 @@ void TStringGrid::setTopRow(int ARow)
     topRow_ = ARow;
     updateScrollBars();
     TopLeftChanged();
+    followEditor();
     InvalidateGrid();
 }
 
@@ -281,6 +284,7 @@ void TStringGrid::setLeftCol(int ACol)
     leftCol_ = ACol;
     updateScrollBars();
     TopLeftChanged();
+    followEditor();
     InvalidateGrid();
 }
 
@@ -374,6 +378,7 @@ void TStringGrid::scrollContentsBy(int, int)
     topRow_ = std::clamp(top, fixedRows_, rowCount_ - 1);
     leftCol_ = std::clamp(left, fixedCols_, colCount_ - 1);
     TopLeftChanged();
+    followEditor();
     InvalidateGrid();
 }
 
@@ -799,6 +804,17 @@ void TStringGrid::placeEditor()
     const QRect r = CellRect(col_, row_);
     if (!r.isEmpty())
         editor_->Move(r);
+}
+
+void TStringGrid::followEditor()
+{
+    if (!EditorMode())
+        return;
+    // The editor stays over its cell; once the cell is out of view it closes.
+    if (CellRect(col_, row_).isEmpty())
+        HideEditor();
+    else
+        placeEditor();
 }
 
 // --- keyboard -------------------------------------------------------------------

@@ -193,6 +193,7 @@ private:
     int rowTop(int ARow) const;   // -1 when not in view
     void scrollIntoView(int ACol, int ARow);
     void placeEditor();
+    void followEditor();
     int columnBorderAt(int X, int Y) const;  // column whose right edge is under the point, or -1
 
     CellStore store_;

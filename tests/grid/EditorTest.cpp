@@ -307,6 +307,18 @@ TEST_F(EditorTest, EnterOpensAndClosesTheEditorAndSelectsWhenItAlwaysShows)
     EXPECT_EQ(grid.Cells(1, 1), "text");
 }
 
+TEST_F(EditorTest, TheEditorStaysOverItsCell)
+{
+    grid.setRowCount(60);
+    auto* editor = edit(1, 3);
+    grid.setColWidths(0, 90);
+    EXPECT_EQ(editor->geometry(), grid.CellRect(1, 3));
+    grid.setTopRow(2);
+    EXPECT_EQ(editor->geometry(), grid.CellRect(1, 3));
+    grid.setTopRow(40);  // scrolled out of view: editing ends
+    EXPECT_FALSE(grid.EditorMode());
+}
+
 TEST_F(EditorTest, AlwaysShowEditorFollowsTheFocus)
 {
     QLineEdit other;
