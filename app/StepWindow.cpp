@@ -21,7 +21,10 @@ StepWindow::StepWindow(const QString& caption, int clientWidth, int clientHeight
     setWindowTitle(caption);
     setFont(wizardFont());
     setFixedSize(clientWidth, clientHeight);
-    setBackgroundRole(QPalette::Button);
+    // The button-face background; the texts keep their own colours.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
     setAutoFillBackground(true);
     StatusBar1 = makeStatusBar(this, clientWidth, clientHeight);
 }

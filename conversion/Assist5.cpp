@@ -54,7 +54,10 @@ TForm5::TForm5(QWidget* parent)
     setWindowTitle(QStringLiteral("Varnelo - Schritt 5 von 5"));
     boldFont_.setBold(true);
     setFixedSize(kClientWidth, kClientHeight);
-    setBackgroundRole(QPalette::Button);
+    // The button-face background; the texts keep their own colours.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
     setAutoFillBackground(true);
     buildControls();
     run_ = std::make_unique<ConversionRun>(*csvReader, *this);

@@ -159,6 +159,11 @@ TEST_F(WindowFrame, InstructionTexts)
     EXPECT_EQ(form5().Memo1->toPlainText(),
               QStringLiteral("\nKlicken Sie auf \"Datei erstellen\" um die Angebotsaufforderung zu generieren\n"
                              "bzw. auf \"Programm beenden\", um diesen Assistenten zu verlassen."));
+    // The link reads blue, the progress labels navy.
+    const auto shownColour = [](QLabel* label) { return label->palette().color(label->foregroundRole()); };
+    EXPECT_EQ(shownColour(form1().Label1), QColor(Qt::blue));
+    EXPECT_TRUE(form1().Label1->font().underline());
+    EXPECT_EQ(shownColour(form5().Label1), QColor(0, 0, 0x80));
     EXPECT_TRUE(TForm1::productPage().endsWith(QStringLiteral("/index.html")));
     EXPECT_EQ(form3().SpinEdit2->toolTip(), QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen."));
     EXPECT_EQ(TForm4::panelHint(),
