@@ -7,6 +7,7 @@
 #include "excel/Session.h"
 #include "grid/FullGrid.h"
 #include "platform/Errors.h"
+#include "platform/FileWriting.h"
 
 #include <QFileInfo>
 
@@ -81,6 +82,9 @@ ExitStatus runConversion(const ConvertOptions& options)
     d83::RunState& state = d83::runState();
     const QString outputPath = QFileInfo(options.output).absoluteFilePath();
     try {
+        // The request file must never take the place of the tender itself.
+        if (platform::isSameFile(outputPath, session.workbook_path))
+            throw platform::EInOutError(outputPath);
         state.d83_file.open(outputPath);
     } catch (const std::exception&) {
         printMessage(QStringLiteral("%1 kann nicht erstellt werden!").arg(outputPath));

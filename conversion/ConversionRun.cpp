@@ -13,8 +13,15 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace conversion {
 namespace {
+
+const QString kNoteFailure = QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile %1\n\nProgrammabbruch!");
+const QString kGroupFailure = QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\rin der Zeile %1\n\nProgrammabbruch!");
+const QString kPositionFailure = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile %1\n\nProgrammabbruch!");
+const QString kTextFailure = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 26\nin der Zeile %1\n\nProgrammabbruch!");
 
 // The loaded rows as the record writers read them.
 class GridRows : public d83::RowSource {
@@ -42,25 +49,180 @@ private:
     excel::Worksheet* sheet_;
 };
 
-// Marks the run as under way for as long as it lasts, so that a press of
-// "&Datei erstellen" while the export services the event queue is ignored.
-class RunGuard {
+// The record-writing part of a run, from the header to the trailer, on the
+// loaded rows. Each step returns false when the run ended with a fatal error.
+class RecordRun {
 public:
-    RunGuard(ConversionRun::Outcome& outcome) : outcome_(outcome) { outcome_ = ConversionRun::Outcome::Running; }
-    ~RunGuard()
+    RecordRun(d83::RunState& state, const TFullGrid& grid, excel::Worksheet* sheet, const d83::TenderHeader& header,
+              RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
+        : st_(state), rows_(grid), sheet_(sheet), ctx_{state, rows_, sheet_, header, frontEnd}, frontEnd_(frontEnd),
+          fatal_(std::move(fatal))
     {
-        if (outcome_ == ConversionRun::Outcome::Running)
-            outcome_ = ConversionRun::Outcome::Fatal;
+    }
+
+    bool writeHeader()
+    {
+        try {
+            d83::create0csv(ctx_);
+            d83::create1csv(ctx_);
+            d83::create2csv(ctx_);
+            d83::create3csv(ctx_);
+            st_.record_number = 5;
+            return true;
+        } catch (const std::exception&) {
+            return fail(QStringLiteral("Fehler beim Erstellen von Kopfdaten!\rProgrammabbruch"));
+        }
+    }
+
+    // The note block above the first position; only the rows above it are
+    // looked at, and csv_row stays where it is.
+    bool writeLeadingNotes()
+    {
+        const int lastRow = ctx_.header.oz_start_row - st_.headline_rows - 2;
+        int row = 0;
+        while (row <= lastRow && !d83::isNoteMarker(cell(0, row)))
+            ++row;
+        if (row > lastRow)
+            return true;
+        try {
+            d83::create20csv(ctx_);
+            for (; row <= rows_.rowCount(); ++row) {
+                if (!d83::isNoteMarker(cell(0, row)) || cell(1, row).isEmpty() || !cell(2, row).isEmpty())
+                    break;
+                const QString text = d83::trimControls(cell(1, row));
+                st_.row_text.clear();
+                if (!text.isEmpty()) {
+                    st_.row_text = d83::ANSI2ASCII(text);
+                    d83::LangText26(ctx_, st_.row_text);
+                }
+                frontEnd_.showRow(row);
+            }
+            return true;
+        } catch (const std::exception&) {
+            return fail(kNoteFailure.arg(sheetRow(row)));
+        }
+    }
+
+    // The group found above the first position; a failure is reported and
+    // the run goes on.
+    void openFirstGroup()
+    {
+        if (st_.first_group_oz.isEmpty() || st_.first_group_title.isEmpty())
+            return;
+        try {
+            --st_.record_number;
+            d83::create11csv(ctx_);
+        } catch (const std::exception& e) {
+            frontEnd_.showMessage(platform::report(QStringLiteral("1. LV-Gruppe"), e));
+        }
+    }
+
+    bool findFirstPosition()
+    {
+        st_.csv_row = 0;
+        while (cell(0, st_.csv_row) != st_.first_oz && st_.csv_row <= rows_.rowCount())
+            ++st_.csv_row;
+        if (cell(0, st_.csv_row) == st_.first_oz)
+            return true;
+        return fail(QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
+                        .arg(st_.first_oz, cell(0, st_.csv_row)));
+    }
+
+    // Every row from the first position to the row past the last line,
+    // classified by which of its columns A to D are empty. Failures other
+    // than the writers' own leave as exceptions.
+    bool walkRows()
+    {
+        for (;;) {
+            if (isNoteRow() && !writeRow(20, kNoteFailure, [this] {
+                    if (st_.note_pending)
+                        d83::create20csv(ctx_);
+                    d83::create26hinwcsv(ctx_);
+                }))
+                return false;
+            if (st_.first_group_oz.isEmpty() && isHeadingRow()) {
+                st_.in_position = false;
+                if (!writeRow(11, kGroupFailure, [this] { d83::create11csv(ctx_); }))
+                    return false;
+            }
+            if (!a().isEmpty() && !c().isEmpty() && !d().isEmpty()) {
+                st_.in_position = true;
+                if (!writePosition())
+                    return false;
+            }
+            if (a().isEmpty() && !c().isEmpty() && !d().isEmpty())
+                return fail(QStringLiteral("Fehlende Positionsnummer in der Zeile %1\n\nProgrammabbruch!").arg(sheetRow(st_.csv_row)));
+            if (a().isEmpty() && !b().isEmpty() && st_.in_position && !writeRow(26, kTextFailure, [this] { d83::create26csv(ctx_); }))
+                return false;
+            frontEnd_.showRow(st_.csv_row);
+            if (++st_.csv_row > rows_.rowCount())
+                return true;
+        }
+    }
+
+    // Closes the open group, writes record 99 and the rest of the file.
+    void writeTrailer()
+    {
+        d83::create11csv(ctx_);
+        d83::create99csv(ctx_);
+        st_.d83_file.finish();
     }
 
 private:
-    ConversionRun::Outcome& outcome_;
-};
+    QString cell(int column, int row) const { return rows_.cell(column, row); }
+    QString a() const { return cell(0, st_.csv_row); }
+    QString b() const { return cell(1, st_.csv_row); }
+    QString c() const { return cell(2, st_.csv_row); }
+    QString d() const { return cell(3, st_.csv_row); }
+    int sheetRow(int gridRow) const { return st_.headline_rows + gridRow + 1; }
 
-QString sheetRowMessage(const QString& pattern, int sheetRow)
-{
-    return pattern.arg(sheetRow);
-}
+    bool isNoteRow() const { return d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty(); }
+    bool isHeadingRow() const
+    {
+        return !a().isEmpty() && !d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty();
+    }
+
+    bool fail(const QString& message)
+    {
+        st_.run_active = false;
+        fatal_(message);
+        return false;
+    }
+
+    // Runs the writer of one row kind; its failure ends the run with the
+    // message of that kind naming the sheet row.
+    bool writeRow(int errorType, const QString& message, const std::function<void()>& writer)
+    {
+        try {
+            writer();
+            return true;
+        } catch (const std::exception&) {
+            st_.error_type = errorType;
+            return fail(message.arg(sheetRow(st_.csv_row)));
+        }
+    }
+
+    bool writePosition()
+    {
+        try {
+            d83::create21csv(ctx_);
+            return true;
+        } catch (const d83::EInvalidQuantity& e) {
+            st_.error_type = 21;
+            return fail(QStringLiteral("Ungültige Menge \"%1\" in der Zeile %2\n\nProgrammabbruch!").arg(e.quantity()).arg(sheetRow(st_.csv_row)));
+        } catch (const std::exception&) {
+            st_.error_type = 21;
+            return fail(kPositionFailure.arg(sheetRow(st_.csv_row)));
+        }
+    }
+
+    d83::RunState& st_;
+    GridRows rows_;
+    SheetCells sheet_;
+    d83::WriterContext ctx_;
+    RunFrontEnd& frontEnd_;
+    std::function<void(const QString&)> fatal_;
+};
 
 }  // namespace
 
@@ -69,199 +231,62 @@ ConversionRun::ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::R
 {
 }
 
-void ConversionRun::CreateLauf(const TenderInput& input)
+bool ConversionRun::exportSheet()
 {
-    // A run happens once; only a failed export may be tried again.
-    if (outcome_ != Outcome::NotRun && outcome_ != Outcome::ExportFailed)
-        return;
-    RunGuard guard(outcome_);
-    d83::RunState& st = state_;
-
-    // 1. A fresh state.
-    st.resetForRun();
-
-    // 2. Export.
     ExportResult exported;
     try {
         tempCsvPath_ = makeTempCsvPath();
-        exported = ExportSheet(tempCsvPath_, session_, st, frontEnd_);
+        exported = ExportSheet(tempCsvPath_, session_, state_, frontEnd_);
     } catch (const std::exception& e) {
         session_.excel_app.reset();
         exported.failure = platform::describe(e);
     }
-    if (!exported.ok) {
-        outcome_ = Outcome::ExportFailed;
-        frontEnd_.showMessage(QStringLiteral("Die Tabelle konnte nicht exportiert werden.\n\n") + exported.failure);
+    if (exported.ok)
+        return true;
+    outcome_ = Outcome::ExportFailed;
+    frontEnd_.showMessage(QStringLiteral("Die Tabelle konnte nicht exportiert werden.\n\n") + exported.failure);
+    return false;
+}
+
+void ConversionRun::CreateLauf(const TenderInput& input)
+{
+    // A run happens once; only a failed export may be tried again. While
+    // the export services the event queue, a further press finds the run
+    // under way and does nothing.
+    if (outcome_ != Outcome::NotRun && outcome_ != Outcome::ExportFailed)
         return;
-    }
+    outcome_ = Outcome::Running;
+    state_.resetForRun();
+    if (!exportSheet())
+        return;
 
-    // 3. No more presses from here on.
     frontEnd_.setButtonsEnabled(false, false);
-
-    // 4. Load.
     try {
         csvReader_.LoadFromCSV(tempCsvPath_, platform::regional().listSeparator);
     } catch (const std::exception& e) {
         frontEnd_.showMessage(platform::report(QStringLiteral("csvReader, Problem beim Laden von %1").arg(tempCsvPath_), e));
     }
 
-    const GridRows rows(csvReader_);
-    const SheetCells sheet(session_.excel_sheet.get());
     const d83::TenderHeader header{input.lv_info,    input.project_name, input.client_name,
                                    input.vat_percent, input.oz_start_row, QDate::currentDate()};
-    d83::WriterContext ctx{st, rows, sheet, header, frontEnd_};
-    const auto sheetRow = [&st](int gridRow) { return st.headline_rows + gridRow + 1; };
-    const auto fatal = [this](const QString& msg) {
+    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), header, frontEnd_, [this](const QString& msg) {
         outcome_ = Outcome::Fatal;
         frontEnd_.RausNachFehler(msg);
-    };
-
-    // 5. Header records.
-    try {
-        d83::create0csv(ctx);
-        d83::create1csv(ctx);
-        d83::create2csv(ctx);
-        d83::create3csv(ctx);
-        st.record_number = 5;
-    } catch (const std::exception&) {
-        fatal(QStringLiteral("Fehler beim Erstellen von Kopfdaten!\rProgrammabbruch"));
+    });
+    if (!records.writeHeader())
         return;
-    }
 
-    // 6. Progress display.
     frontEnd_.walkStarted();
-    st.run_active = true;
-
-    // 7. The note block standing above the first position: only the rows
-    // above it are looked at.
-    const int lastLeadingRow = input.oz_start_row - st.headline_rows - 2;
-    int noteRow = -1;
-    for (int r = 0; r <= lastLeadingRow; ++r) {
-        if (d83::isNoteMarker(rows.cell(0, r))) {
-            noteRow = r;
-            break;
-        }
-    }
-    if (noteRow >= 0) {
-        try {
-            d83::create20csv(ctx);
-            for (; noteRow <= rows.rowCount(); ++noteRow) {
-                if (!d83::isNoteMarker(rows.cell(0, noteRow)) || rows.cell(1, noteRow).isEmpty() || !rows.cell(2, noteRow).isEmpty())
-                    break;
-                const QString text = d83::trimControls(rows.cell(1, noteRow));
-                st.row_text.clear();
-                if (!text.isEmpty()) {
-                    st.row_text = d83::ANSI2ASCII(text);
-                    d83::LangText26(ctx, st.row_text);
-                }
-                frontEnd_.showRow(noteRow);
-            }
-        } catch (const std::exception&) {
-            st.run_active = false;
-            fatal(sheetRowMessage(QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile %1\n\nProgrammabbruch!"),
-                                  sheetRow(noteRow)));
-            return;
-        }
-    }
-
-    // 8. The first group, found above the first position.
-    if (!st.first_group_oz.isEmpty() && !st.first_group_title.isEmpty()) {
-        try {
-            --st.record_number;
-            d83::create11csv(ctx);
-        } catch (const std::exception& e) {
-            frontEnd_.showMessage(platform::report(QStringLiteral("1. LV-Gruppe"), e));
-        }
-    }
-
-    // 9. The first position.
-    st.csv_row = 0;
-    while (rows.cell(0, st.csv_row) != st.first_oz && st.csv_row <= rows.rowCount())
-        ++st.csv_row;
-    if (rows.cell(0, st.csv_row) != st.first_oz) {
-        st.run_active = false;
-        fatal(QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
-                  .arg(st.first_oz, rows.cell(0, st.csv_row)));
+    state_.run_active = true;
+    if (!records.writeLeadingNotes())
         return;
-    }
-
-    // 10. The row walk.
+    records.openFirstGroup();
+    if (!records.findFirstPosition())
+        return;
     try {
-        for (;;) {
-            const auto a = [&] { return rows.cell(0, st.csv_row); };
-            const auto b = [&] { return rows.cell(1, st.csv_row); };
-            const auto c = [&] { return rows.cell(2, st.csv_row); };
-            const auto d = [&] { return rows.cell(3, st.csv_row); };
-
-            if (d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty()) {
-                try {
-                    if (st.note_pending)
-                        d83::create20csv(ctx);
-                    d83::create26hinwcsv(ctx);
-                } catch (const std::exception&) {
-                    st.error_type = 20;
-                    st.run_active = false;
-                    fatal(sheetRowMessage(QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile %1\n\nProgrammabbruch!"),
-                                          sheetRow(st.csv_row)));
-                    return;
-                }
-            }
-            if (st.first_group_oz.isEmpty() && !a().isEmpty() && !d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() &&
-                d().isEmpty()) {
-                st.in_position = false;
-                try {
-                    d83::create11csv(ctx);
-                } catch (const std::exception&) {
-                    st.error_type = 11;
-                    st.run_active = false;
-                    fatal(sheetRowMessage(QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\rin der Zeile %1\n\nProgrammabbruch!"),
-                                          sheetRow(st.csv_row)));
-                    return;
-                }
-            }
-            if (!a().isEmpty() && !c().isEmpty() && !d().isEmpty()) {
-                st.in_position = true;
-                try {
-                    d83::create21csv(ctx);
-                } catch (const d83::EInvalidQuantity& e) {
-                    st.error_type = 21;
-                    st.run_active = false;
-                    fatal(QStringLiteral("Ungültige Menge \"%1\" in der Zeile %2\n\nProgrammabbruch!").arg(e.quantity()).arg(sheetRow(st.csv_row)));
-                    return;
-                } catch (const std::exception&) {
-                    st.error_type = 21;
-                    st.run_active = false;
-                    fatal(sheetRowMessage(QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile %1\n\nProgrammabbruch!"),
-                                          sheetRow(st.csv_row)));
-                    return;
-                }
-            }
-            if (a().isEmpty() && !c().isEmpty() && !d().isEmpty()) {
-                st.run_active = false;
-                fatal(sheetRowMessage(QStringLiteral("Fehlende Positionsnummer in der Zeile %1\n\nProgrammabbruch!"), sheetRow(st.csv_row)));
-                return;
-            }
-            if (a().isEmpty() && !b().isEmpty() && st.in_position) {
-                try {
-                    d83::create26csv(ctx);
-                } catch (const std::exception&) {
-                    st.error_type = 26;
-                    st.run_active = false;
-                    fatal(sheetRowMessage(QStringLiteral("Kritischer Verarbeitungsfehler, Typ 26\nin der Zeile %1\n\nProgrammabbruch!"),
-                                          sheetRow(st.csv_row)));
-                    return;
-                }
-            }
-            frontEnd_.showRow(st.csv_row);
-            ++st.csv_row;
-            if (st.csv_row > rows.rowCount())
-                break;
-        }
-
-        // 11. Trailer.
-        d83::create11csv(ctx);
-        d83::create99csv(ctx);
-        st.d83_file.finish();
+        if (!records.walkRows())
+            return;
+        records.writeTrailer();
         outcome_ = Outcome::Finished;
     } catch (const std::exception& e) {
         // The records not yet written stay missing; the file stays open
@@ -269,10 +294,8 @@ void ConversionRun::CreateLauf(const TenderInput& input)
         frontEnd_.showMessage(platform::describe(e));
         outcome_ = Outcome::Incomplete;
     }
-
-    // 12. Finish.
     frontEnd_.walkFinished();
-    st.run_active = false;
+    state_.run_active = false;
 }
 
 }  // namespace conversion

@@ -39,6 +39,9 @@ public:
     QString tempCsvPath() const { return tempCsvPath_; }
 
 private:
+    // Exports the active sheet; false (after the message) when it failed.
+    bool exportSheet();
+
     TFullGrid& csvReader_;
     RunFrontEnd& frontEnd_;
     d83::RunState& state_;

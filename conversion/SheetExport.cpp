@@ -1,11 +1,11 @@
 #include "conversion/SheetExport.h"
 
 #include "platform/Errors.h"
+#include "platform/FileWriting.h"
 #include "platform/TempFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace conversion {
 namespace {
@@ -141,15 +141,14 @@ void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& front
 
     // The rest replaces the file in one step, so a failed write cannot
     // leave it half written.
-    QSaveFile out(fname);
-    bool ok = out.open(QIODevice::WriteOnly);
-    for (const QByteArray& line : std::as_const(headline_list)) {
-        if (!ok)
-            break;
-        ok = out.write(line) == line.size() && out.write("\r\n", 2) == 2;
-    }
-    if (!ok || !out.commit())
+    QByteArray rest;
+    for (const QByteArray& line : std::as_const(headline_list))
+        rest += line + "\r\n";
+    try {
+        platform::replaceFileContent(fname, rest);
+    } catch (const std::exception&) {
         frontEnd.showMessage(QStringLiteral("DelHeadlines kann %1 nicht speichern").arg(fname));
+    }
 }
 
 }  // namespace conversion

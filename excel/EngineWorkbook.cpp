@@ -6,11 +6,11 @@
 #include "excel/EngineWorksheet.h"
 
 #include "platform/Errors.h"
+#include "platform/FileWriting.h"
 #include "platform/Regional.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace excel {
 
@@ -80,10 +80,12 @@ void EngineWorkbook::writeCsv(const QString& path, bool local) const
     const TextStyle style = local ? TextStyle::regional() : TextStyle::invariant();
     const QChar separator = local ? platform::regional().listSeparator : QChar(u',');
     const QByteArray bytes = excel::writeCsv(activeWorksheet()->cells(), separator, style);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        platform::replaceFileContent(path, bytes);
+    } catch (const platform::EInOutError& e) {
         throw platform::ESpreadsheetError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                              .arg(QDir::toNativeSeparators(path), e.text()));
+    }
 }
 
 void EngineWorkbook::SaveAs(const QString& filename, int fileFormat, bool /*createBackup*/, bool local)

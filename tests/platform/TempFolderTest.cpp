@@ -19,3 +19,19 @@ TEST(TempFolder, PrivateFolderIsNewAndOwnerOnly)
     EXPECT_TRUE(platform::createPrivateFolder(parent.filePath(QStringLiteral("missing")), QStringLiteral("x-"), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
+
+#include "platform/Errors.h"
+#include "platform/FileWriting.h"
+
+TEST(FileWriting, ReplacesWholeAndKnowsTheSameFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.csv"));
+    platform::replaceFileContent(path, "neu\r\n");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "neu\r\n");
+    EXPECT_TRUE(platform::isSameFile(path, dir.path() + QStringLiteral("/./../") + QDir(dir.path()).dirName() + QStringLiteral("/a.csv")));
+    EXPECT_FALSE(platform::isSameFile(path, dir.filePath(QStringLiteral("b.csv"))));
+    EXPECT_THROW(platform::replaceFileContent(dir.filePath(QStringLiteral("fehlt/a.csv")), "x"), platform::EInOutError);
+}
