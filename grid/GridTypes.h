@@ -1,8 +1,11 @@
 #pragma once
 // The small vocabulary the grid classes share: colours, sets of options and
-// states, alignment, and the notification callbacks. Everything the grid
-// takes from the toolkit is named here, so the rest of the folder speaks one
-// language.
+// states, alignment, and the notification callbacks. The toolkit's types
+// are named here, so the rest of the folder speaks one language: a colour is
+// a QColor, a picture a QImage, a string list a QStringList; the two that
+// need behaviour of their own are classes beside this file, TFont (a QFont
+// with its colour and a change notice, Font.h) and TPopupMenu (a QMenu with
+// AutoPopup, PopupMenu.h).
 
 #include <QColor>
 #include <QImage>
