@@ -80,6 +80,12 @@ TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
         EXPECT_EQ(form3().Button2->isEnabled(), c.passes) << "row " << c.row.toStdString();
     }
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    // A row the sheet does not have cannot be read.
+    typeRow(QStringLiteral("0"));
+    waitForCheck();
+    EXPECT_FALSE(form3().Button2->isEnabled());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("GetCell-Problem.\n\n"))) << dialogs.shown[0].text.toStdString();
     // Leaving the box brings a typed row back into its range.
     typeRow(QStringLiteral("40"));
     form3().Edit6->setFocus();

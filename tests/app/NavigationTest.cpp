@@ -6,10 +6,13 @@
 
 #include "excel/Session.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
+#include <QtTest/QTest>
 
 namespace wizard::testing {
 namespace {
@@ -105,6 +108,32 @@ TEST_F(Navigation, ClosingAStepWindowEndsTheProgram)
     }
 }
 
+// Takes the address the desktop is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(Navigation, LinkLabelOpensTheProductPage)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    wizard->start();
+    QTest::mouseClick(form1().Label1, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toString(), TForm1::productPage());
+    EXPECT_EQ(catcher.opened[0].path(), QStringLiteral("/index.html"));
+    EXPECT_EQ(form1().Label1->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST_F(Navigation, LeavingTheApplicationKeepsTheWizardInFront)
 {
     wizard->start();
@@ -119,3 +148,5 @@ TEST_F(Navigation, LeavingTheApplicationKeepsTheWizardInFront)
 
 }  // namespace
 }  // namespace wizard::testing
+
+#include "NavigationTest.moc"
