@@ -104,9 +104,20 @@ void TFullGridColumns::Assign(const TFullGridColumns& Source)
     if (&Source == this)
         return;
     BeginUpdate();
-    Clear();
-    for (const auto& source : Source.items_)
-        Add()->Assign(*source);
+    if (ownedByGrid()) {
+        // The grid's column count goes straight to the new number of items:
+        // dropping to one column on the way would empty the cells of all others.
+        ++FGrid->FLayoutFlag;
+        items_.clear();
+        for (const auto& source : Source.items_)
+            Add()->Assign(*source);
+        FGrid->setColCount(Count());
+        --FGrid->FLayoutFlag;
+    } else {
+        Clear();
+        for (const auto& source : Source.items_)
+            Add()->Assign(*source);
+    }
     EndUpdate();
 }
 

@@ -213,6 +213,31 @@ TEST(ColumnStream, RoundTripReplacesColumnsAndSettings)
     EXPECT_FALSE(c.AssignedValues().contains(cvColor));
 }
 
+TEST(ColumnStream, LoadingSettingsKeepsTheCellsOfTheColumnsThatStay)
+{
+    TFullGrid source;
+    configure(source);  // 3 columns
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    source.Columns()->SaveToStream(buffer);
+
+    TFullGrid target;
+    for (int c = 0; c < 5; ++c)
+        target.setCells(c, 2, QStringLiteral("cell %1").arg(c));
+    buffer.seek(0);
+    target.Columns()->LoadFromStream(buffer);
+    EXPECT_EQ(target.Rows(2), (QStringList{"cell 0", "cell 1", "cell 2"}));
+    EXPECT_EQ(target.Cells(3, 2), "");  // the columns that went are emptied
+
+    // The grid's column count follows the items also in the other direction.
+    target.setColCount(6);
+    EXPECT_EQ(target.Columns()->Count(), 6);
+    buffer.seek(0);
+    target.Columns()->LoadFromStream(buffer);
+    EXPECT_EQ(target.ColCount(), 3);
+    EXPECT_EQ(target.Columns()->Count(), 3);
+}
+
 TEST(ColumnStream, ABadStreamRaisesAndChangesNothing)
 {
     const QList<QByteArray> bad = {
@@ -264,6 +289,11 @@ TEST(Columns, SettingTheCollectionCopiesIt)
     EXPECT_EQ(item(target, 2).Title().Caption(), "Datum");
     item(source, 2).Title().setCaption("changed");
     EXPECT_EQ(item(target, 2).Title().Caption(), "Datum");
+
+    const TFullGridColumns empty(nullptr);
+    target.setColumns(empty);
+    EXPECT_EQ(target.ColCount(), 1);
+    EXPECT_EQ(target.Columns()->Count(), 0);
 }
 
 TEST(HiddenColumns, HideAndShowRestoreTheFirstWidth)
