@@ -705,6 +705,19 @@ void TStringGrid::Paint()
             painter->restore();
         }
     }
+    // The focused cell gets a dotted frame, so the current cell shows while
+    // the grid has the focus and no editor covers it.
+    if (hasFocus() && !EditorMode() && !options_.contains(goRowSelect)) {
+        const QRect focus = CellRect(col_, row_);
+        if (!focus.isEmpty()) {
+            QPen pen(clBlack, 1, Qt::DotLine);
+            painter->save();
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(focus.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
 }
 
 void TStringGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState)

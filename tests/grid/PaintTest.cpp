@@ -47,6 +47,26 @@ TEST_F(PaintTest, CellAndLineColours)
     EXPECT_EQ(at(image, QPoint(title.right() + 1, title.center().y())), QColor(Qt::blue).rgb());
 }
 
+TEST_F(PaintTest, TheFocusedCellHasADottedFrame)
+{
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    QTRY_VERIFY(grid.hasFocus());
+    grid.MoveTo(2, 2);
+    const QImage image = shot(grid);
+    const QRect cell = grid.CellRect(2, 2);
+    auto darkOnTopEdge = [&](const QRect& r) {
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, r.top())) < 64 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(darkOnTopEdge(cell), cell.width() / 4);  // dotted: many dark pixels, not all
+    EXPECT_LT(darkOnTopEdge(cell), cell.width());
+    EXPECT_EQ(darkOnTopEdge(grid.CellRect(3, 2)), 0);
+}
+
 TEST_F(PaintTest, ColourEventSkipsHiddenColumns)
 {
     std::set<int> columns;
