@@ -185,7 +185,7 @@ void BM_FullConversion(benchmark::State& state)
     reportPeak(state);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->Iterations(3);

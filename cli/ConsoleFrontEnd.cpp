@@ -26,4 +26,4 @@ bool ConsoleDialogs::confirm(const QString& text)
     return false;
 }
 
-}  // namespace cli
+} // namespace cli

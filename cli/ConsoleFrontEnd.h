@@ -33,4 +33,4 @@ public:
     std::optional<QString> saveFile(const platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
-}  // namespace cli
+} // namespace cli

@@ -55,7 +55,7 @@ void configureRowStore(TFullGrid& csvReader)
     csvReader.setRowCountMin(0);
 }
 
-}  // namespace
+} // namespace
 
 ExitStatus runConversion(const ConvertOptions& options)
 {
@@ -102,4 +102,4 @@ ExitStatus runConversion(const ConvertOptions& options)
     return run.outcome() == conversion::ConversionRun::Outcome::Finished ? kWritten : kRunFailed;
 }
 
-}  // namespace cli
+} // namespace cli

@@ -10,4 +10,4 @@ enum ExitStatus { kWritten = 0, kRunFailed = 1, kRejected = 2 };
 
 ExitStatus runConversion(const ConvertOptions& options);
 
-}  // namespace cli
+} // namespace cli

@@ -28,25 +28,24 @@ const NumberOption kNumberOptions[] = {
     {"--first-row", &ConvertOptions::firstRow, 2, 65000},
 };
 
-}  // namespace
+} // namespace
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Aufruf: varnelo-convert [OPTIONEN] ARBEITSMAPPE AUSGABE\n"
-        "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83).\n"
-        "\n"
-        "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens 40 Zeichen)\n"
-        "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens 60 Zeichen)\n"
-        "  --client TEXT     Auftraggeber (Pflicht, höchstens 60 Zeichen)\n"
-        "  --currency TEXT   Kurzbezeichnung der Währung (höchstens 4 Zeichen, Vorgabe Euro)\n"
-        "  --vat N           Mehrwertsteuer in Prozent, 0 bis 30 (Vorgabe 19)\n"
-        "  --first-row N     Excel-Zeile der ersten Position, 2 bis 65000 (Vorgabe 8)\n"
-        "  --help            diese Hilfe\n"
-        "  --version         Programmversion\n"
-        "\n"
-        "Rückgabewert: 0 Datei vollständig geschrieben, 1 Abbruch während der Umsetzung,\n"
-        "2 falsche Angaben, Arbeitsmappe nicht lesbar oder Prüfung nicht bestanden.\n");
+    return QStringLiteral("Aufruf: varnelo-convert [OPTIONEN] ARBEITSMAPPE AUSGABE\n"
+                          "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83).\n"
+                          "\n"
+                          "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens 40 Zeichen)\n"
+                          "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens 60 Zeichen)\n"
+                          "  --client TEXT     Auftraggeber (Pflicht, höchstens 60 Zeichen)\n"
+                          "  --currency TEXT   Kurzbezeichnung der Währung (höchstens 4 Zeichen, Vorgabe Euro)\n"
+                          "  --vat N           Mehrwertsteuer in Prozent, 0 bis 30 (Vorgabe 19)\n"
+                          "  --first-row N     Excel-Zeile der ersten Position, 2 bis 65000 (Vorgabe 8)\n"
+                          "  --help            diese Hilfe\n"
+                          "  --version         Programmversion\n"
+                          "\n"
+                          "Rückgabewert: 0 Datei vollständig geschrieben, 1 Abbruch während der Umsetzung,\n"
+                          "2 falsche Angaben, Arbeitsmappe nicht lesbar oder Prüfung nicht bestanden.\n");
 }
 
 std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QString& error)
@@ -99,7 +98,8 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
             if (!takeValue())
                 return std::nullopt;
             if (value.size() > opt.maxLength) {
-                error = QStringLiteral("%1: höchstens %2 Zeichen erlaubt, angegeben sind %3.").arg(arg).arg(opt.maxLength).arg(value.size());
+                error =
+                    QStringLiteral("%1: höchstens %2 Zeichen erlaubt, angegeben sind %3.").arg(arg).arg(opt.maxLength).arg(value.size());
                 return std::nullopt;
             }
             options.*opt.field = value;
@@ -145,4 +145,4 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
     return options;
 }
 
-}  // namespace cli
+} // namespace cli

@@ -27,4 +27,4 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
 
 QString usageText();
 
-}  // namespace cli
+} // namespace cli

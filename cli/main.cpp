@@ -16,7 +16,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
         std::fprintf(stderr, "%s\n", qPrintable(msg));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -53,8 +53,8 @@ private:
 // loaded rows. Each step returns false when the run ended with a fatal error.
 class RecordRun {
 public:
-    RecordRun(d83::RunState& state, const TFullGrid& grid, excel::Worksheet* sheet, const d83::TenderHeader& header,
-              RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
+    RecordRun(d83::RunState& state, const TFullGrid& grid, excel::Worksheet* sheet, const d83::TenderHeader& header, RunFrontEnd& frontEnd,
+              std::function<void(const QString&)> fatal)
         : st_(state), rows_(grid), sheet_(sheet), ctx_{state, rows_, sheet_, header, frontEnd}, frontEnd_(frontEnd),
           fatal_(std::move(fatal))
     {
@@ -124,8 +124,9 @@ public:
             ++st_.csv_row;
         if (cell(0, st_.csv_row) == st_.first_oz)
             return true;
-        return fail(QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
-                        .arg(st_.first_oz, cell(0, st_.csv_row)));
+        return fail(
+            QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
+                .arg(st_.first_oz, cell(0, st_.csv_row)));
     }
 
     // Every row from the first position to the row past the last line,
@@ -177,10 +178,7 @@ private:
     int sheetRow(int gridRow) const { return st_.headline_rows + gridRow + 1; }
 
     bool isNoteRow() const { return d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty(); }
-    bool isHeadingRow() const
-    {
-        return !a().isEmpty() && !d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty();
-    }
+    bool isHeadingRow() const { return !a().isEmpty() && !d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty(); }
 
     bool fail(const QString& message)
     {
@@ -209,7 +207,8 @@ private:
             return true;
         } catch (const d83::EInvalidQuantity& e) {
             st_.error_type = 21;
-            return fail(QStringLiteral("Ungültige Menge \"%1\" in der Zeile %2\n\nProgrammabbruch!").arg(e.quantity()).arg(sheetRow(st_.csv_row)));
+            return fail(
+                QStringLiteral("Ungültige Menge \"%1\" in der Zeile %2\n\nProgrammabbruch!").arg(e.quantity()).arg(sheetRow(st_.csv_row)));
         } catch (const std::exception&) {
             st_.error_type = 21;
             return fail(kPositionFailure.arg(sheetRow(st_.csv_row)));
@@ -224,7 +223,7 @@ private:
     std::function<void(const QString&)> fatal_;
 };
 
-}  // namespace
+} // namespace
 
 ConversionRun::ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::RunState& state, excel::Session& session)
     : csvReader_(csvReader), frontEnd_(frontEnd), state_(state), session_(session)
@@ -267,7 +266,7 @@ void ConversionRun::CreateLauf(const TenderInput& input)
         frontEnd_.showMessage(platform::report(QStringLiteral("csvReader, Problem beim Laden von %1").arg(tempCsvPath_), e));
     }
 
-    const d83::TenderHeader header{input.lv_info,    input.project_name, input.client_name,
+    const d83::TenderHeader header{input.lv_info,     input.project_name, input.client_name,
                                    input.vat_percent, input.oz_start_row, QDate::currentDate()};
     RecordRun records(state_, csvReader_, session_.excel_sheet.get(), header, frontEnd_, [this](const QString& msg) {
         outcome_ = Outcome::Fatal;
@@ -298,4 +297,4 @@ void ConversionRun::CreateLauf(const TenderInput& input)
     state_.run_active = false;
 }
 
-}  // namespace conversion
+} // namespace conversion

@@ -50,4 +50,4 @@ private:
     QString tempCsvPath_;
 };
 
-}  // namespace conversion
+} // namespace conversion

@@ -28,4 +28,4 @@ public:
     virtual void RausNachFehler(const QString& msg) = 0;
 };
 
-}  // namespace conversion
+} // namespace conversion

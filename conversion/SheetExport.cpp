@@ -37,7 +37,7 @@ bool holdsHeading(const QByteArray& line)
     return line.toUpper().contains(QByteArrayView(kHeading.data(), kHeading.size()));
 }
 
-}  // namespace
+} // namespace
 
 QString MacheDirName(const QString& DirOrPath)
 {
@@ -151,4 +151,4 @@ void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& front
     }
 }
 
-}  // namespace conversion
+} // namespace conversion

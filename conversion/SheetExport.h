@@ -37,4 +37,4 @@ ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, 
 // letter case) and sets headline_rows; reports its own failures.
 void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& frontEnd);
 
-}  // namespace conversion
+} // namespace conversion

@@ -62,7 +62,8 @@ QString Number2ABC(int column)
 
 QString longPositionNumberMessage()
 {
-    return QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die ersten 9 Stellen übernommen.");
+    return QStringLiteral(
+        "Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die ersten 9 Stellen übernommen.");
 }
 
-}  // namespace conversion
+} // namespace conversion

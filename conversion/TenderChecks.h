@@ -26,4 +26,4 @@ QString Number2ABC(int column);
 // Shown when the first position number is longer than the OZ field.
 QString longPositionNumberMessage();
 
-}  // namespace conversion
+} // namespace conversion

@@ -17,7 +17,7 @@ platform::EInOutError writeError(const QFile& file, const QString& reason)
     return platform::EInOutError(QStringLiteral("Fehler beim Schreiben von %1: %2").arg(file.fileName(), reason));
 }
 
-}  // namespace
+} // namespace
 
 void D83File::open(const QString& path)
 {
@@ -26,8 +26,8 @@ void D83File::open(const QString& path)
     const QFileInfo info(path);
     const bool regular = !info.exists() || info.isFile();
     const bool keepUntilWritten = info.exists() && info.isFile();
-    const QIODevice::OpenMode mode = keepUntilWritten ? (QIODevice::ReadWrite | QIODevice::Unbuffered)
-                                                      : (QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const QIODevice::OpenMode mode =
+        keepUntilWritten ? (QIODevice::ReadWrite | QIODevice::Unbuffered) : (QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!file_.open(mode))
         throw platform::EInOutError(QStringLiteral("%1 kann nicht zum Schreiben geöffnet werden: %2").arg(path, file_.errorString()));
     emptyBeforeFirstWrite_ = keepUntilWritten;
@@ -129,4 +129,4 @@ void D83File::close() noexcept
         file_.close();
 }
 
-}  // namespace d83
+} // namespace d83

@@ -52,4 +52,4 @@ private:
     bool emptyBeforeFirstWrite_ = false;
 };
 
-}  // namespace d83
+} // namespace d83

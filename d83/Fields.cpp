@@ -95,4 +95,4 @@ QString asciiUpper(const QString& text)
     return upper;
 }
 
-}  // namespace d83
+} // namespace d83

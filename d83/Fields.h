@@ -8,7 +8,7 @@
 
 namespace d83 {
 
-inline constexpr int kFieldWidth = 74;  // columns 1-74; the record number follows
+inline constexpr int kFieldWidth = 74; // columns 1-74; the record number follows
 
 // Number of the record line, exactly 6 digits: zero-padded on the left, the
 // first 6 digits when there are more.
@@ -43,4 +43,4 @@ QByteArray trimControls(const QByteArray& bytes);
 // Upper case for ASCII letters only; other letters stay as they are.
 QString asciiUpper(const QString& text);
 
-}  // namespace d83
+} // namespace d83

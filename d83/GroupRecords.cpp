@@ -23,7 +23,7 @@ void writeGroupStart(WriterContext& ctx, const QString& oz)
     create12csv(ctx);
 }
 
-}  // namespace
+} // namespace
 
 void create11csv(WriterContext& ctx)
 {
@@ -69,4 +69,4 @@ void create12csv(WriterContext& ctx)
     st.group_title.clear();
 }
 
-}  // namespace d83
+} // namespace d83

@@ -14,4 +14,4 @@ void create11csv(WriterContext& ctx);
 // Record 12 from group_title, without its first "LV-GRUPPE".
 void create12csv(WriterContext& ctx);
 
-}  // namespace d83
+} // namespace d83

@@ -22,7 +22,7 @@ void findFirstGroup(WriterContext& ctx)
     }
 }
 
-}  // namespace
+} // namespace
 
 void create0csv(WriterContext& ctx)
 {
@@ -52,12 +52,7 @@ void create1csv(WriterContext& ctx)
 {
     // Day, month and four-digit year, whatever the regional date format.
     const QString date = ctx.header.run_date.toString(QStringLiteral("ddMMyyyy"));
-    RecordLine("01")
-        .add(textField(ctx.header.lv_info, 40))
-        .blanks(8)
-        .add(plainField(date, 8))
-        .blanks(16)
-        .writeTo(ctx.state.d83_file, 2);
+    RecordLine("01").add(textField(ctx.header.lv_info, 40)).blanks(8).add(plainField(date, 8)).blanks(16).writeTo(ctx.state.d83_file, 2);
 }
 
 void create2csv(WriterContext& ctx)
@@ -82,4 +77,4 @@ void create99csv(WriterContext& ctx)
         .writeTo(st.d83_file, st.record_number);
 }
 
-}  // namespace d83
+} // namespace d83

@@ -18,4 +18,4 @@ void create3csv(WriterContext& ctx);
 // VAT rate and number of positions; carries record_number without advancing it.
 void create99csv(WriterContext& ctx);
 
-}  // namespace d83
+} // namespace d83

@@ -43,4 +43,4 @@ void create21csv(WriterContext& ctx)
     ++st.position_count;
 }
 
-}  // namespace d83
+} // namespace d83

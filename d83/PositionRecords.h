@@ -12,4 +12,4 @@ void create21csv(WriterContext& ctx);
 // The kind code found in a position's text; "NNN" when it holds none.
 QString positionKind(const QString& text);
 
-}  // namespace d83
+} // namespace d83

@@ -32,7 +32,7 @@ std::optional<QString> integerDigits(QStringView part, QChar group)
     return digits;
 }
 
-}  // namespace
+} // namespace
 
 EInvalidQuantity::EInvalidQuantity(const QString& quantity)
     : EConvertError(QStringLiteral("EInvalidQuantity"), QStringLiteral("Ungültige Menge \"%1\"").arg(quantity)), quantity_(quantity)
@@ -66,4 +66,4 @@ QByteArray FormatMenge(const QString& mengestr, const platform::RegionalSettings
     return numberField(thousandths, 11);
 }
 
-}  // namespace d83
+} // namespace d83

@@ -29,4 +29,4 @@ private:
 // 8 digits before the decimal mark.
 QByteArray FormatMenge(const QString& mengestr, const platform::RegionalSettings& settings = platform::regional());
 
-}  // namespace d83
+} // namespace d83

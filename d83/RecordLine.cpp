@@ -31,4 +31,4 @@ void RecordLine::writeTo(D83File& file, long long number) const
     file.endLine();
 }
 
-}  // namespace d83
+} // namespace d83

@@ -20,4 +20,4 @@ private:
     QByteArray bytes_;
 };
 
-}  // namespace d83
+} // namespace d83

@@ -17,4 +17,4 @@ RunState& runState()
     return state;
 }
 
-}  // namespace d83
+} // namespace d83

@@ -16,7 +16,7 @@ struct RunState {
     bool run_active = false;
     bool note_pending = true;
     bool in_position = false;
-    QByteArray row_text;  // converted (code page 850) text being broken into record-26 lines
+    QByteArray row_text; // converted (code page 850) text being broken into record-26 lines
     QString first_oz;
     QString first_group_oz;
     QString first_group_title;
@@ -33,4 +33,4 @@ struct RunState {
 // The program's one run state.
 RunState& runState();
 
-}  // namespace d83
+} // namespace d83

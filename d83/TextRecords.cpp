@@ -44,8 +44,7 @@ bool holdsSkipWord(const QString& text)
 
 // Walks the rows from csv_row on while `belongs` holds, at most to the row
 // numbered rowCount(); csv_row ends on the last row consumed.
-template <typename Belongs, typename Handle>
-void consumeRun(WriterContext& ctx, Belongs belongs, Handle handle)
+template <typename Belongs, typename Handle> void consumeRun(WriterContext& ctx, Belongs belongs, Handle handle)
 {
     RunState& st = ctx.state;
     const int start = st.csv_row;
@@ -61,7 +60,7 @@ void consumeRun(WriterContext& ctx, Belongs belongs, Handle handle)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool isNoteMarker(const QString& columnA)
 {
@@ -134,4 +133,4 @@ void LangText26(WriterContext& ctx, const QByteArray& textzeile0)
     }
 }
 
-}  // namespace d83
+} // namespace d83

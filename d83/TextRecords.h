@@ -20,4 +20,4 @@ void LangText26(WriterContext& ctx, const QByteArray& textzeile0);
 // Is column A of a row the note marker?
 bool isNoteMarker(const QString& columnA);
 
-}  // namespace d83
+} // namespace d83

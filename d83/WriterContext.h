@@ -53,4 +53,4 @@ struct WriterContext {
     QString cell(int column) const { return rows.cell(column, state.csv_row); }
 };
 
-}  // namespace d83
+} // namespace d83

@@ -14,7 +14,7 @@ namespace {
 struct Row {
     const char* a;
     const char* b;
-    double quantity;  // < 0: no quantity
+    double quantity; // < 0: no quantity
     const char* d;
     const char* e;
 };
@@ -28,7 +28,8 @@ const Row kRows[] = {
     {"H", "Alle Maße sind vor Ort zu prüfen; Abweichungen sind der Bauleitung vor Ausführung schriftlich mitzuteilen.", -1, "", ""},
     {"01.", "LV-Gruppe Erdarbeiten", -1, "", ""},
     {"01.0010", "Oberboden abtragen NNN", 250.5, "m²", ""},
-    {"", "Oberboden in einer Stärke von im Mittel 20 cm abtragen, seitlich lagern und nach Abschluss der Arbeiten wieder andecken.", -1, "", ""},
+    {"", "Oberboden in einer Stärke von im Mittel 20 cm abtragen, seitlich lagern und nach Abschluss der Arbeiten wieder andecken.", -1, "",
+     ""},
     {"01.0020", "Baugrube ausheben", 412.75, "m³", ""},
     {"", "Boden der Bodenklasse 3 bis 5 lösen, laden und zur Deponie des Auftragnehmers abfahren.", -1, "", ""},
     {"", "Böschungen nach DIN 4124 anlegen.", -1, "", ""},
@@ -46,7 +47,7 @@ const Row kRows[] = {
     {"", "Einrichten und Räumen der Baustelle einschließlich Bauzaun und Baustrom.", -1, "", ""},
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

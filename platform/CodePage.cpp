@@ -27,7 +27,7 @@ char16_t decodeByte(iconv_t cd, unsigned char byte)
     size_t outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 2)
-        return byte;  // undefined byte: kept as the C1 control of the same number, as Windows does
+        return byte; // undefined byte: kept as the C1 control of the same number, as Windows does
     return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
 }
 
@@ -57,22 +57,43 @@ const Table& table(CodePage page)
 char fallback(char32_t c)
 {
     switch (c) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032:
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
         return '\'';
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: case 0x00AB: case 0x00BB:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+    case 0x00AB:
+    case 0x00BB:
         return '"';
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
         return '-';
     case 0x2026:
         return '.';
-    case 0x00A0: case 0x2002: case 0x2003: case 0x2007: case 0x2009: case 0x202F:
+    case 0x00A0:
+    case 0x2002:
+    case 0x2003:
+    case 0x2007:
+    case 0x2009:
+    case 0x202F:
         return ' ';
     default:
         return '?';
     }
 }
 
-}  // namespace
+} // namespace
 
 QByteArray encode(CodePage page, QStringView text)
 {
@@ -88,7 +109,7 @@ QByteArray encode(CodePage page, QStringView text)
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i;  // a character outside the BMP is in no single-byte code page
+            ++i; // a character outside the BMP is in no single-byte code page
             dst[n++] = '?';
             continue;
         }
@@ -109,4 +130,4 @@ QString decode(CodePage page, QByteArrayView bytes)
     return out;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -17,8 +17,17 @@ QByteArray encode(CodePage page, QStringView text);
 // One character per byte.
 QString decode(CodePage page, QByteArrayView bytes);
 
-inline QByteArray toCp850(QStringView text) { return encode(CodePage::Cp850, text); }
-inline QByteArray toCp1252(QStringView text) { return encode(CodePage::Cp1252, text); }
-inline QString fromCp1252(QByteArrayView bytes) { return decode(CodePage::Cp1252, bytes); }
+inline QByteArray toCp850(QStringView text)
+{
+    return encode(CodePage::Cp850, text);
+}
+inline QByteArray toCp1252(QStringView text)
+{
+    return encode(CodePage::Cp1252, text);
+}
+inline QString fromCp1252(QByteArrayView bytes)
+{
+    return decode(CodePage::Cp1252, bytes);
+}
 
-}  // namespace platform
+} // namespace platform

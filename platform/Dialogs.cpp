@@ -35,7 +35,7 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
 }
 
-}  // namespace
+} // namespace
 
 Dialogs& dialogs()
 {
@@ -131,4 +131,4 @@ QStringList ScriptedDialogs::texts() const
     return list;
 }
 
-}  // namespace platform
+} // namespace platform

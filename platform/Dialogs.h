@@ -92,4 +92,4 @@ public:
     ScopedDialogs& operator=(const ScopedDialogs&) = delete;
 };
 
-}  // namespace platform
+} // namespace platform

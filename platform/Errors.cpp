@@ -38,4 +38,4 @@ QString report(const QString& lead, const std::exception& e)
     return lead + QStringLiteral("\n\n") + describe(e);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -53,4 +53,4 @@ QString describe(const std::exception& e);
 // "{lead}\n\n{kind} : {text}"
 QString report(const QString& lead, const std::exception& e);
 
-}  // namespace platform
+} // namespace platform

@@ -23,4 +23,4 @@ void serviceEvents()
     sinceLast.start();
 }
 
-}  // namespace platform
+} // namespace platform

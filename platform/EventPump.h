@@ -11,4 +11,4 @@ void serviceEvents();
 // Processes pending events now.
 void serviceEventsNow();
 
-}  // namespace platform
+} // namespace platform

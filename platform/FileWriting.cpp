@@ -14,8 +14,8 @@ void replaceFileContent(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     // QSaveFile buffers; a failure of the last block only shows in flush(),
     // which commit() does not report on its own.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-                         file.error() == QFileDevice::NoError;
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
@@ -34,4 +34,4 @@ bool isSameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-}  // namespace platform
+} // namespace platform

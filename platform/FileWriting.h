@@ -15,4 +15,4 @@ void replaceFileContent(const QString& path, const QByteArray& bytes);
 // through links included)?
 bool isSameFile(const QString& a, const QString& b);
 
-}  // namespace platform
+} // namespace platform

@@ -24,4 +24,4 @@ const RegionalSettings& regional()
     return settings;
 }
 
-}  // namespace platform
+} // namespace platform

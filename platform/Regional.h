@@ -23,4 +23,4 @@ struct RegionalSettings {
 // The settings of this process, computed once from the environment.
 const RegionalSettings& regional();
 
-}  // namespace platform
+} // namespace platform

@@ -34,4 +34,4 @@ QString createPrivateFolder(const QString& parent, const QString& prefix, QStrin
     return QFile::decodeName(pattern);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -13,4 +13,4 @@ QString systemTempFolder();
 // string (with `error` set) when it cannot be created.
 QString createPrivateFolder(const QString& parent, const QString& prefix, QString* error = nullptr);
 
-}  // namespace platform
+} // namespace platform

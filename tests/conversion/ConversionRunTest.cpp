@@ -46,7 +46,7 @@ private:
     rlimit old_{};
 };
 
-}  // namespace
+} // namespace
 
 class ConversionRunTest : public RunFixture {};
 
@@ -62,7 +62,8 @@ TEST_F(ConversionRunTest, NoteBelowTheFirstPositionIsWrittenOnceInItsPlace)
     });
     EXPECT_EQ(run(4), ConversionRun::Outcome::Finished);
     const QList<QByteArray> expected = {
-        headerLine(0) + "1PPI00000" "90 000001",
+        headerLine(0) + "1PPI00000"
+                        "90 000001",
         headerLine(1) + "000002",
         headerLine(2) + "000003",
         headerLine(3) + "000004",
@@ -73,7 +74,9 @@ TEST_F(ConversionRunTest, NoteBelowTheFirstPositionIsWrittenOnceInItsPlace)
         "26   Hinweis" + blanks(48) + blanks(14) + "000009",
         "21120      NNN" + blanks(9) + "00000003000m\xFD  " + blanks(36) + "000010",
         "311        " + blanks(63) + "000011",
-        "99" + blanks(19) + "1900" + blanks(44) + "00002" "000012",
+        "99" + blanks(19) + "1900" + blanks(44) +
+            "00002"
+            "000012",
     };
     EXPECT_EQ(lines(), expected);
     EXPECT_EQ(frontEnd.events, (QStringList{QStringLiteral("buttons 0 0"), QStringLiteral("walk"), QStringLiteral("fertig")}));
@@ -98,7 +101,7 @@ TEST_F(ConversionRunTest, PressesDuringTheExportAndAfterTheRunStartNothing)
     frontEnd.onServiceEvents = nullptr;
     run(2, &conversionRun);
     EXPECT_EQ(frontEnd.events.count(QStringLiteral("walk")), 1);
-    EXPECT_EQ(lines().size(), 6);  // header, one position, trailer
+    EXPECT_EQ(lines().size(), 6); // header, one position, trailer
 }
 
 TEST_F(ConversionRunTest, FailedExportIsReportedAndLeavesTheWindowWaiting)
@@ -123,12 +126,18 @@ TEST_F(ConversionRunTest, FatalErrorsNameTheSheetRow)
     const Case cases[] = {
         {{QStringLiteral("Kopf"), QStringLiteral("Position-Nr."), QStringLiteral("1;Pos;1;m"), QStringLiteral(";;;"),
           QStringLiteral(";ohne OZ;2;m")},
-         3, QStringLiteral("Fehlende Positionsnummer in der Zeile 5\n\nProgrammabbruch!"), 5},
+         3,
+         QStringLiteral("Fehlende Positionsnummer in der Zeile 5\n\nProgrammabbruch!"),
+         5},
         {{QStringLiteral("Position-Nr."), QStringLiteral("1;Pos;1;m"), QStringLiteral("2;Pos;12.5;m")},
-         2, QStringLiteral("Ungültige Menge \"12.5\" in der Zeile 3\n\nProgrammabbruch!"), 5},
+         2,
+         QStringLiteral("Ungültige Menge \"12.5\" in der Zeile 3\n\nProgrammabbruch!"),
+         5},
         // The first position's cell stands above the heading line, which the export removes.
         {{QStringLiteral("x"), QStringLiteral("7;Pos;1;m"), QStringLiteral("Position-Nr."), QStringLiteral("1;Pos;1;m")},
-         2, QStringLiteral("Die erste Positionsnummer 7\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n\nProgrammabbruch!"), 4},
+         2,
+         QStringLiteral("Die erste Positionsnummer 7\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n\nProgrammabbruch!"),
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());

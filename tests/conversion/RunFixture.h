@@ -32,10 +32,7 @@ public:
         if (onServiceEvents)
             onServiceEvents();
     }
-    void setButtonsEnabled(bool create, bool quit) override
-    {
-        events << QStringLiteral("buttons %1 %2").arg(create).arg(quit);
-    }
+    void setButtonsEnabled(bool create, bool quit) override { events << QStringLiteral("buttons %1 %2").arg(create).arg(quit); }
     void walkStarted() override { events << QStringLiteral("walk"); }
     void walkFinished() override { events << QStringLiteral("fertig"); }
     void RausNachFehler(const QString& msg) override
@@ -122,4 +119,4 @@ protected:
     }
 };
 
-}  // namespace conversion::testing
+} // namespace conversion::testing

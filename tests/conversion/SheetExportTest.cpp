@@ -1,5 +1,5 @@
-#include "RunFixture.h"
 #include "conversion/SheetExport.h"
+#include "RunFixture.h"
 
 #include <QFileInfo>
 
@@ -18,7 +18,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-}  // namespace
+} // namespace
 
 TEST(MacheDirName, RemovesEveryTrailingSeparator)
 {
@@ -42,7 +42,7 @@ TEST_F(DelHeadlinesTest, RemovesTheLinesDownToTheHeading)
         {"x\r\nPOSITION-NR.;a\r\ny\r\n", 2, "y\r\n"},
         {"x\nposition-nr.\ry\r\n\r\nz", 2, "y\r\n\r\nz\r\n"},
         {"a\r\nb;Position-Nr.\r\n", 2, ""},
-        {"a\r\nb\r\n", 0, "a\r\nb\r\n"},  // no heading: the file stays as it was
+        {"a\r\nb\r\n", 0, "a\r\nb\r\n"}, // no heading: the file stays as it was
         {"", 0, ""},
     };
     int i = 0;
@@ -63,7 +63,8 @@ TEST_F(DelHeadlinesTest, UnreadableFileIsReported)
     const QString path = dir.filePath(QStringLiteral("fehlt/tmp.csv"));
     DelHeadlines(path, state, frontEnd);
     ASSERT_EQ(frontEnd.messages.size(), 1);
-    EXPECT_TRUE(frontEnd.messages[0].startsWith(QStringLiteral("DelHeadlines, Problem beim Laden von ") + path + QStringLiteral("\n\nEInOutError : ")));
+    EXPECT_TRUE(frontEnd.messages[0].startsWith(QStringLiteral("DelHeadlines, Problem beim Laden von ") + path +
+                                                QStringLiteral("\n\nEInOutError : ")));
 }
 
 TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
@@ -72,15 +73,16 @@ TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
     const QString path = makeTempCsvPath();
     EXPECT_TRUE(path.startsWith(dir.path() + QStringLiteral("/varnelo-")));
     EXPECT_TRUE(path.endsWith(QStringLiteral("/tmp.csv")));
-    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther), QFile::Permissions());
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
+              QFile::Permissions());
 
     auto sheet = session.excel_sheet;
     const ExportResult result = ExportSheet(path, session, state, frontEnd);
     ASSERT_TRUE(result.ok) << result.failure.toStdString();
-    EXPECT_FALSE(session.excel_app);  // released in every case
+    EXPECT_FALSE(session.excel_app); // released in every case
     EXPECT_EQ(state.headline_rows, 1);
     EXPECT_EQ(readAll(path), "1;zwei Zeilen;1;m\r\n");
-    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("zwei Zeilen"));  // also in the open workbook
+    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("zwei Zeilen")); // also in the open workbook
 
     const ExportResult again = ExportSheet(path, session, state, frontEnd);
     EXPECT_FALSE(again.ok);

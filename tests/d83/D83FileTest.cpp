@@ -19,7 +19,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-}  // namespace
+} // namespace
 
 TEST(D83File, ExistingFileKeepsItsContentUntilTheFirstLine)
 {
@@ -46,7 +46,7 @@ TEST(D83File, NewFileIsCreatedAtOnce)
     file.open(path);
     EXPECT_TRUE(QFile::exists(path));
     file.close();
-    file.close();  // closing twice does nothing
+    file.close(); // closing twice does nothing
 }
 
 TEST(D83File, FailuresRaiseInOutErrors)
@@ -54,7 +54,7 @@ TEST(D83File, FailuresRaiseInOutErrors)
     D83File file;
     EXPECT_THROW(file.open(QStringLiteral("/nonexistent-folder/x.d83")), platform::EInOutError);
     file.write("x");
-    EXPECT_THROW(file.endLine(), platform::EInOutError);  // not open
+    EXPECT_THROW(file.endLine(), platform::EInOutError); // not open
     file.open(QStringLiteral("/dev/full"));
     file.write("0123456789");
     try {

@@ -26,9 +26,8 @@ TEST(Fields, MakePosnr)
 TEST(Fields, OzSchema)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"01.02.0010", "1122PPPPI"}, {"1.1", "1PI000000"},     {"01.001", "11PPPI000"}, {"0010", "PPPPI0000"},
-        {"1.2.3.4", "123PI0000"},    {"", "I00000000"},        {"01.02.03.0010", "112233PPP"},
-        {"1.2.3.4.5", "123PPPI00"},
+        {"01.02.0010", "1122PPPPI"}, {"1.1", "1PI000000"}, {"01.001", "11PPPI000"},        {"0010", "PPPPI0000"},
+        {"1.2.3.4", "123PI0000"},    {"", "I00000000"},    {"01.02.03.0010", "112233PPP"}, {"1.2.3.4.5", "123PPPI00"},
     };
     for (const auto& [oz, mask] : cases)
         EXPECT_EQ(oz_schema(QString::fromLatin1(oz)), QString::fromLatin1(mask)) << oz;

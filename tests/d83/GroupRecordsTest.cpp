@@ -1,5 +1,5 @@
-#include "WriterFixture.h"
 #include "d83/GroupRecords.h"
+#include "WriterFixture.h"
 
 using namespace d83;
 using namespace d83::testing;
@@ -26,7 +26,7 @@ TEST_F(GroupRecords, FirstGroupThenTransitionsThenEnd)
         state.csv_row = r;
         create11csv(ctx);
     }
-    state.csv_row = 5;  // past the end
+    state.csv_row = 5; // past the end
     create11csv(ctx);
     EXPECT_EQ(state.open_group_oz, QString());
     EXPECT_TRUE(state.note_pending);
@@ -34,7 +34,10 @@ TEST_F(GroupRecords, FirstGroupThenTransitionsThenEnd)
     const auto l = lines();
     const std::vector<QByteArray> expected = {
         rec("111        N" + blanks(62), "000005"),
-        rec("12Erdarbeiten f\x81r Stra\xE1" "e" + blanks(50), "000006"),
+        rec("12Erdarbeiten f\x81r Stra\xE1"
+            "e" +
+                blanks(50),
+            "000006"),
         rec("311        " + blanks(63), "000007"),
         rec("112        N" + blanks(62), "000008"),
         rec("12Rohbau" + blanks(66), "000009"),
@@ -74,7 +77,7 @@ TEST_F(GroupRecords, TitleOfTheBareWordIsBlankAndLongTitlesAreCutAt60)
     state.csv_row = 1;
     create11csv(ctx);
     state.csv_row = 2;
-    create11csv(ctx);  // the word stands past column 60: only record 31
+    create11csv(ctx); // the word stands past column 60: only record 31
     const auto l = lines();
     const std::vector<QByteArray> expected = {
         rec("311        " + blanks(63), "000005"),

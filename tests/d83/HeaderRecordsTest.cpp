@@ -1,5 +1,5 @@
-#include "WriterFixture.h"
 #include "d83/HeaderRecords.h"
+#include "WriterFixture.h"
 
 using namespace d83;
 using namespace d83::testing;
@@ -16,7 +16,7 @@ TEST_F(HeaderRecords, HeaderWithFirstGroupAboveTheFirstPosition)
     sheet.cells[{8, 1}] = QStringLiteral("01.02.0010");
     sheet.cells[{5, 1}] = QStringLiteral("01.");
     sheet.cells[{5, 2}] = QStringLiteral("LV-Gruppe Rohbau");
-    sheet.cells[{6, 1}] = QStringLiteral("");  // a heading without OZ is passed over
+    sheet.cells[{6, 1}] = QStringLiteral(""); // a heading without OZ is passed over
     sheet.cells[{6, 2}] = QStringLiteral("LV-Gruppe ohne OZ");
     create0csv(ctx);
     create1csv(ctx);
@@ -29,7 +29,10 @@ TEST_F(HeaderRecords, HeaderWithFirstGroupAboveTheFirstPosition)
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], rec("00" + blanks(8) + "83L" + blanks(49) + "1122PPPPI90 ", "000001"));
     EXPECT_EQ(l[1], rec("01M\x81ller Bau" + blanks(30) + blanks(8) + "29052020" + blanks(16), "000002"));
-    EXPECT_EQ(l[2], rec("02Neubau Kita S\x81" "d" + blanks(45) + blanks(12), "000003"));
+    EXPECT_EQ(l[2], rec("02Neubau Kita S\x81"
+                        "d" +
+                            blanks(45) + blanks(12),
+                        "000003"));
     EXPECT_EQ(l[3], rec("03Stadt \x99hringen" + blanks(46) + blanks(12), "000004"));
     for (const auto& line : l)
         EXPECT_EQ(line.size(), 80);
@@ -64,13 +67,17 @@ TEST_F(HeaderRecords, FailedGroupSearchIsReportedAndTheRecordStays)
     sheet.cells[{8, 1}] = QStringLiteral("1.10");
     sheet.failRowsBelow = 8;
     create0csv(ctx);
-    EXPECT_EQ(feedback.messages, QStringList{QStringLiteral("Fehler bei der Ermittlung der 1. LV-Gruppe\n\nESpreadsheetError : Zugriff verweigert")});
+    EXPECT_EQ(feedback.messages,
+              QStringList{QStringLiteral("Fehler bei der Ermittlung der 1. LV-Gruppe\n\nESpreadsheetError : Zugriff verweigert")});
     EXPECT_TRUE(state.first_group_oz.isEmpty());
     const auto l = lines();
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0], rec("00" + blanks(8) + "83L" + blanks(49) + "1PPI00000" "90 ", "000001"));
+    EXPECT_EQ(l[0], rec("00" + blanks(8) + "83L" + blanks(49) +
+                            "1PPI00000"
+                            "90 ",
+                        "000001"));
 
-    sheet.failRowsBelow = 9;  // now the first-position cell itself cannot be read: the writer fails
+    sheet.failRowsBelow = 9; // now the first-position cell itself cannot be read: the writer fails
     EXPECT_THROW(create0csv(ctx), platform::ESpreadsheetError);
 }
 

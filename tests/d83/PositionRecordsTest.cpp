@@ -1,5 +1,5 @@
-#include "WriterFixture.h"
 #include "d83/PositionRecords.h"
+#include "WriterFixture.h"
 #include "d83/Quantity.h"
 
 using namespace d83;

@@ -1,5 +1,5 @@
-#include "WriterFixture.h"
 #include "d83/TextRecords.h"
+#include "WriterFixture.h"
 
 using namespace d83;
 using namespace d83::testing;
@@ -13,7 +13,7 @@ QByteArray textLine(const QByteArray& text)
 {
     return "26   " + text.leftJustified(55, ' ') + blanks(14);
 }
-}  // namespace
+} // namespace
 
 class TextRecords : public WriterFixture {
 protected:
@@ -93,7 +93,10 @@ TEST_F(TextRecords, NoteRunsAndPositionTextRuns)
     const std::vector<QByteArray> expected = {
         rec("20" + blanks(72), "000005"),
         rec(textLine("Hinweis eins"), "000006"),
-        rec(textLine("Gr\x94\xE1" "e \x81" "ber   alles"), "000007"),
+        rec(textLine("Gr\x94\xE1"
+                     "e \x81"
+                     "ber   alles"),
+            "000007"),
     };
     EXPECT_EQ(lines(), expected);
 }
@@ -110,7 +113,7 @@ TEST_F(TextRecords, PositionTextSkipsMarkedRowsAndRunsToTheEnd)
     };
     state.csv_row = 0;
     create26csv(ctx);
-    EXPECT_EQ(state.csv_row, 6);  // the empty row at the row count is consumed too
+    EXPECT_EQ(state.csv_row, 6); // the empty row at the row count is consumed too
     const std::vector<QByteArray> expected = {
         rec(textLine("Beton C25/30 liefern"), "000005"),
         rec(textLine("lv-gruppe klein"), "000006"),

@@ -28,8 +28,8 @@ public:
 
 class CellSheet : public SheetSource {
 public:
-    QMap<std::pair<int, int>, QString> cells;  // (row, column)
-    int failRowsBelow = 0;  // reading a row above this one fails
+    QMap<std::pair<int, int>, QString> cells; // (row, column)
+    int failRowsBelow = 0;                    // reading a row above this one fails
     QString cellText(int row, int column) const override
     {
         if (row < failRowsBelow)
@@ -102,4 +102,4 @@ inline QByteArray blanks(int n)
     return QByteArray(n, ' ');
 }
 
-}  // namespace d83::testing
+} // namespace d83::testing

@@ -12,7 +12,7 @@ struct Case {
     const char* cp1252;
 };
 
-}  // namespace
+} // namespace
 
 TEST(CodePage, OneBytePerCharacterInBothPages)
 {

@@ -13,7 +13,8 @@ TEST(TempFolder, PrivateFolderIsNewAndOwnerOnly)
     const QString b = platform::createPrivateFolder(parent.path(), QStringLiteral("varnelo-"));
     ASSERT_FALSE(a.isEmpty());
     EXPECT_NE(a, b);
-    EXPECT_EQ(QFileInfo(a).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    EXPECT_EQ(QFileInfo(a).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
     QString error;
     EXPECT_TRUE(platform::createPrivateFolder(parent.filePath(QStringLiteral("missing")), QStringLiteral("x-"), &error).isEmpty());
