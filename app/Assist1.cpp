@@ -38,17 +38,17 @@ QString shownAddress()
     return address;
 }
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd)
 {
-    Memo1 = makeMemo(this, QRect(8, 8, 377, 97),
-                     {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
-                      QStringLiteral("GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze "),
-                      QStringLiteral("verarbeitet."), QString(),
-                      QStringLiteral("Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\","),
-                      QStringLiteral("um das Programm zu verlassen.")},
-                     MemoEditing::ReadOnly);
+    Memo1 =
+        makeMemo(this, QRect(8, 8, 377, 97),
+                 {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
+                  QStringLiteral("GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze "), QStringLiteral("verarbeitet."),
+                  QString(), QStringLiteral("Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\","),
+                  QStringLiteral("um das Programm zu verlassen.")},
+                 MemoEditing::ReadOnly);
 
     Label1 = makeLabel(this, QRect(109, 120, 178, 13), shownAddress());
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -118,8 +118,7 @@ void TForm1::Wenn_inaktiv()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         GetLink();
         return true;
     }
@@ -132,4 +131,4 @@ void TForm1::closeEvent(QCloseEvent* event)
     programEnd().request();
 }
 
-}  // namespace wizard
+} // namespace wizard

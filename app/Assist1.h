@@ -45,4 +45,4 @@ private:
     bool topmost_ = false;
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -29,15 +29,14 @@ excel::Application& application()
     return *app;
 }
 
-}  // namespace
+} // namespace
 
 TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd)
 {
     Memo1 = makeMemo(this, QRect(8, 8, 377, 81),
                      {QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei"),
-                      QStringLiteral("mit der Ausschreibung aus und warten Sie bis die Mappe vollständig"),
-                      QStringLiteral("geladen ist."), QString(),
-                      QStringLiteral("Anschließend klicken Sie auf \"Weiter\" um fortzufahren.")},
+                      QStringLiteral("mit der Ausschreibung aus und warten Sie bis die Mappe vollständig"), QStringLiteral("geladen ist."),
+                      QString(), QStringLiteral("Anschließend klicken Sie auf \"Weiter\" um fortzufahren.")},
                      MemoEditing::Editable);
     Edit1 = makeEdit(this, QRect(8, 96, 377, 21));
     Button3 = makeButton(this, QRect(296, 120, 89, 25), QStringLiteral("&Datei öffnen"));
@@ -166,4 +165,4 @@ void TForm2::closeEvent(QCloseEvent* event)
     programEnd().request();
 }
 
-}  // namespace wizard
+} // namespace wizard

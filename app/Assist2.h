@@ -41,4 +41,4 @@ private:
     void Axl_2();
 };
 
-}  // namespace wizard
+} // namespace wizard

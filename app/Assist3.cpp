@@ -48,8 +48,8 @@ bool looksLikePositionNumber(const QString& text)
     if (text.isEmpty())
         return false;
     for (const QChar c : text) {
-        const bool allowed = c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char('_')
-                             || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        const bool allowed =
+            c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char('_') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
         if (!allowed)
             return false;
     }
@@ -64,7 +64,7 @@ QString cellText(int row)
     return sheet->CellText(row, 1);
 }
 
-}  // namespace
+} // namespace
 
 TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 3 von 5"), 392, 455, programEnd)
 {
@@ -105,8 +105,7 @@ TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
 
 void TForm3::buildEntryFields()
 {
-    Label1 = makeLabel(this, QRect(32, 96, 273, 15),
-                       QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
+    Label1 = makeLabel(this, QRect(32, 96, 273, 15), QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
     Edit1 = makeEdit(this, QRect(32, 112, 321, 21), 40);
     Label2 = makeLabel(this, QRect(32, 144, 265, 15), QStringLiteral("Bezeichnung des Projektes: (60 Zeichen)"));
     Edit2 = makeEdit(this, QRect(32, 165, 321, 21), 60);
@@ -280,4 +279,4 @@ void TForm3::closeEvent(QCloseEvent* event)
     programEnd().request();
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -86,4 +86,4 @@ private:
     bool longPositionNumber_ = false;
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -39,7 +39,7 @@ QString withRequestExtension(const QString& chosen)
     return chosen;
 }
 
-}  // namespace
+} // namespace
 
 TForm4::TForm4(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 4 von 5"), 392, 473, programEnd)
 {
@@ -89,8 +89,7 @@ void TForm4::buildSummary()
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setFocusPolicy(Qt::NoFocus);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (QWidget* widget : {static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(StaticText2),
-                            static_cast<QWidget*>(StaticText3)})
+    for (QWidget* widget : {static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(StaticText2), static_cast<QWidget*>(StaticText3)})
         useMenuBarColour(widget);
 }
 
@@ -195,4 +194,4 @@ void TForm4::closeEvent(QCloseEvent* event)
     programEnd().request();
 }
 
-}  // namespace wizard
+} // namespace wizard

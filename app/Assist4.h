@@ -56,4 +56,4 @@ private:
     QLabel* runRowTotal_ = nullptr;
 };
 
-}  // namespace wizard
+} // namespace wizard

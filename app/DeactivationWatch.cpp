@@ -7,8 +7,7 @@
 
 namespace wizard {
 
-DeactivationWatch::DeactivationWatch(std::function<void()> onLeft, QObject* parent)
-    : QObject(parent), onLeft_(std::move(onLeft))
+DeactivationWatch::DeactivationWatch(std::function<void()> onLeft, QObject* parent) : QObject(parent), onLeft_(std::move(onLeft))
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
@@ -25,4 +24,4 @@ bool DeactivationWatch::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -22,4 +22,4 @@ private:
     std::function<void()> onLeft_;
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -23,4 +23,4 @@ std::function<void()> ProgramEnd::asFunction()
     return [this] { request(); };
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -24,4 +24,4 @@ private:
     bool requested_ = false;
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -7,8 +7,7 @@
 
 namespace wizard {
 
-TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget* parent)
-    : QSpinBox(parent), minValue_(minValue), maxValue_(maxValue)
+TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget* parent) : QSpinBox(parent), minValue_(minValue), maxValue_(maxValue)
 {
     // The box itself accepts every whole number; the range is applied by
     // the arrows and when the focus leaves.
@@ -55,4 +54,4 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event)
     QSpinBox::focusOutEvent(event);
 }
 
-}  // namespace wizard
+} // namespace wizard

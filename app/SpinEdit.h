@@ -36,4 +36,4 @@ private:
     int maxValue_;
 };
 
-}  // namespace wizard
+} // namespace wizard

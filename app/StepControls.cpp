@@ -91,4 +91,4 @@ QStatusBar* makeStatusBar(QWidget* parent, int clientWidth, int clientHeight)
     return bar;
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -35,4 +35,4 @@ QLabel* makeStaticText(QWidget* parent, const QRect& place);
 // The status bar across the bottom of a window of the given client size.
 QStatusBar* makeStatusBar(QWidget* parent, int clientWidth, int clientHeight);
 
-}  // namespace wizard
+} // namespace wizard

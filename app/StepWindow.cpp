@@ -62,4 +62,4 @@ void moveBack(QWidget& current, QWidget& previous)
     current.hide();
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -56,4 +56,4 @@ void moveForward(QWidget& current, QWidget& next, const std::function<void()>& b
 // is shown, and the current one is hidden.
 void moveBack(QWidget& current, QWidget& previous);
 
-}  // namespace wizard
+} // namespace wizard

@@ -96,4 +96,4 @@ void Wizard::releaseSession()
     session.sheet_name.clear();
 }
 
-}  // namespace wizard
+} // namespace wizard

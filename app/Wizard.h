@@ -59,4 +59,4 @@ private:
 // Sets the application title everywhere it is shown.
 void setApplicationTitle();
 
-}  // namespace wizard
+} // namespace wizard

@@ -25,7 +25,7 @@ QString registeredBoldFamily()
     return family;
 }
 
-}  // namespace
+} // namespace
 
 QFont wizardFont()
 {
@@ -58,4 +58,4 @@ QFont boldFont()
     return font;
 }
 
-}  // namespace wizard
+} // namespace wizard

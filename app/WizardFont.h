@@ -17,4 +17,4 @@ QFont wizardFont();
 // The bold variant of the wizard font.
 QFont boldFont();
 
-}  // namespace wizard
+} // namespace wizard

@@ -45,11 +45,10 @@ QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& capt
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TForm5::TForm5(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      endProgram_([] { QCoreApplication::exit(0); })
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), endProgram_([] { QCoreApplication::exit(0); })
 {
     setWindowTitle(QStringLiteral("Varnelo - Schritt 5 von 5"));
     boldFont_.setBold(true);
@@ -271,4 +270,4 @@ void TForm5::RausNachFehler(const QString& msg)
     endProgram();
 }
 
-}  // namespace conversion
+} // namespace conversion

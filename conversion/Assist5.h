@@ -91,4 +91,4 @@ private:
     QFont boldFont_;
 };
 
-}  // namespace conversion
+} // namespace conversion

@@ -23,7 +23,7 @@ constexpr int kMaxColumnWidth = 320;
 // spreadsheet shows its columns as they were laid out.
 constexpr int kRowsMeasured = 200;
 
-}  // namespace
+} // namespace
 
 SheetView::SheetView(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -89,13 +89,11 @@ void SheetView::showState(const ViewState& state)
     }
     const int lastRow = std::max({state.lastRow, state.selectedRow, kMinRows});
     const int lastColumn = std::max({state.lastColumn, state.selectedColumn, kMinColumns});
-    if (loadedSheet_.lock() != state.sheet || grid_->RowCount() != lastRow + 1
-        || grid_->ColCount() != lastColumn + 1) {
+    if (loadedSheet_.lock() != state.sheet || grid_->RowCount() != lastRow + 1 || grid_->ColCount() != lastColumn + 1) {
         load(*state.sheet, lastRow, lastColumn);
         loadedSheet_ = state.sheet;
     }
-    setWindowTitle(state.workbookName.isEmpty() ? state.sheet->Name()
-                                                : state.workbookName + QStringLiteral(" - ") + state.sheet->Name());
+    setWindowTitle(state.workbookName.isEmpty() ? state.sheet->Name() : state.workbookName + QStringLiteral(" - ") + state.sheet->Name());
     grid_->setCol(std::max(state.selectedColumn, 1));
     grid_->setRow(std::max(state.selectedRow, 1));
     if (state.windowState == xlMaximized)
@@ -122,4 +120,4 @@ SheetViewHost::~SheetViewHost()
     setVisibilityHook({});
 }
 
-}  // namespace excel
+} // namespace excel

@@ -51,4 +51,4 @@ private:
     std::unique_ptr<SheetView> view_;
 };
 
-}  // namespace excel
+} // namespace excel

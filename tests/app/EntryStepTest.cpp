@@ -18,12 +18,12 @@ protected:
     {
         std::vector<SheetRow> rows(40);
         const std::vector<std::pair<int, QString>> cells = {
-            {1, "1"},       {2, "01.02.0010"}, {3, "1"},     {4, "12 34"},  {5, "_"},   {6, " "},
-            {8, "..."},     {9, "1.2a"},       {10, "01/02"}, {11, "-1"}, {13, "1234567890"}, {40, "7"},
+            {1, "1"},   {2, "01.02.0010"}, {3, "1"},      {4, "12 34"}, {5, "_"},           {6, " "},
+            {8, "..."}, {9, "1.2a"},       {10, "01/02"}, {11, "-1"},   {13, "1234567890"}, {40, "7"},
         };
         for (const auto& [row, text] : cells)
             rows[std::size_t(row - 1)].a = text;
-        rows[11].c = 1.5;  // row 12: a number, read as "1,5"
+        rows[11].c = 1.5; // row 12: a number, read as "1,5"
         rows[11].a = QString();
         rows[14].b = QStringLiteral("Position-Nr.");
         startAtStep2();
@@ -50,7 +50,7 @@ TEST_F(EntryStep, WeiterStaysDisabledUntilAWatchedFieldChanges)
     // Row 8 holds a valid number, but nothing has been checked yet.
     QTest::qWait(300);
     EXPECT_FALSE(form3().Button2->isEnabled());
-    form3().Edit1->setText(QStringLiteral("LV"));  // not watched
+    form3().Edit1->setText(QStringLiteral("LV")); // not watched
     QTest::qWait(300);
     EXPECT_FALSE(form3().Button2->isEnabled());
     form3().Edit6->setText(QStringLiteral("EUR"));
@@ -67,15 +67,26 @@ TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
         bool passes;
     };
     const std::vector<Case> cases = {
-        {"2", true},   {"7", false},  {"3", true},   {"8", false},  {"4", true},   {"9", false}, {"5", true},
-        {"10", false}, {"6", true},   {"11", false}, {"13", true},  {"12", false}, {"40", true}, {"1", false},
+        {"2", true},
+        {"7", false},
+        {"3", true},
+        {"8", false},
+        {"4", true},
+        {"9", false},
+        {"5", true},
+        {"10", false},
+        {"6", true},
+        {"11", false},
+        {"13", true},
+        {"12", false},
+        {"40", true},
+        {"1", false},
         // Text that is no whole number stands for the lowest row, 2.
         {"x", true},
     };
     for (const Case& c : cases) {
         typeRow(c.row);
-        EXPECT_TRUE(form3().Timer1->isActive()) << "row " << c.row.toStdString() << " text "
-                                                 << form3().SpinEdit2->text().toStdString();
+        EXPECT_TRUE(form3().Timer1->isActive()) << "row " << c.row.toStdString() << " text " << form3().SpinEdit2->text().toStdString();
         waitForCheck();
         EXPECT_EQ(form3().Button2->isEnabled(), c.passes) << "row " << c.row.toStdString();
     }
@@ -102,14 +113,13 @@ TEST_F(EntryStep, MissingEntriesAreListedInOrder)
     toStep3();
     form3().Edit6->clear();
     waitForCheck();
-    form3().Button2->setEnabled(true);  // the check is not what this test is about
+    form3().Button2->setEnabled(true); // the check is not what this test is about
 
     click(form3().Button2);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
-    EXPECT_EQ(dialogs.shown[0].text, lead + indent + "- Bezeichnung des Leistungsverzeichnisses\n" + indent +
-                                         "- Projektbezeichnung\n" + indent + "- Name des Auftraggebers\n" + indent +
-                                         "- Kurzbezeichnung der Währung\n");
+    EXPECT_EQ(dialogs.shown[0].text, lead + indent + "- Bezeichnung des Leistungsverzeichnisses\n" + indent + "- Projektbezeichnung\n" +
+                                         indent + "- Name des Auftraggebers\n" + indent + "- Kurzbezeichnung der Währung\n");
     EXPECT_EQ(visibleStep(), &form3());
 
     enterTender();
@@ -119,7 +129,7 @@ TEST_F(EntryStep, MissingEntriesAreListedInOrder)
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, lead + indent + "- Kurzbezeichnung der Währung\n");
 
-    form3().Edit6->setText(QStringLiteral(" "));  // a blank is content
+    form3().Edit6->setText(QStringLiteral(" ")); // a blank is content
     waitForCheck();
     click(form3().Button2);
     EXPECT_EQ(dialogs.shown.size(), 2u);
@@ -133,14 +143,13 @@ TEST_F(EntryStep, LongFirstPositionNumberIsNotedBeforeStep4)
     typeRow(QStringLiteral("13"));
     waitForCheck();
     ASSERT_TRUE(form3().Button2->isEnabled());
-    typeRow(QStringLiteral("2"));  // a shorter number does not clear the note
+    typeRow(QStringLiteral("2")); // a shorter number does not clear the note
     waitForCheck();
     click(form3().Button2);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
-    EXPECT_EQ(dialogs.shown[0].text,
-              QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die "
-                             "ersten 9 Stellen übernommen."));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die "
+                                                    "ersten 9 Stellen übernommen."));
     EXPECT_EQ(visibleStep(), &form4());
 }
 
@@ -154,5 +163,5 @@ TEST(EntryHelpers, PositionNumberLengthAndColumnLetters)
     EXPECT_EQ(TForm3::Number2ABC(26), QStringLiteral("Z"));
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

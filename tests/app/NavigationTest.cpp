@@ -44,8 +44,8 @@ TEST_F(Navigation, ForwardAndBackCarryTheCornerAndKeepContents)
     EXPECT_EQ(form4().StaticText1->text(), QStringLiteral("Neubau Kita Süd"));
     EXPECT_EQ(form4().StaticText3->text(), QStringLiteral("Gemeinde Müllheim"));
     ASSERT_EQ(form4().ListView1->rowCount(), 4);
-    const QStringList fields = {QStringLiteral("Ordnungszahlen"), QStringLiteral("Positionstexte"),
-                                QStringLiteral("Mengen"), QStringLiteral("Mengeneinheiten")};
+    const QStringList fields = {QStringLiteral("Ordnungszahlen"), QStringLiteral("Positionstexte"), QStringLiteral("Mengen"),
+                                QStringLiteral("Mengeneinheiten")};
     const QStringList letters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(form4().ListView1->item(row, 0)->text(), fields[row]);
@@ -54,7 +54,7 @@ TEST_F(Navigation, ForwardAndBackCarryTheCornerAndKeepContents)
 
     const QPoint third(200, 15);
     form4().move(third);
-    click(form4().Button2);  // back to step 3
+    click(form4().Button2); // back to step 3
     EXPECT_EQ(visibleStep(), &form3());
     EXPECT_EQ(form3().pos(), third);
     EXPECT_EQ(form3().Edit2->text(), QStringLiteral("Kindertagesstätte Am Weiher"));
@@ -65,13 +65,13 @@ TEST_F(Navigation, ForwardAndBackCarryTheCornerAndKeepContents)
     EXPECT_EQ(form4().ListView1->rowCount(), 4);
 
     click(form4().Button2);
-    click(form3().Button1);  // back to step 2
+    click(form3().Button1); // back to step 2
     EXPECT_EQ(visibleStep(), &form2());
     EXPECT_EQ(form2().pos(), third);
     EXPECT_TRUE(form2().Button2->isEnabled());
 
     dialogs.confirmAnswers.push_back(false);
-    click(form2().Button1);  // back to step 1, which was centred at start
+    click(form2().Button1); // back to step 1, which was centred at start
     EXPECT_EQ(visibleStep(), &form1());
     EXPECT_EQ(form1().pos(), third);
     EXPECT_EQ(endRequests, 0);
@@ -98,8 +98,8 @@ TEST_F(Navigation, EndOnStep1WithoutSpreadsheet)
 
 TEST_F(Navigation, ClosingAStepWindowEndsTheProgram)
 {
-    for (QWidget* window : {static_cast<QWidget*>(&form1()), static_cast<QWidget*>(&form2()),
-                            static_cast<QWidget*>(&form3()), static_cast<QWidget*>(&form4())}) {
+    for (QWidget* window : {static_cast<QWidget*>(&form1()), static_cast<QWidget*>(&form2()), static_cast<QWidget*>(&form3()),
+                            static_cast<QWidget*>(&form4())}) {
         const int before = endRequests;
         window->show();
         window->close();
@@ -146,7 +146,7 @@ TEST_F(Navigation, LeavingTheApplicationKeepsTheWizardInFront)
     EXPECT_TRUE(form1().windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing
 
 #include "NavigationTest.moc"

@@ -110,7 +110,7 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     EXPECT_TRUE(form4().Button3->isEnabled());
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
 
-    click(form4().Button2);  // back to step 3
+    click(form4().Button2); // back to step 3
     expectWithoutFile();
     EXPECT_EQ(form4().ListView1->rowCount(), 0);
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
@@ -120,7 +120,7 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     chooseOutput(existing);
     EXPECT_TRUE(form4().Button3->isEnabled());
     EXPECT_TRUE(dialogs.shown.empty());
-    form4().close();  // ends the program
+    form4().close(); // ends the program
     EXPECT_EQ(endRequests, 1);
     EXPECT_FALSE(d83::runState().d83_file.isOpen());
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
@@ -151,5 +151,5 @@ TEST_F(OutputFileStep, WeiterShowsTheTotalOfStep5)
     EXPECT_EQ(form5().pos(), form4().pos());
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

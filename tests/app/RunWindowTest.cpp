@@ -97,5 +97,5 @@ TEST_F(RunWindow, ClosingTheWindowClosesTheChosenFile)
     EXPECT_EQ(endRequests, 1);
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

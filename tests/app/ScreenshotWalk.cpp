@@ -49,5 +49,5 @@ TEST_F(Screenshots, WalkTheWizard)
     shoot(form5(), folder, QStringLiteral("step5-fertig.png"));
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

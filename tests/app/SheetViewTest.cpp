@@ -62,5 +62,5 @@ TEST(SheetViewLetters, ColumnLetters)
     EXPECT_EQ(excel::SheetView::columnLetters(703), QStringLiteral("AAA"));
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

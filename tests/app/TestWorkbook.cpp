@@ -24,7 +24,7 @@ private:
     std::string saved_;
 };
 
-}  // namespace
+} // namespace
 
 void writeWorkbook(const QString& path, const std::vector<SheetRow>& rows)
 {
@@ -70,4 +70,4 @@ std::vector<SheetRow> tenderRows()
     };
 }
 
-}  // namespace wizard::testing
+} // namespace wizard::testing

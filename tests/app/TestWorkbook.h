@@ -11,7 +11,7 @@ namespace wizard::testing {
 struct SheetRow {
     QString a;
     QString b;
-    std::optional<double> c;  // the quantity, as a number
+    std::optional<double> c; // the quantity, as a number
     QString d;
 };
 
@@ -24,4 +24,4 @@ void writeWorkbook(const QString& path, const std::vector<SheetRow>& rows);
 // and a long text in the last row, 13.
 std::vector<SheetRow> tenderRows();
 
-}  // namespace wizard::testing
+} // namespace wizard::testing

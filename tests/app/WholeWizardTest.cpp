@@ -25,7 +25,7 @@ TEST_F(WholeWizard, WritesTheRequestFileAndEndsOnQuit)
     QTimer::singleShot(0, form5().Button1, [this] { form5().Button1->click(); });
     click(form5().Button1);
 
-    EXPECT_EQ(readFile(output), expectedTenderFile());
+    expectSameRecords(readFile(output), expectedTenderFile());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
     EXPECT_TRUE(form5().Label1->font().bold());
@@ -49,7 +49,7 @@ TEST_F(WholeWizard, WritesTheRequestFileAndEndsOnQuit)
 TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
 {
     std::vector<SheetRow> rows = tenderRows();
-    rows[9].a.clear();  // sheet row 10: quantity and unit without OZ
+    rows[9].a.clear(); // sheet row 10: quantity and unit without OZ
     const QString output = path(QStringLiteral("abbruch.d83"));
     walkToStep5(tenderWorkbook(rows), output);
 
@@ -66,7 +66,7 @@ TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
     // The records before the faulty row stay in the file, without record 99.
     const QByteArray written = readFile(output);
     const QByteArray expected = expectedTenderFile();
-    EXPECT_EQ(written, expected.left(10 * 82));
+    expectSameRecords(written, expected.left(10 * 82));
     EXPECT_FALSE(d83::runState().d83_file.isOpen());
 }
 
@@ -87,5 +87,5 @@ TEST_F(WholeWizard, FailedExportIsReportedAndTheWindowWaitsAgain)
     EXPECT_EQ(endRequests, 0);
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

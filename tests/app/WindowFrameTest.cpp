@@ -28,10 +28,8 @@ struct Frame {
 TEST_F(WindowFrame, CaptionsSizesAndTitleBars)
 {
     const std::vector<Frame> frames = {
-        {QStringLiteral("Varnelo - Schritt 1 von 5"), {392, 213}, true},
-        {QStringLiteral("Varnelo - Schritt 2 von 5"), {392, 213}, true},
-        {QStringLiteral("Varnelo - Schritt 3 von 5"), {392, 455}, true},
-        {QStringLiteral("Varnelo - Schritt 4 von 5"), {392, 473}, true},
+        {QStringLiteral("Varnelo - Schritt 1 von 5"), {392, 213}, true},  {QStringLiteral("Varnelo - Schritt 2 von 5"), {392, 213}, true},
+        {QStringLiteral("Varnelo - Schritt 3 von 5"), {392, 455}, true},  {QStringLiteral("Varnelo - Schritt 4 von 5"), {392, 473}, true},
         {QStringLiteral("Varnelo - Schritt 5 von 5"), {392, 203}, false},
     };
     const QList<QWidget*> windows = wizard->windows();
@@ -117,8 +115,8 @@ TEST_F(WindowFrame, FirstFocusAndTabOrder)
     };
     order(&form1(), {form1().Button1, form1().Button2});
     order(&form2(), {form2().Button1, form2().Button2, form2().Edit1, form2().Button3});
-    order(&form3(), {form3().Edit1, form3().Edit2, form3().Edit3, form3().SpinEdit2, form3().Edit6,
-                     form3().SpinEdit1, form3().Button2, form3().Button1});
+    order(&form3(), {form3().Edit1, form3().Edit2, form3().Edit3, form3().SpinEdit2, form3().Edit6, form3().SpinEdit1, form3().Button2,
+                     form3().Button1});
     order(&form4(), {form4().Button1, form4().Button3, form4().Button2});
 
     // Instruction texts, the fixed column letter and the summary list are no tab stops.
@@ -143,18 +141,16 @@ TEST_F(WindowFrame, LabelsShowTheirWholeText)
 
 TEST_F(WindowFrame, InstructionTexts)
 {
-    EXPECT_EQ(form1().Memo1->toPlainText(),
-              QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach \n"
-                             "GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze \n"
-                             "verarbeitet.\n\n"
-                             "Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\",\n"
-                             "um das Programm zu verlassen."));
+    EXPECT_EQ(form1().Memo1->toPlainText(), QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach \n"
+                                                           "GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze \n"
+                                                           "verarbeitet.\n\n"
+                                                           "Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\",\n"
+                                                           "um das Programm zu verlassen."));
     EXPECT_TRUE(form1().Memo1->isReadOnly());
     EXPECT_FALSE(form2().Memo1->isReadOnly());
     EXPECT_TRUE(form2().Memo1->toPlainText().startsWith(
         QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei\n")));
-    EXPECT_TRUE(form3().Memo1->toPlainText().endsWith(
-        QStringLiteral("\n\nDanach klicken Sie auf \"Weiter\" um fortzufahren.")));
+    EXPECT_TRUE(form3().Memo1->toPlainText().endsWith(QStringLiteral("\n\nDanach klicken Sie auf \"Weiter\" um fortzufahren.")));
     EXPECT_TRUE(form4().Memo1->toPlainText().endsWith(QStringLiteral("um zum vorigen Schritt zurückzukehren.")));
     EXPECT_EQ(form5().Memo1->toPlainText(),
               QStringLiteral("\nKlicken Sie auf \"Datei erstellen\" um die Angebotsaufforderung zu generieren\n"
@@ -166,11 +162,10 @@ TEST_F(WindowFrame, InstructionTexts)
     EXPECT_EQ(shownColour(form5().Label1), QColor(0, 0, 0x80));
     EXPECT_TRUE(TForm1::productPage().endsWith(QStringLiteral("/index.html")));
     EXPECT_EQ(form3().SpinEdit2->toolTip(), QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen."));
-    EXPECT_EQ(TForm4::panelHint(),
-              QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der D83-Datei zu "
-                             "wählen."));
+    EXPECT_EQ(TForm4::panelHint(), QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der D83-Datei zu "
+                                                  "wählen."));
     EXPECT_FALSE(form4().Panel1->toolTip().isEmpty());
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing

@@ -25,12 +25,23 @@ void resetProgramState()
 {
     auto& session = excel::session();
     session = excel::Session{};
+    // A program runs once; every test starts as a new program would.
     auto& state = d83::runState();
     state.d83_file.close();
     state.run_active = false;
+    state.record_number = 0;
+    state.headline_rows = 0;
+    state.row_text.clear();
+    state.first_oz.clear();
+    state.first_group_oz.clear();
+    state.first_group_title.clear();
+    state.group_oz.clear();
+    state.group_title.clear();
+    state.open_group_oz.clear();
+    state.position_oz.clear();
 }
 
-}  // namespace
+} // namespace
 
 void WizardFixture::SetUp()
 {
@@ -146,6 +157,16 @@ QByteArray expectedTenderFile()
     return expected;
 }
 
+void expectSameRecords(const QByteArray& actual, const QByteArray& expected)
+{
+    const QList<QByteArray> got = actual.split('\n');
+    const QList<QByteArray> want = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+        EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_EQ(actual, expected);
+}
+
 QByteArray readFile(const QString& name)
 {
     QFile file(name);
@@ -154,4 +175,4 @@ QByteArray readFile(const QString& name)
     return file.readAll();
 }
 
-}  // namespace wizard::testing
+} // namespace wizard::testing

@@ -61,7 +61,10 @@ protected:
 // The request file the tender gives, derived by hand, with today's date.
 QByteArray expectedTenderFile();
 
+// Compares two request files line by line, so a difference names its record.
+void expectSameRecords(const QByteArray& actual, const QByteArray& expected);
+
 // The contents of a file; empty if it cannot be read.
 QByteArray readFile(const QString& name);
 
-}  // namespace wizard::testing
+} // namespace wizard::testing

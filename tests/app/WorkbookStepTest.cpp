@@ -40,7 +40,7 @@ TEST_F(WorkbookStep, OpenSequenceHoldsSheetAndEnablesWeiter)
 TEST_F(WorkbookStep, CancelledDialogDoesNothing)
 {
     startAtStep2();
-    form2().Edit1->setText(tenderWorkbook());  // typed by hand
+    form2().Edit1->setText(tenderWorkbook()); // typed by hand
     dialogs.fileAnswers.push_back(std::nullopt);
     click(form2().Button3);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -102,5 +102,5 @@ TEST_F(WorkbookStep, BackWithoutSpreadsheetAsksNothing)
     EXPECT_EQ(visibleStep(), &form1());
 }
 
-}  // namespace
-}  // namespace wizard::testing
+} // namespace
+} // namespace wizard::testing
