@@ -5,9 +5,13 @@
 #include "d83/RunState.h"
 #include "excel/Session.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+
+#include <optional>
 
 namespace wizard::testing {
 namespace {
@@ -44,6 +48,54 @@ TEST_F(WholeWizard, WritesTheRequestFileAndEndsOnQuit)
     // No: the spreadsheet keeps running, the program holds it no longer.
     EXPECT_TRUE(excel::Registry::IsObjectActive(excel::kProgId));
     EXPECT_EQ(excel::session().excel_app, nullptr);
+}
+
+// Asks the run window to close as soon as the event queue is serviced
+// during the row walk, which begins when the row counter appears.
+class CloseDuringWalk : public QObject {
+public:
+    explicit CloseDuringWalk(conversion::TForm5& window) : window_(window) { window.Label2->installEventFilter(this); }
+    std::optional<bool> closed;
+    bool runActiveThen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !posted_) {
+            posted_ = true;
+            QTimer::singleShot(0, &window_, [this] {
+                runActiveThen = d83::runState().run_active;
+                closed = window_.close();
+            });
+            // Past the pump's 50 ms pause, so the walk's next servicing handles the request.
+            QThread::msleep(60);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    conversion::TForm5& window_;
+    bool posted_ = false;
+};
+
+TEST_F(WholeWizard, CloseIsRefusedWhileTheRowsAreWalked)
+{
+    const QString output = path(QStringLiteral("waehrend.d83"));
+    walkToStep5(tenderWorkbook(), output);
+    CloseDuringWalk closer(form5());
+
+    click(form5().Button1);
+
+    ASSERT_TRUE(closer.closed.has_value());
+    EXPECT_TRUE(closer.runActiveThen);
+    EXPECT_FALSE(*closer.closed);
+    EXPECT_TRUE(form5().isVisible());
+    EXPECT_EQ(endRequests, 0);
+    expectSameRecords(readFile(output), expectedTenderFile());
+
+    // After the run the same request is granted and ends the program.
+    EXPECT_TRUE(form5().close());
+    EXPECT_EQ(endRequests, 1);
 }
 
 TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
