@@ -30,8 +30,9 @@ int TSpinEdit::clamped(int value) const
 
 void TSpinEdit::stepBy(int steps)
 {
+    // Both values lie in the range, so their sum cannot overflow.
     const long long target = static_cast<long long>(clamped(Value())) + steps;
-    setValue(clamped(static_cast<int>(std::clamp<long long>(target, minValue_, maxValue_))));
+    setValue(static_cast<int>(std::clamp<long long>(target, minValue_, maxValue_)));
     selectAll();
 }
 

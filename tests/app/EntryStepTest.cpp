@@ -102,6 +102,13 @@ TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
     form3().Edit6->setFocus();
     form3().SpinEdit2->clearFocus();
     EXPECT_EQ(form3().SpinEdit2->Value(), 30);
+    // The arrows stay within the range.
+    form3().SpinEdit2->stepUp();
+    EXPECT_EQ(form3().SpinEdit2->Value(), 30);
+    form3().SpinEdit1->setValue(1);
+    form3().SpinEdit1->stepDown();
+    form3().SpinEdit1->stepDown();
+    EXPECT_EQ(form3().SpinEdit1->Value(), 0);
 }
 
 TEST_F(EntryStep, MissingEntriesAreListedInOrder)
