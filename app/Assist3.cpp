@@ -5,6 +5,7 @@
 #include "app/SpinEdit.h"
 #include "app/StepControls.h"
 #include "app/WizardFont.h"
+#include "conversion/TenderChecks.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -26,14 +27,8 @@ namespace {
 constexpr int kCheckDelayMs = 250;
 constexpr int kLowestRow = 2;
 constexpr int kHighestRow = 65000;
-// More characters than this in the first position number do not fit the
-// 9-character OZ field of the request file.
-constexpr int kOzFieldWidth = 9;
 
 const QString kRowHint = QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen.");
-const QString kLongNumberMessage =
-    QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen.\n\nIn der D83-Datei werden davon nur die ersten 9 "
-                   "Stellen übernommen.");
 
 QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& text)
 {
@@ -41,19 +36,6 @@ QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& t
     label->setFont(boldFont());
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
-}
-
-bool looksLikePositionNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        const bool allowed =
-            c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char('_') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-        if (!allowed)
-            return false;
-    }
-    return true;
 }
 
 QString cellText(int row)
@@ -177,18 +159,18 @@ bool TForm3::pos_check()
         platform::dialogs().showMessage(platform::report(QStringLiteral("GetCell-Problem."), e));
         text.clear();
     }
-    if (!looksLikePositionNumber(text))
+    if (!conversion::looksLikePositionNumber(text))
         return false;
     try {
         if (row < kLowestRow || row > kHighestRow)
             return false;
-        const int digits = pos_toolong(text);
+        const int digits = conversion::pos_toolong(text);
         if (digits < 1)
             return false;
-        if (digits > kOzFieldWidth)
+        if (conversion::positionNumberTooLong(text))
             longPositionNumber_ = true;
         oz_column_ = 1;
-        Edit5->setText(Number2ABC(oz_column_));
+        Edit5->setText(conversion::Number2ABC(oz_column_));
         return true;
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("Problem bei Position-Check."), e));
@@ -196,50 +178,12 @@ bool TForm3::pos_check()
     }
 }
 
-int TForm3::pos_toolong(const QString& posnr)
-{
-    constexpr int kCountLimit = 100;
-    int count = 0;
-    for (const QChar c : posnr) {
-        if (count >= kCountLimit)
-            break;
-        if (c != QLatin1Char('.'))
-            ++count;
-    }
-    return count;
-}
-
-QString TForm3::Number2ABC(int column)
-{
-    if (column < 1 || column > 26)
-        return QString();
-    return QString(QChar(QLatin1Char('A').unicode() + column - 1));
-}
-
-QString TForm3::missingEntriesMessage(bool lvInfo, bool project, bool client, bool currency)
-{
-    const QString indent(10, QLatin1Char(' '));
-    QString text = indent + QStringLiteral("Es fehlen folgende Angaben:") + indent + QStringLiteral("\n\n");
-    if (lvInfo)
-        text += indent + QStringLiteral("- Bezeichnung des Leistungsverzeichnisses\n");
-    if (project)
-        text += indent + QStringLiteral("- Projektbezeichnung\n");
-    if (client)
-        text += indent + QStringLiteral("- Name des Auftraggebers\n");
-    if (currency)
-        text += indent + QStringLiteral("- Kurzbezeichnung der Währung\n");
-    return text;
-}
-
 bool TForm3::entry_check()
 {
-    const bool lvInfo = Edit1->text().isEmpty();
-    const bool project = Edit2->text().isEmpty();
-    const bool client = Edit3->text().isEmpty();
-    const bool currency = Edit6->text().isEmpty();
-    if (!lvInfo && !project && !client && !currency)
+    const QString missing = conversion::missingEntriesMessage(Edit1->text(), Edit2->text(), Edit3->text(), Edit6->text());
+    if (missing.isEmpty())
         return true;
-    platform::dialogs().showMessage(missingEntriesMessage(lvInfo, project, client, currency));
+    platform::dialogs().showMessage(missing);
     return false;
 }
 
@@ -255,7 +199,7 @@ void TForm3::Weiter4()
         return;
     // The first position number is cut to the OZ field of the request file.
     if (longPositionNumber_)
-        platform::dialogs().showMessage(kLongNumberMessage);
+        platform::dialogs().showMessage(conversion::longPositionNumberMessage());
     if (nextStep())
         moveForward(*this, *nextStep(), [this] { fillSummary(); });
 }
@@ -267,10 +211,10 @@ void TForm3::fillSummary()
     form4_->StaticText1->setText(Edit1->text());
     form4_->StaticText2->setText(Edit2->text());
     form4_->StaticText3->setText(Edit3->text());
-    form4_->addSummaryRow(QStringLiteral("Ordnungszahlen"), Number2ABC(oz_column_));
-    form4_->addSummaryRow(QStringLiteral("Positionstexte"), Number2ABC(oz_column_ + 1));
-    form4_->addSummaryRow(QStringLiteral("Mengen"), Number2ABC(oz_column_ + 2));
-    form4_->addSummaryRow(QStringLiteral("Mengeneinheiten"), Number2ABC(oz_column_ + 3));
+    form4_->addSummaryRow(QStringLiteral("Ordnungszahlen"), conversion::Number2ABC(oz_column_));
+    form4_->addSummaryRow(QStringLiteral("Positionstexte"), conversion::Number2ABC(oz_column_ + 1));
+    form4_->addSummaryRow(QStringLiteral("Mengen"), conversion::Number2ABC(oz_column_ + 2));
+    form4_->addSummaryRow(QStringLiteral("Mengeneinheiten"), conversion::Number2ABC(oz_column_ + 3));
 }
 
 void TForm3::closeEvent(QCloseEvent* event)

@@ -26,16 +26,10 @@ public:
 
     // The first-position check on the worksheet.
     bool pos_check();
-    // Characters of `posnr` other than points, counted up to 100.
-    static int pos_toolong(const QString& posnr);
-    // "A" to "Z" for the columns 1 to 26; no letter otherwise.
-    static QString Number2ABC(int column);
     // Enables "&Weiter" exactly when the first position passes the check.
     void spin_check();
     // True when the four texts are filled; otherwise names the missing ones.
     bool entry_check();
-    // The text of the missing-entries message for the empty fields given.
-    static QString missingEntriesMessage(bool lvInfo, bool project, bool client, bool currency);
 
     int oz_column() const { return oz_column_; }
     // Whether a first position number of more than 9 digits has been seen.

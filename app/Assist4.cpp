@@ -5,6 +5,7 @@
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
+#include "platform/FileWriting.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
 
@@ -144,6 +145,9 @@ void TForm4::DateiSpeichern()
 
     auto& file = d83::runState().d83_file;
     try {
+        // The request file must never take the place of the tender itself.
+        if (platform::isSameFile(name, excel::session().workbook_path))
+            throw platform::EInOutError(name);
         file.open(name);
     } catch (const std::exception&) {
         platform::dialogs().showError(name + QStringLiteral(" kann nicht erstellt werden!"));

@@ -16,7 +16,7 @@ int pos_toolong(const QString& posnr)
     return count;
 }
 
-bool positionCellPasses(const QString& cellText, int row)
+bool looksLikePositionNumber(const QString& cellText)
 {
     if (cellText.isEmpty())
         return false;
@@ -24,6 +24,13 @@ bool positionCellPasses(const QString& cellText, int row)
         if (!(c == u' ' || c == u'.' || c == u'_' || (c >= u'0' && c <= u'9')))
             return false;
     }
+    return true;
+}
+
+bool positionCellPasses(const QString& cellText, int row)
+{
+    if (!looksLikePositionNumber(cellText))
+        return false;
     if (row < 2 || row > 65000)
         return false;
     return pos_toolong(cellText) >= 1;

@@ -9,6 +9,10 @@ namespace conversion {
 // Number of characters of `posnr` other than points; counting stops at 100.
 int pos_toolong(const QString& posnr);
 
+// Is every character of a non-empty text a blank, a point, a digit or an
+// underscore?
+bool looksLikePositionNumber(const QString& cellText);
+
 // Does the text of the first position's cell look like a position number?
 // At least one character, each a blank, a point, a digit or an underscore,
 // not only points, and the row within 2 to 65000.

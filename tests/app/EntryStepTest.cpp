@@ -1,6 +1,7 @@
 // Step 3: the first-position check against the sheet while the user types,
 // the missing-entries message and the note on long position numbers.
 
+#include "conversion/TenderChecks.h"
 #include "WizardFixture.h"
 
 #include <QLineEdit>
@@ -162,12 +163,12 @@ TEST_F(EntryStep, LongFirstPositionNumberIsNotedBeforeStep4)
 
 TEST(EntryHelpers, PositionNumberLengthAndColumnLetters)
 {
-    EXPECT_EQ(TForm3::pos_toolong(QStringLiteral("01.02.0010")), 8);
-    EXPECT_EQ(TForm3::pos_toolong(QStringLiteral("...")), 0);
-    EXPECT_EQ(TForm3::pos_toolong(QString(150, '1')), 100);
-    EXPECT_EQ(TForm3::Number2ABC(0), QString());
-    EXPECT_EQ(TForm3::Number2ABC(1), QStringLiteral("A"));
-    EXPECT_EQ(TForm3::Number2ABC(26), QStringLiteral("Z"));
+    EXPECT_EQ(conversion::pos_toolong(QStringLiteral("01.02.0010")), 8);
+    EXPECT_EQ(conversion::pos_toolong(QStringLiteral("...")), 0);
+    EXPECT_EQ(conversion::pos_toolong(QString(150, '1')), 100);
+    EXPECT_EQ(conversion::Number2ABC(0), QString());
+    EXPECT_EQ(conversion::Number2ABC(1), QStringLiteral("A"));
+    EXPECT_EQ(conversion::Number2ABC(26), QStringLiteral("Z"));
 }
 
 } // namespace

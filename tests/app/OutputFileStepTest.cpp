@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include "d83/RunState.h"
+#include "excel/Session.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,21 @@ TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)
     // The user can choose again.
     chooseOutput(path(QStringLiteral("anfrage.d83")));
     EXPECT_TRUE(form4().Button3->isEnabled());
+}
+
+TEST_F(OutputFileStep, TheWorkbookItselfIsRefused)
+{
+    const QString workbook = excel::session().workbook_path;
+    QFile original(workbook);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    chooseOutput(workbook);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, workbook + QStringLiteral(" kann nicht erstellt werden!"));
+    expectWithoutFile();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
 }
 
 TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
