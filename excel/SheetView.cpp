@@ -31,6 +31,8 @@ SheetView::SheetView(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(800, 600);
     grid_ = new TFullGrid(this);
     grid_->setOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing});
+    // A view of the workbook: a click on a column letter must not reorder the rows.
+    grid_->setClickSorting(false);
     // The selected cell stands out also while the window has no focus.
     grid_->OnGetCellColor = [](QObject*, int, int, TGridDrawState state, TBrush& brush, TFont& font) {
         if (state.contains(gdSelected)) {
