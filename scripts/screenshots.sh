@@ -8,7 +8,7 @@
 # go to out/screenshots/ unless another folder is named.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-$ROOT/build-app}
+BUILD=${1:-$ROOT/build}
 OUT=${2:-$ROOT/out/screenshots}
 TESTS="$BUILD/tests/app/app_tests"
 if [[ ! -x $TESTS ]]; then
