@@ -2,6 +2,7 @@
 
 #include "app/ProgramEnd.h"
 #include "app/StepControls.h"
+#include "conversion/SpreadsheetExit.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -135,20 +136,7 @@ void TForm2::openWorkbook()
 
 void TForm2::Zurueck1()
 {
-    auto& session = excel::session();
-    try {
-        if (excel::Registry::IsObjectActive(excel::kProgId)) {
-            if (platform::dialogs().confirm(QStringLiteral("Excel schliessen?"))) {
-                session.excel_app = excel::Registry::attach(excel::kProgId);
-                platform::serviceEventsNow();
-                session.excel_app->SetDisplayAlerts(false);
-                session.excel_app->Quit();
-            }
-            session.excel_app.reset();
-        }
-    } catch (const std::exception& e) {
-        platform::dialogs().showMessage(platform::report(QStringLiteral("Fehler beim Schliessen von Excel"), e));
-    }
+    conversion::offerToQuitSpreadsheet(conversion::AlertsOnQuit::Silenced);
     if (previousStep())
         moveBack(*this, *previousStep());
 }

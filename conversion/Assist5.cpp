@@ -1,5 +1,7 @@
 #include "conversion/Assist5.h"
 
+#include "conversion/SpreadsheetExit.h"
+
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "grid/FullGrid.h"
@@ -157,19 +159,8 @@ void TForm5::AppClose()
 {
     if (outputPath_ && !outputPath_().isEmpty())
         closeOutputFile();
-    auto& session = excel::session();
-    try {
-        if (excel::Registry::IsObjectActive(excel::kProgId)) {
-            if (platform::dialogs().confirm(QStringLiteral("Excel schliessen?"))) {
-                session.excel_app = excel::Registry::attach(excel::kProgId);
-                platform::serviceEventsNow();
-                session.excel_app->Quit();
-            }
-            session.excel_app.reset();
-        }
-    } catch (const std::exception& e) {
-        platform::dialogs().showMessage(platform::report(QStringLiteral("Fehler beim Schliessen von Excel"), e));
-    }
+    // Alerts stay on: the spreadsheet asks about the workbook the export changed.
+    offerToQuitSpreadsheet(AlertsOnQuit::Shown);
     endProgram();
 }
 
