@@ -1,5 +1,7 @@
 #include "TestWorkbook.h"
 
+#include "TestSupport.h"
+
 #include <QFile>
 #include <xlsxwriter.h>
 
@@ -11,24 +13,12 @@ namespace wizard::testing {
 
 namespace {
 
-// libxlsxwriter prints numbers with the C library's regional decimal mark;
-// the file format wants a point.
-class CNumbers {
-public:
-    CNumbers() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
-    ~CNumbers() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    CNumbers(const CNumbers&) = delete;
-    CNumbers& operator=(const CNumbers&) = delete;
-
-private:
-    std::string saved_;
-};
 
 } // namespace
 
 void writeWorkbook(const QString& path, const std::vector<SheetRow>& rows)
 {
-    const CNumbers cNumbers;
+    const testsupport::CNumericLocale cNumbers;
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* workbook = workbook_new(file.constData());
     if (!workbook)

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "WizardFixture.h"
 
 #include "d83/RunState.h"
@@ -169,10 +170,7 @@ void expectSameRecords(const QByteArray& actual, const QByteArray& expected)
 
 QByteArray readFile(const QString& name)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return testsupport::readFile(name);
 }
 
 } // namespace wizard::testing

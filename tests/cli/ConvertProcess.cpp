@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "ConvertProcess.h"
 
 #include <QFile>
@@ -65,16 +66,12 @@ QStringList ConvertTest::header(const QString& lvInfo, const QString& project, c
 
 QByteArray ConvertTest::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return testsupport::readFile(path);
 }
 
 bool ConvertTest::writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return testsupport::writeFile(path, bytes);
 }
 
 std::string describe(const ConvertResult& result)

@@ -1,5 +1,7 @@
 #include "TestWorkbook.h"
 
+#include "TestSupport.h"
+
 #include <xlsxwriter.h>
 
 #include <clocale>
@@ -28,25 +30,12 @@ TestSheet& TestWorkbook::addSheet(const QString& name)
 
 namespace {
 
-// libxlsxwriter prints numbers with the C library's printf, which follows
-// LC_NUMERIC; the file format wants a decimal point whatever the tests'
-// regional settings are.
-class CNumericLocale {
-public:
-    CNumericLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
-    ~CNumericLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-private:
-    std::string saved_;
-};
 
 }  // namespace
 
 QString TestWorkbook::save(const QString& path) const
 {
-    const CNumericLocale numericLocale;
+    const testsupport::CNumericLocale numericLocale;
     const QByteArray fileName = path.toUtf8();
     lxw_workbook* workbook = workbook_new(fileName.constData());
     if (!workbook)

@@ -1,5 +1,6 @@
 #include "conversion/SheetExport.h"
 #include "RunFixture.h"
+#include "TestSupport.h"
 
 #include <QFileInfo>
 
@@ -7,17 +8,7 @@ using namespace conversion;
 using namespace conversion::testing;
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::readFile;
 } // namespace
 
 TEST(MacheDirName, RemovesEveryTrailingSeparator)
@@ -49,11 +40,11 @@ TEST_F(DelHeadlinesTest, RemovesTheLinesDownToTheHeading)
     for (const auto& c : cases) {
         SCOPED_TRACE(i++);
         const QString path = dir.filePath(QStringLiteral("tmp.csv"));
-        writeAll(path, c.before);
+        ASSERT_TRUE(testsupport::writeFile(path, c.before));
         state.headline_rows = 0;
         DelHeadlines(path, state, frontEnd);
         EXPECT_EQ(state.headline_rows, c.headlineRows);
-        EXPECT_EQ(readAll(path), c.after);
+        EXPECT_EQ(readFile(path), c.after);
     }
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
@@ -81,7 +72,7 @@ TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
     ASSERT_TRUE(result.ok) << result.failure.toStdString();
     EXPECT_FALSE(session.excel_app); // released in every case
     EXPECT_EQ(state.headline_rows, 1);
-    EXPECT_EQ(readAll(path), "1;zwei Zeilen;1;m\r\n");
+    EXPECT_EQ(readFile(path), "1;zwei Zeilen;1;m\r\n");
     EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("zwei Zeilen")); // also in the open workbook
 
     const ExportResult again = ExportSheet(path, session, state, frontEnd);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "d83/D83File.h"
 #include "platform/Errors.h"
 
@@ -8,34 +9,24 @@
 using d83::D83File;
 
 namespace {
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::readFile;
 } // namespace
 
 TEST(D83File, ExistingFileKeepsItsContentUntilTheFirstLine)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("alt.d83"));
-    writeFile(path, "alter Inhalt");
+    ASSERT_TRUE(testsupport::writeFile(path, "alter Inhalt"));
     D83File file;
     file.open(path);
     file.close();
-    EXPECT_EQ(contents(path), "alter Inhalt");
+    EXPECT_EQ(readFile(path), "alter Inhalt");
 
     file.open(path);
     file.write("ab");
     file.endLine();
     file.close();
-    EXPECT_EQ(contents(path), "ab\r\n");
+    EXPECT_EQ(readFile(path), "ab\r\n");
 }
 
 TEST(D83File, NewFileIsCreatedAtOnce)
@@ -81,5 +72,5 @@ TEST(D83File, ManyLinesArriveWholeAndInOrder)
     }
     file.finish();
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(contents(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }

@@ -66,29 +66,14 @@ QString writeXlsx(const QString& path, const XlsxSpec& spec)
     return path;
 }
 
-CNumericLocale::CNumericLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr))
-{
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-CNumericLocale::~CNumericLocale()
-{
-    std::setlocale(LC_NUMERIC, saved_.c_str());
-}
-
 QByteArray readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return testsupport::readFile(path);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(testsupport::writeFile(path, bytes));
 }
 
 }  // namespace excel::test

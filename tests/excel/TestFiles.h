@@ -3,6 +3,8 @@
 // XML (readable here, for what libxlsxwriter cannot write), raw zips, and
 // byte-level helpers.
 
+#include "TestSupport.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,18 +35,7 @@ struct XlsxSpec {
 // Writes the package of `spec` to `path` and returns `path`.
 QString writeXlsx(const QString& path, const XlsxSpec& spec);
 
-// Numbers in the C locale while it lives: libxlsxwriter writes numbers
-// with printf, which would otherwise use the German decimal comma.
-class CNumericLocale {
-public:
-    CNumericLocale();
-    ~CNumericLocale();
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-private:
-    std::string saved_;
-};
+using testsupport::CNumericLocale;
 
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);

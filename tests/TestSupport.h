@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers shared by every test program.
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+namespace testsupport {
+
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// Writes the bytes as the file's whole content; false when that fails.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Numbers in the C locale while it lives: libxlsxwriter writes numbers with
+// printf, which would otherwise use the German decimal comma of the tests.
+class CNumericLocale {
+public:
+    CNumericLocale();
+    ~CNumericLocale();
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    std::string saved_;
+};
+
+}  // namespace testsupport
