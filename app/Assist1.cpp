@@ -1,7 +1,7 @@
 #include "app/Assist1.h"
 
 #include "app/ProgramEnd.h"
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -43,14 +43,14 @@ QString shownAddress()
 TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd)
 {
     Memo1 =
-        makeMemo(this, QRect(8, 8, 377, 97),
+        platform::makeMemo(this, QRect(8, 8, 377, 97),
                  {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
                   QStringLiteral("GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze "), QStringLiteral("verarbeitet."),
                   QString(), QStringLiteral("Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\","),
                   QStringLiteral("um das Programm zu verlassen.")},
-                 MemoEditing::ReadOnly);
+                 platform::MemoEditing::ReadOnly);
 
-    Label1 = makeLabel(this, QRect(109, 120, 178, 13), shownAddress());
+    Label1 = platform::makeLabel(this, QRect(109, 120, 178, 13), shownAddress());
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont underlined;
     underlined.setUnderline(true);
@@ -61,8 +61,8 @@ TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
 
-    Button1 = makeButton(this, QRect(88, 152, 75, 25), QStringLiteral("B&eenden"));
-    Button2 = makeButton(this, QRect(224, 152, 75, 25), QStringLiteral("&Weiter"));
+    Button1 = platform::makeButton(this, QRect(88, 152, 75, 25), QStringLiteral("B&eenden"));
+    Button2 = platform::makeButton(this, QRect(224, 152, 75, 25), QStringLiteral("&Weiter"));
     QWidget::setTabOrder(Button1, Button2);
     Button2->setFocus();
 

@@ -1,7 +1,7 @@
 #include "app/Assist2.h"
 
 #include "app/ProgramEnd.h"
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 #include "conversion/SpreadsheetExit.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
@@ -34,15 +34,15 @@ excel::Application& application()
 
 TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd)
 {
-    Memo1 = makeMemo(this, QRect(8, 8, 377, 81),
+    Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 81),
                      {QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei"),
                       QStringLiteral("mit der Ausschreibung aus und warten Sie bis die Mappe vollständig"), QStringLiteral("geladen ist."),
                       QString(), QStringLiteral("Anschließend klicken Sie auf \"Weiter\" um fortzufahren.")},
-                     MemoEditing::Editable);
-    Edit1 = makeEdit(this, QRect(8, 96, 377, 21));
-    Button3 = makeButton(this, QRect(296, 120, 89, 25), QStringLiteral("&Datei öffnen"));
-    Button1 = makeButton(this, QRect(88, 160, 75, 25), QStringLiteral("&Zurück"));
-    Button2 = makeButton(this, QRect(224, 160, 75, 25), QStringLiteral("&Weiter"));
+                     platform::MemoEditing::Editable);
+    Edit1 = platform::makeEdit(this, QRect(8, 96, 377, 21));
+    Button3 = platform::makeButton(this, QRect(296, 120, 89, 25), QStringLiteral("&Datei öffnen"));
+    Button1 = platform::makeButton(this, QRect(88, 160, 75, 25), QStringLiteral("&Zurück"));
+    Button2 = platform::makeButton(this, QRect(224, 160, 75, 25), QStringLiteral("&Weiter"));
 
     QWidget::setTabOrder(Button1, Button2);
     QWidget::setTabOrder(Button2, Edit1);

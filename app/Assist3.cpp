@@ -3,7 +3,7 @@
 #include "app/Assist4.h"
 #include "app/ProgramEnd.h"
 #include "app/SpinEdit.h"
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 #include "app/WizardFont.h"
 #include "conversion/TenderChecks.h"
 #include "excel/Session.h"
@@ -32,7 +32,7 @@ const QString kRowHint = QStringLiteral("Bitte die Zeilennummer der ersten Posit
 
 QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& text)
 {
-    QLabel* label = makeLabel(parent, place, text);
+    QLabel* label = platform::makeLabel(parent, place, text);
     label->setFont(boldFont());
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
@@ -50,18 +50,18 @@ QString cellText(int row)
 
 TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 3 von 5"), 392, 455, programEnd)
 {
-    Memo1 = makeMemo(this, QRect(8, 6, 377, 80),
+    Memo1 = platform::makeMemo(this, QRect(8, 6, 377, 80),
                      {QStringLiteral("Zu diesem Zeitpunkt muss Ihre Excel-Datei im Hintergrund sichtbar sein."),
                       QStringLiteral("Füllen Sie alle Eingabelder aus und stellen Sie die Zeilennummer"),
                       QStringLiteral("der ersten Position ein."), QString(),
                       QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren.")},
-                     MemoEditing::ReadOnly);
+                     platform::MemoEditing::ReadOnly);
     buildEntryFields();
     buildCoordinatePanel();
     buildCurrencyPanel();
 
-    Button1 = makeButton(this, QRect(90, 400, 75, 25), QStringLiteral("&Zurück"));
-    Button2 = makeButton(this, QRect(226, 400, 75, 25), QStringLiteral("&Weiter"));
+    Button1 = platform::makeButton(this, QRect(90, 400, 75, 25), QStringLiteral("&Zurück"));
+    Button2 = platform::makeButton(this, QRect(226, 400, 75, 25), QStringLiteral("&Weiter"));
     Button2->setEnabled(false);
 
     Timer1 = new QTimer(this);
@@ -87,24 +87,24 @@ TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
 
 void TForm3::buildEntryFields()
 {
-    Label1 = makeLabel(this, QRect(32, 96, 273, 15), QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
-    Edit1 = makeEdit(this, QRect(32, 112, 321, 21), 40);
-    Label2 = makeLabel(this, QRect(32, 144, 265, 15), QStringLiteral("Bezeichnung des Projektes: (60 Zeichen)"));
-    Edit2 = makeEdit(this, QRect(32, 165, 321, 21), 60);
-    Label3 = makeLabel(this, QRect(32, 192, 153, 15), QStringLiteral("Auftraggeber: (60 Zeichen)"));
-    Edit3 = makeEdit(this, QRect(32, 208, 321, 21), 60);
+    Label1 = platform::makeLabel(this, QRect(32, 96, 273, 15), QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
+    Edit1 = platform::makeEdit(this, QRect(32, 112, 321, 21), 40);
+    Label2 = platform::makeLabel(this, QRect(32, 144, 265, 15), QStringLiteral("Bezeichnung des Projektes: (60 Zeichen)"));
+    Edit2 = platform::makeEdit(this, QRect(32, 165, 321, 21), 60);
+    Label3 = platform::makeLabel(this, QRect(32, 192, 153, 15), QStringLiteral("Auftraggeber: (60 Zeichen)"));
+    Edit3 = platform::makeEdit(this, QRect(32, 208, 321, 21), 60);
 }
 
 void TForm3::buildCoordinatePanel()
 {
-    Panel1 = makePanel(this, QRect(32, 240, 321, 65));
+    Panel1 = platform::makePanel(this, QRect(32, 240, 321, 65));
     Label4 = makeBoldRightLabel(Panel1, QRect(55, 5, 215, 13), QStringLiteral("Koordinaten der ersten Ordnungszahl:"));
     Label7 = makeBoldRightLabel(Panel1, QRect(21, 31, 68, 13), QStringLiteral("Excel-Zeile:"));
     SpinEdit2 = new TSpinEdit(2, 30, 8, Panel1);
     SpinEdit2->setGeometry(96, 28, 40, 22);
     SpinEdit2->setCursor(Qt::PointingHandCursor);
     Label8 = makeBoldRightLabel(Panel1, QRect(157, 31, 76, 13), QStringLiteral("Excel-Spalte:"));
-    Edit5 = makeEdit(Panel1, QRect(239, 28, 16, 21), 1);
+    Edit5 = platform::makeEdit(Panel1, QRect(239, 28, 16, 21), 1);
     Edit5->setText(QStringLiteral("A"));
     Edit5->setReadOnly(true);
     Edit5->setFont(boldFont());
@@ -115,12 +115,12 @@ void TForm3::buildCoordinatePanel()
 
 void TForm3::buildCurrencyPanel()
 {
-    Panel2 = makePanel(this, QRect(32, 320, 321, 68));
-    Label5 = makeLabel(Panel2, QRect(4, 12, 150, 13), QStringLiteral("Kurzbezeichnung der Währung:"));
-    Edit6 = makeEdit(Panel2, QRect(156, 8, 40, 21), 4);
+    Panel2 = platform::makePanel(this, QRect(32, 320, 321, 68));
+    Label5 = platform::makeLabel(Panel2, QRect(4, 12, 150, 13), QStringLiteral("Kurzbezeichnung der Währung:"));
+    Edit6 = platform::makeEdit(Panel2, QRect(156, 8, 40, 21), 4);
     Edit6->setText(QStringLiteral("Euro"));
-    Label6 = makeLabel(Panel2, QRect(200, 12, 106, 13), QStringLiteral("maximal 4 Buchstaben"));
-    Label9 = makeLabel(Panel2, QRect(4, 38, 126, 13), QStringLiteral("Mehrwertsteuer in Prozent:"));
+    Label6 = platform::makeLabel(Panel2, QRect(200, 12, 106, 13), QStringLiteral("maximal 4 Buchstaben"));
+    Label9 = platform::makeLabel(Panel2, QRect(4, 38, 126, 13), QStringLiteral("Mehrwertsteuer in Prozent:"));
     SpinEdit1 = new TSpinEdit(0, 30, 19, Panel2);
     SpinEdit1->setGeometry(156, 33, 41, 22);
 }

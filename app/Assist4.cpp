@@ -1,7 +1,7 @@
 #include "app/Assist4.h"
 
 #include "app/ProgramEnd.h"
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
@@ -44,17 +44,17 @@ QString withRequestExtension(const QString& chosen)
 
 TForm4::TForm4(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 4 von 5"), 392, 473, programEnd)
 {
-    Memo1 = makeMemo(this, QRect(8, 8, 377, 89),
+    Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 89),
                      {QStringLiteral("Dies ist der letzte Schritt vor der Erstellung der Anfragedatei."),
                       QStringLiteral("Bitte alle u.a. Angaben auf Richtigkeit überprüfen und den Speicherort"),
                       QStringLiteral("sowie den Dateinamen durch den Klick auf \"Speichern unter\" festlegen."), QString(),
                       QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Zurück\","),
                       QStringLiteral("um zum vorigen Schritt zurückzukehren.")},
-                     MemoEditing::Editable);
+                     platform::MemoEditing::Editable);
     buildSummary();
     buildFilePanel();
-    Button2 = makeButton(this, QRect(82, 423, 75, 25), QStringLiteral("&Zurück"));
-    Button3 = makeButton(this, QRect(224, 423, 75, 25), QStringLiteral("&Weiter"));
+    Button2 = platform::makeButton(this, QRect(82, 423, 75, 25), QStringLiteral("&Zurück"));
+    Button3 = platform::makeButton(this, QRect(224, 423, 75, 25), QStringLiteral("&Weiter"));
     Button3->setEnabled(false);
 
     QWidget::setTabOrder(Button1, Button3);
@@ -69,9 +69,9 @@ TForm4::TForm4(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
 
 void TForm4::buildSummary()
 {
-    StaticText1 = makeStaticText(this, QRect(48, 112, 300, 17));
-    StaticText2 = makeStaticText(this, QRect(48, 137, 300, 17));
-    StaticText3 = makeStaticText(this, QRect(48, 160, 300, 17));
+    StaticText1 = platform::makeStaticText(this, QRect(48, 112, 300, 17));
+    StaticText2 = platform::makeStaticText(this, QRect(48, 137, 300, 17));
+    StaticText3 = platform::makeStaticText(this, QRect(48, 160, 300, 17));
 
     ListView1 = new QTableWidget(0, 2, this);
     ListView1->setGeometry(48, 188, 300, 121);
@@ -96,13 +96,13 @@ void TForm4::buildSummary()
 
 void TForm4::buildFilePanel()
 {
-    Panel1 = makePanel(this, QRect(14, 320, 369, 81));
+    Panel1 = platform::makePanel(this, QRect(14, 320, 369, 81));
     useMenuBarColour(Panel1);
-    Label7 = makeLabel(Panel1, QRect(8, 10, 135, 13), QStringLiteral("Name der D83-Anfragedatei:"));
-    Edit1 = makeEdit(Panel1, QRect(8, 24, 353, 21));
+    Label7 = platform::makeLabel(Panel1, QRect(8, 10, 135, 13), QStringLiteral("Name der D83-Anfragedatei:"));
+    Edit1 = platform::makeEdit(Panel1, QRect(8, 24, 353, 21));
     Edit1->setEnabled(false);
     Edit1->setCursor(Qt::PointingHandCursor);
-    Button1 = makeButton(Panel1, QRect(276, 48, 86, 25), QStringLiteral("&Speichern unter"));
+    Button1 = platform::makeButton(Panel1, QRect(276, 48, 86, 25), QStringLiteral("&Speichern unter"));
 }
 
 QString TForm4::panelHint()

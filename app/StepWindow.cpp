@@ -1,7 +1,7 @@
 #include "app/StepWindow.h"
 
 #include "app/ProgramEnd.h"
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 #include "app/WizardFont.h"
 
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ StepWindow::StepWindow(const QString& caption, int clientWidth, int clientHeight
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
     setAutoFillBackground(true);
-    StatusBar1 = makeStatusBar(this, clientWidth, clientHeight);
+    StatusBar1 = platform::makeStatusBar(this, clientWidth, clientHeight);
 }
 
 void StepWindow::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "grid/FullGrid.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 203;
-constexpr int kStatusBarHeight = 19;
-const QString kStatusText = QStringLiteral("Varnelo - Angebotsaufforderungen im GAEB-90-Format D83");
-const QString kStatusHint = QStringLiteral("Version 2.14.04");
 const QString kWaiting = QStringLiteral("Warte auf Anwender..");
 
 QLabel* makeNavyLabel(QWidget* parent, const QRect& place, const QString& text = QString())
@@ -37,14 +35,6 @@ QLabel* makeNavyLabel(QWidget* parent, const QRect& place, const QString& text =
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
     label->setPalette(palette);
     return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -80,26 +70,13 @@ void TForm5::buildControls()
     csvReader->setColCount(5);
     csvReader->setDefaultRowHeight(20);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(8, 8, 377, 73);
-    Memo1->setPlainText(QStringList{QString(),
-                                    QStringLiteral("Klicken Sie auf \"Datei erstellen\" um die Angebotsaufforderung zu "
-                                                   "generieren"),
-                                    QStringLiteral("bzw. auf \"Programm beenden\", um diesen Assistenten zu verlassen.")}
-                            .join(QLatin1Char('\n')));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFocusPolicy(Qt::ClickFocus);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->document()->setDocumentMargin(1);
-    QPalette memoPalette = Memo1->palette();
-    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
-    Memo1->setPalette(memoPalette);
+    Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 73),
+                               {QString(), QStringLiteral("Klicken Sie auf \"Datei erstellen\" um die Angebotsaufforderung zu generieren"),
+                                QStringLiteral("bzw. auf \"Programm beenden\", um diesen Assistenten zu verlassen.")},
+                               platform::MemoEditing::ReadOnly);
 
-    Button1 = makeButton(this, QRect(216, 144, 100, 25), QStringLiteral("&Datei erstellen"));
-    Button2 = makeButton(this, QRect(72, 144, 100, 25), QStringLiteral("Programm &beenden"));
+    Button1 = platform::makeButton(this, QRect(216, 144, 100, 25), QStringLiteral("&Datei erstellen"));
+    Button2 = platform::makeButton(this, QRect(72, 144, 100, 25), QStringLiteral("Programm &beenden"));
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(6, 100, 380, 21);
@@ -110,15 +87,7 @@ void TForm5::buildControls()
     Label2 = makeNavyLabel(Panel1, QRect(171, 4, 35, 13));
     Label3 = makeNavyLabel(Panel1, QRect(208, 4, 75, 13), QStringLiteral("von "));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
-    StatusBar1->setSizeGripEnabled(false);
-    auto* statusLine = new QLabel(kStatusText, StatusBar1);
-    statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusLine->setIndent(2);
-    StatusBar1->addWidget(statusLine, 1);
-    StatusBar1->setToolTip(kStatusHint);
-    statusLine->setToolTip(kStatusHint);
+    StatusBar1 = platform::makeStatusBar(this, kClientWidth, kClientHeight);
 
     connect(Button1, &QPushButton::clicked, this, &TForm5::CreateLauf);
     connect(Button2, &QPushButton::clicked, this, &TForm5::AppClose);

@@ -4,7 +4,7 @@
 
 #include "WizardFixture.h"
 
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 
 #include <QFile>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "app/StepControls.h"
+#include "platform/ClassicControls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace wizard {
+namespace platform {
 
 namespace {
 constexpr int kStatusBarHeight = 19;
@@ -91,4 +91,4 @@ QStatusBar* makeStatusBar(QWidget* parent, int clientWidth, int clientHeight)
     return bar;
 }
 
-} // namespace wizard
+} // namespace platform

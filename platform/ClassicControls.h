@@ -1,5 +1,5 @@
 #pragma once
-// The classic controls the step windows are drawn with, each placed at a
+// The classic controls the program's windows are drawn with, each placed at a
 // fixed pixel rectangle inside its parent.
 
 #include <QRect>
@@ -14,7 +14,7 @@ class QPushButton;
 class QStatusBar;
 class QWidget;
 
-namespace wizard {
+namespace platform {
 
 inline const QString kStatusHint = QStringLiteral("Version 2.14.04");
 // The fixed line every status bar shows.
@@ -35,4 +35,4 @@ QLabel* makeStaticText(QWidget* parent, const QRect& place);
 // The status bar across the bottom of a window of the given client size.
 QStatusBar* makeStatusBar(QWidget* parent, int clientWidth, int clientHeight);
 
-} // namespace wizard
+} // namespace platform
