@@ -63,7 +63,7 @@ TEST_F(Engine, UsedRangeCountsFromTheFirstToTheLastUsedRow)
     auto sheet = openActive(writeSmallWorkbook(path(QStringLiteral("lv.xlsx"))));
     EXPECT_EQ(sheet->UsedRangeRowCount(), 8);  // rows 3 to 10
 
-    XlsxSpec empty;
+    XlsxPackage empty;
     empty.sheets.push_back({"Leer", ""});
     auto blank = openActive(writeXlsx(path(QStringLiteral("leer.xlsx")), empty));
     EXPECT_EQ(blank->UsedRangeRowCount(), 1);

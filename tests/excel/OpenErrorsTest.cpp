@@ -51,58 +51,58 @@ TEST_F(OpenErrors, EachNamesTheFileAndTheProblem)
         {"ohneMappe.xlsx", "keine Excel-Arbeitsmappe", [](const QString& p) { writeZip(p, {{"docProps/app.xml", "<a/>"}}); }},
         {"abgeschnitten.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             spec.sheets.push_back({"A", simpleSheet()});
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             package.sheets.push_back({"A", simpleSheet()});
+             writeXlsx(p, package);
              const QByteArray bytes = readBytes(p);
              writeBytes(p, bytes.left(bytes.size() / 2));
          }},
         {"crc.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
+             XlsxPackage package;
              std::string rows;
              for (int r = 1; r <= 200; ++r)
                  rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
                          std::to_string(r * 7) + "</v></c></row>";
-             spec.sheets.push_back({"A", rows});
-             writeXlsx(p, spec);
+             package.sheets.push_back({"A", rows});
+             writeXlsx(p, package);
              corruptEntryData(p, "xl/worksheets/sheet1.xml");
          }},
         {"xmlfehler.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             spec.sheets.push_back({"A", "<row r=\"1\"><c r=\"A1\"><v>1</v></row>"});
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             package.sheets.push_back({"A", "<row r=\"1\"><c r=\"A1\"><v>1</v></row>"});
+             writeXlsx(p, package);
          }},
         {"textindex.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             spec.sharedStrings = "<si><t>einziger</t></si>";
-             spec.sheets.push_back({"A", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4294967295</v></c></row>"});
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             package.sharedStrings = "<si><t>einziger</t></si>";
+             package.sheets.push_back({"A", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4294967295</v></c></row>"});
+             writeXlsx(p, package);
          }},
         {"spalte.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             spec.sheets.push_back({"A", "<row r=\"1\"><c r=\"ZZZZZ1\"><v>1</v></c></row>"});
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             package.sheets.push_back({"A", "<row r=\"1\"><c r=\"ZZZZZ1\"><v>1</v></c></row>"});
+             writeXlsx(p, package);
          }},
         {"zeile.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             spec.sheets.push_back({"A", "<row r=\"2000000000\"><c><v>1</v></c></row>"});
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             package.sheets.push_back({"A", "<row r=\"2000000000\"><c><v>1</v></c></row>"});
+             writeXlsx(p, package);
          }},
         {"zahl.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             spec.sheets.push_back({"A", "<row r=\"1\"><c r=\"A1\"><v>1e99999</v></c></row>"});
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             package.sheets.push_back({"A", "<row r=\"1\"><c r=\"A1\"><v>1e99999</v></c></row>"});
+             writeXlsx(p, package);
          }},
         {"keinBlatt.xlsx", "beschädigt",
          [](const QString& p) {
-             XlsxSpec spec;
-             writeXlsx(p, spec);
+             XlsxPackage package;
+             writeXlsx(p, package);
          }},
         {"fehlt.xlsx", "nicht gefunden", [](const QString&) {}},
     };

@@ -21,43 +21,43 @@ void writeZip(const QString& path, const Parts& parts)
     ASSERT_EQ(zip_close(archive), 0);
 }
 
-QString writeXlsx(const QString& path, const XlsxSpec& spec)
+QString writeXlsx(const QString& path, const XlsxPackage& package)
 {
     const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
     const std::string rns = R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
     const std::string relNs = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
     const std::string relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    const std::string base = spec.absoluteTargets ? "/xl/" : "";
+    const std::string base = package.absoluteTargets ? "/xl/" : "";
 
     Parts parts;
     parts.push_back({"[Content_Types].xml",
                      R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"});
     parts.push_back({"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships " + relNs +
                                         "><Relationship Id=\"rId1\" Type=\"" + relType + "officeDocument\" Target=\"" +
-                                        (spec.absoluteTargets ? "/xl/workbook.xml" : "xl/workbook.xml") +
+                                        (package.absoluteTargets ? "/xl/workbook.xml" : "xl/workbook.xml") +
                                         "\"/></Relationships>"});
     std::string workbook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns + " " + rns + ">" +
-                           spec.workbookHead + "<sheets>";
+                           package.workbookHead + "<sheets>";
     std::string rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships " + relNs + ">";
-    for (std::size_t i = 0; i < spec.sheets.size(); ++i) {
+    for (std::size_t i = 0; i < package.sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        workbook += "<sheet name=\"" + spec.sheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        workbook += "<sheet name=\"" + package.sheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + relType + "worksheet\" Target=\"" + base +
                 "worksheets/sheet" + n + ".xml\"/>";
         parts.push_back({"xl/worksheets/sheet" + n + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " +
-                                                                 ns + "><sheetData>" + spec.sheets[i].second +
+                                                                 ns + "><sheetData>" + package.sheets[i].second +
                                                                  "</sheetData></worksheet>"});
     }
     workbook += "</sheets></workbook>";
-    if (!spec.sharedStrings.empty()) {
+    if (!package.sharedStrings.empty()) {
         rels += "<Relationship Id=\"rIdS\" Type=\"" + relType + "sharedStrings\" Target=\"" + base + "sharedStrings.xml\"/>";
         parts.push_back({"xl/sharedStrings.xml",
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + ns + ">" + spec.sharedStrings + "</sst>"});
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + ns + ">" + package.sharedStrings + "</sst>"});
     }
-    if (!spec.styles.empty()) {
+    if (!package.styles.empty()) {
         rels += "<Relationship Id=\"rIdT\" Type=\"" + relType + "styles\" Target=\"" + base + "styles.xml\"/>";
         parts.push_back({"xl/styles.xml",
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet " + ns + ">" + spec.styles + "</styleSheet>"});
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet " + ns + ">" + package.styles + "</styleSheet>"});
     }
     rels += "</Relationships>";
     parts.push_back({"xl/workbook.xml", workbook});

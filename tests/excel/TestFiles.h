@@ -19,7 +19,7 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 // Writes a zip archive with the given entries (name, content).
 void writeZip(const QString& path, const Parts& parts);
 
-struct XlsxSpec {
+struct XlsxPackage {
     // Sheet name and the rows inside <sheetData>.
     std::vector<std::pair<std::string, std::string>> sheets;
     // Placed in <workbook> before <sheets>: <workbookPr>, <bookViews>.
@@ -32,8 +32,8 @@ struct XlsxSpec {
     bool absoluteTargets = false;
 };
 
-// Writes the package of `spec` to `path` and returns `path`.
-QString writeXlsx(const QString& path, const XlsxSpec& spec);
+// Writes `package` as an .xlsx file at `path` and returns `path`.
+QString writeXlsx(const QString& path, const XlsxPackage& package);
 
 using testsupport::CNumericLocale;
 

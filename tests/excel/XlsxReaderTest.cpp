@@ -93,11 +93,11 @@ TEST_F(XlsxReader, ReadsWhatLibxlsxwriterWrites)
 
 TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
 {
-    XlsxSpec spec;
-    spec.sharedStrings = "<si><r><t>fett</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> und normal</t></r>"
+    XlsxPackage package;
+    package.sharedStrings = "<si><r><t>fett</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> und normal</t></r>"
                          "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></si>"
                          "<si><t>Zeile 1_x000D_\nZeile 2</t></si>";
-    spec.sheets.push_back(
+    package.sheets.push_back(
         {"Blatt",
          "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>inline</t></is>") +
              cell("B1", " t=\"inlineStr\"", "<is><r><t>ge</t></r><r><t>teilt</t></r></is>") +
@@ -106,7 +106,7 @@ TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
              "<row r=\"3\"><c><v>1</v></c><c t=\"inlineStr\"><is><t>zwei</t></is></c><c><v>3</v></c></row>"
              // No r on the row either: the row after the last one.
              "<row><c><v>4</v></c>" + cell("C4", "", "<v>5</v>") + "<c><v>6</v></c></row>"});
-    auto sheet = openActive(writeXlsx(path(QStringLiteral("inline.xlsx")), spec));
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("inline.xlsx")), package));
 
     EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("inline"));
     EXPECT_EQ(sheet->CellText(1, 2), QStringLiteral("geteilt"));
@@ -124,15 +124,15 @@ TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
 
 TEST_F(XlsxReader, FormulaResultsOfEveryType)
 {
-    XlsxSpec spec;
-    spec.sheets.push_back(
+    XlsxPackage package;
+    package.sheets.push_back(
         {"Formeln", "<row r=\"2\">" + cell("A2", "", "<f>1/4</f><v>0.25</v>") +
                         cell("B2", " t=\"str\"", "<f>\"a\"&amp;\"b\"</f><v>ab</v>") +
                         cell("C2", " t=\"b\"", "<f>1=1</f><v>1</v>") +
                         cell("D2", " t=\"e\"", "<f>1/0</f><v>#DIV/0!</v>") +
                         cell("E2", "", "<f>A2*2</f>") +  // never calculated: no result
                         "</row>"});
-    auto sheet = openActive(writeXlsx(path(QStringLiteral("formeln.xlsx")), spec));
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("formeln.xlsx")), package));
     EXPECT_EQ(sheet->CellText(2, 1), QStringLiteral("0,25"));
     EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("ab"));
     EXPECT_EQ(sheet->CellText(2, 3), QStringLiteral("WAHR"));
@@ -144,18 +144,18 @@ TEST_F(XlsxReader, FormulaResultsOfEveryType)
 
 TEST_F(XlsxReader, DatesInThe1904SystemAndByStyle)
 {
-    XlsxSpec spec;
-    spec.workbookHead = "<workbookPr date1904=\"1\"/>";
-    spec.styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+    XlsxPackage package;
+    package.workbookHead = "<workbookPr date1904=\"1\"/>";
+    package.styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
                   "<numFmt numFmtId=\"165\" formatCode=\"0.00&quot;d&quot;\"/></numFmts>"
                   "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
                   "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
                   "<xf numFmtId=\"14\"/></cellXfs>";
-    spec.sheets.push_back({"Daten", "<row r=\"3\">" + cell("A3", " s=\"1\"", "<v>43538</v>") +
+    package.sheets.push_back({"Daten", "<row r=\"3\">" + cell("A3", " s=\"1\"", "<v>43538</v>") +
                                         cell("B3", " s=\"2\"", "<v>43538</v>") +
                                         cell("C3", " s=\"3\"", "<v>0</v>") + cell("D3", " s=\"0\"", "<v>43538</v>") +
                                         cell("E3", " s=\"99\"", "<v>7</v>") + "</row>"});
-    auto sheet = openActive(writeXlsx(path(QStringLiteral("1904.xlsx")), spec));
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("1904.xlsx")), package));
     EXPECT_EQ(sheet->CellText(3, 1), regionalDate(2023, 3, 15));
     EXPECT_EQ(sheet->CellText(3, 2), QStringLiteral("43538"));  // quoted "d" is no day
     EXPECT_EQ(sheet->CellText(3, 3), regionalDate(1904, 1, 1));
@@ -165,21 +165,21 @@ TEST_F(XlsxReader, DatesInThe1904SystemAndByStyle)
 
 TEST_F(XlsxReader, AbsoluteTargetsAndTheSavedActiveSheet)
 {
-    XlsxSpec spec;
-    spec.absoluteTargets = true;
-    spec.workbookHead = "<bookViews><workbookView activeTab=\"1\"/><workbookView activeTab=\"0\"/></bookViews>";
-    spec.sheets.push_back({"Erstes", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>eins</t></is>") + "</row>"});
-    spec.sheets.push_back({"Zweites", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>zwei</t></is>") + "</row>"});
-    const QString file = writeXlsx(path(QStringLiteral("absolut.xlsx")), spec);
+    XlsxPackage package;
+    package.absoluteTargets = true;
+    package.workbookHead = "<bookViews><workbookView activeTab=\"1\"/><workbookView activeTab=\"0\"/></bookViews>";
+    package.sheets.push_back({"Erstes", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>eins</t></is>") + "</row>"});
+    package.sheets.push_back({"Zweites", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>zwei</t></is>") + "</row>"});
+    const QString file = writeXlsx(path(QStringLiteral("absolut.xlsx")), package);
     auto workbook = app->WorkbooksOpen(file);
     EXPECT_EQ(workbook->ActiveSheet()->Name(), QStringLiteral("Zweites"));
     EXPECT_EQ(workbook->ActiveSheet()->CellText(1, 1), QStringLiteral("zwei"));
     EXPECT_EQ(workbook->Sheets(QStringLiteral("ERSTES"))->CellText(1, 1), QStringLiteral("eins"));
 
     // Without a saved view, or with an index past the last sheet, the first sheet is active.
-    spec.workbookHead = "<bookViews><workbookView activeTab=\"7\"/></bookViews>";
-    spec.absoluteTargets = false;
-    auto other = app->WorkbooksOpen(writeXlsx(path(QStringLiteral("relativ.xlsx")), spec));
+    package.workbookHead = "<bookViews><workbookView activeTab=\"7\"/></bookViews>";
+    package.absoluteTargets = false;
+    auto other = app->WorkbooksOpen(writeXlsx(path(QStringLiteral("relativ.xlsx")), package));
     EXPECT_EQ(other->ActiveSheet()->Name(), QStringLiteral("Erstes"));
 }
 
@@ -189,9 +189,9 @@ TEST_F(XlsxReader, ALargeSheetKeepsEveryRow)
     for (int r = 1; r <= 3000; ++r)
         rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
                 ".5</v></c></row>";
-    XlsxSpec spec;
-    spec.sheets.push_back({"Lang", rows});
-    auto sheet = openActive(writeXlsx(path(QStringLiteral("lang.xlsx")), spec));
+    XlsxPackage package;
+    package.sheets.push_back({"Lang", rows});
+    auto sheet = openActive(writeXlsx(path(QStringLiteral("lang.xlsx")), package));
     EXPECT_EQ(sheet->UsedRangeRowCount(), 3000);
     EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("1,5"));
     EXPECT_EQ(sheet->CellText(2999, 1), QStringLiteral("2999,5"));
