@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target varnelo-convert
 mkdir -p out
 LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ./build/cli/varnelo-convert \
