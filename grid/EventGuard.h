@@ -6,6 +6,7 @@
 // painting is over.
 
 #include <QEvent>
+#include <QKeyEvent>
 
 #include <exception>
 
@@ -23,6 +24,20 @@ bool guarded(QEvent* event, Handler&& handler)
         report(event, failure);
         return true;
     }
+}
+
+// Tab and Backtab belong to the grid (moving between cells), not to the
+// focus chain: a key press of either goes to `keyPress` and counts as handled.
+template <class KeyPress>
+bool takeTabKey(QEvent* event, KeyPress&& keyPress)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return false;
+    keyPress(key);
+    return true;
 }
 
 }  // namespace gridevents

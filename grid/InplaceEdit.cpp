@@ -108,13 +108,8 @@ bool TInplaceEdit::event(QEvent* event)
 {
     return gridevents::guarded(event, [&] {
         // Tab moves between the grid's cells, not to the next control.
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                keyPressEvent(key);
-                return true;
-            }
-        }
+        if (gridevents::takeTabKey(event, [this](QKeyEvent* key) { keyPressEvent(key); }))
+            return true;
         return QLineEdit::event(event);
     });
 }

@@ -835,15 +835,9 @@ void TStringGrid::followEditor()
 bool TStringGrid::event(QEvent* event)
 {
     return gridevents::guarded(event, [&] {
-        // Tab belongs to the grid (moving between cells, appending rows), not
-        // to the focus chain.
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                keyPressEvent(key);
-                return true;
-            }
-        }
+        // Tab belongs to the grid (moving between cells, appending rows).
+        if (gridevents::takeTabKey(event, [this](QKeyEvent* key) { keyPressEvent(key); }))
+            return true;
         return QAbstractScrollArea::event(event);
     });
 }

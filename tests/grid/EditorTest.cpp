@@ -18,17 +18,8 @@
 
 namespace {
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public ShownGrid {
 protected:
-    void SetUp() override
-    {
-        grid.resize(500, 300);
-        grid.show();
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-        grid.setFocus();
-        QTRY_VERIFY(grid.hasFocus());
-    }
     TColumn& column(int i) { return *grid.Columns()->Items(i); }
     // Opens the editor on a cell.
     TFullGridInplaceEdit* edit(int c, int r)
@@ -40,8 +31,6 @@ protected:
         EXPECT_TRUE(grid.EditorMode());
         return editor;
     }
-
-    TFullGrid grid;
 };
 
 TEST_F(EditorTest, ButtonStyleFollowsTheColumn)

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the grid tests: files with exact bytes in a
-// temporary folder.
+// temporary folder, and a grid shown in an active window.
 
 #include <QByteArray>
 #include <QFile>
@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include "grid/FullGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +42,21 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A grid shown in an active window with the focus, for keys and mouse clicks.
+class ShownGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(500, 300);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        QTRY_VERIFY(grid.hasFocus());
+    }
+    QPoint cellCenter(int c, int r) const { return grid.CellRect(c, r).center(); }
+
+    TFullGrid grid;
 };

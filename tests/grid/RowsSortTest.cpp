@@ -43,23 +43,6 @@ TSortOptions options(TSortStyle style, TSortDirection direction, bool caseSensit
     return o;
 }
 
-// A grid shown in an active window, for keys and mouse clicks.
-class ShownGrid : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        grid.resize(500, 300);
-        grid.show();
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-        grid.setFocus();
-        QTRY_VERIFY(grid.hasFocus());
-    }
-    QPoint cellCenter(int c, int r) const { return grid.CellRect(c, r).center(); }
-
-    TFullGrid grid;
-};
-
 TEST(Rows, InsertRowMovesTheRowsBelowDown)
 {
     TFullGrid grid;
