@@ -42,6 +42,28 @@ int EngineWorksheet::UsedRangeRowCount() const
     return cells_.isEmpty() ? 1 : cells_.lastRow() - cells_.firstRow() + 1;
 }
 
+int EngineWorksheet::UsedRangeRow() const
+{
+    openWorkbook();
+    return cells_.isEmpty() ? 1 : cells_.firstRow();
+}
+
+int EngineWorksheet::UsedRangeLastColumn() const
+{
+    openWorkbook();
+    return cells_.isEmpty() ? 1 : cells_.lastColumn();
+}
+
+CellFault EngineWorksheet::CellFaultAt(int row, int column) const
+{
+    openWorkbook();
+    checkCell(row, column);
+    const Cell* cell = cells_.find(row, column);
+    if (cell && cell->kind == CellKind::Error)
+        return CellFault::ErrorValue;
+    return CellFault::None;
+}
+
 QString EngineWorksheet::CellText(int row, int column) const
 {
     openWorkbook();

@@ -20,7 +20,10 @@ public:
 
     QString Name() const override;
     int UsedRangeRowCount() const override;
+    int UsedRangeRow() const override;
+    int UsedRangeLastColumn() const override;
     QString CellText(int row, int column) const override;
+    CellFault CellFaultAt(int row, int column) const override;
     void SetCellText(int row, int column, const QString& text) override;
     void Copy() override;
     void Select() override;

@@ -15,15 +15,32 @@ inline constexpr int xlMaximized = -4137;
 inline constexpr int xlNormal = -4143;
 inline constexpr int xlCSV = 6;
 
+// Why a cell's value cannot be taken as it reads.
+enum class CellFault {
+    None,
+    // A formula stored without its result (workbooks written by scripts):
+    // it reads as empty although it may stand for anything.
+    FormulaWithoutResult,
+    // An error value such as #REF! or #DIV/0!; CellText gives its code.
+    ErrorValue,
+};
+
 class Worksheet {
 public:
     virtual ~Worksheet() = default;
     virtual QString Name() const = 0;
     // UsedRange.Rows.Count: rows from the first to the last used row.
     virtual int UsedRangeRowCount() const = 0;
+    // UsedRange.Row: the first used row; 1 for an empty sheet.
+    virtual int UsedRangeRow() const = 0;
+    // UsedRange.Column + UsedRange.Columns.Count - 1: the last used column;
+    // 1 for an empty sheet.
+    virtual int UsedRangeLastColumn() const = 0;
     // Cells.Item(row, column).Value read as text in the user's regional
     // format; an empty cell gives an empty text.
     virtual QString CellText(int row, int column) const = 0;
+    // Whether the cell's value can be trusted (see CellFault).
+    virtual CellFault CellFaultAt(int row, int column) const = 0;
     // Cells.Item(row, column).Value written with a text; a formula there is replaced.
     virtual void SetCellText(int row, int column, const QString& text) = 0;
     // Copies the sheet alone into a new workbook, which becomes the active workbook.
