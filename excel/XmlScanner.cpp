@@ -44,16 +44,14 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-}  // namespace
+} // namespace
 
 XmlScanner::XmlScanner(QIODevice& device, QString part) : device_(device), part_(std::move(part)) {}
 
-void XmlScanner::fail(const QString& what) const
+void XmlScanner::fail(std::size_t at, const QString& what) const
 {
-    throw damaged(QStringLiteral("Der Teil \"%1\" enthält fehlerhaftes XML (Byte %2: %3).")
-                      .arg(part_)
-                      .arg(consumed_ + qint64(pos_))
-                      .arg(what));
+    throw damaged(
+        QStringLiteral("Der Teil \"%1\" enthält fehlerhaftes XML (Byte %2: %3).").arg(part_).arg(consumed_ + qint64(at)).arg(what));
 }
 
 bool XmlScanner::fill()
@@ -67,7 +65,7 @@ bool XmlScanner::fill()
     if (n < 0) {
         if (const auto* part = dynamic_cast<const ZipPartDevice*>(&device_); part && part->failure())
             throw *part->failure();
-        fail(QStringLiteral("Lesefehler: %1").arg(device_.errorString()));
+        fail(old, QStringLiteral("Lesefehler: %1").arg(device_.errorString()));
     }
     if (n == 0)
         atEnd_ = true;
@@ -79,7 +77,7 @@ char XmlScanner::at(std::size_t i)
 {
     while (i >= buffer_.size()) {
         if (i - pos_ > kMaxToken)
-            fail(QStringLiteral("zu langes Element"));
+            fail(pos_, QStringLiteral("zu langes Element"));
         if (!fill())
             return '\0';
     }
@@ -93,11 +91,11 @@ std::size_t XmlScanner::find(std::size_t from, std::string_view sequence)
         if (hit != std::string_view::npos)
             return hit;
         if (buffer_.size() - pos_ > kMaxToken)
-            fail(QStringLiteral("zu langes Element"));
+            fail(pos_, QStringLiteral("zu langes Element"));
         if (buffer_.size() >= sequence.size())
             from = std::max(from, buffer_.size() - sequence.size() + 1);
         if (!fill())
-            fail(QStringLiteral("unerwartetes Ende"));
+            fail(buffer_.size(), QStringLiteral("unerwartetes Ende"));
     }
 }
 
@@ -130,7 +128,7 @@ XmlScanner::Span XmlScanner::decode(std::size_t begin, std::size_t end, bool nor
         }
         const std::size_t semicolon = std::string_view(buffer_).substr(0, end).find(';', i);
         if (semicolon == std::string_view::npos || semicolon - i > 12)
-            fail(QStringLiteral("unvollständiger Verweis"));
+            fail(i, QStringLiteral("unvollständiger Verweis"));
         const std::string_view entity = std::string_view(buffer_).substr(i + 1, semicolon - i - 1);
         if (entity == "amp") {
             scratch_ += '&';
@@ -147,7 +145,7 @@ XmlScanner::Span XmlScanner::decode(std::size_t begin, std::size_t end, bool nor
             char32_t code = 0;
             const std::string_view digits = entity.substr(hex ? 2 : 1);
             if (digits.empty())
-                fail(QStringLiteral("leerer Zeichenverweis"));
+                fail(i, QStringLiteral("leerer Zeichenverweis"));
             for (const char d : digits) {
                 int v = -1;
                 if (d >= '0' && d <= '9')
@@ -157,16 +155,16 @@ XmlScanner::Span XmlScanner::decode(std::size_t begin, std::size_t end, bool nor
                 else if (hex && d >= 'A' && d <= 'F')
                     v = d - 'A' + 10;
                 if (v < 0)
-                    fail(QStringLiteral("ungültiger Zeichenverweis"));
+                    fail(i, QStringLiteral("ungültiger Zeichenverweis"));
                 code = code * (hex ? 16 : 10) + char32_t(v);
                 if (code > 0x10FFFF)
-                    fail(QStringLiteral("ungültiger Zeichenverweis"));
+                    fail(i, QStringLiteral("ungültiger Zeichenverweis"));
             }
             if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
-                fail(QStringLiteral("ungültiger Zeichenverweis"));
+                fail(i, QStringLiteral("ungültiger Zeichenverweis"));
             appendUtf8(scratch_, code);
         } else {
-            fail(QStringLiteral("unbekannte Entität &%1;").arg(QString::fromUtf8(entity.data(), qsizetype(entity.size()))));
+            fail(i, QStringLiteral("unbekannte Entität &%1;").arg(QString::fromUtf8(entity.data(), qsizetype(entity.size()))));
         }
         i = semicolon;
     }
@@ -192,16 +190,16 @@ XmlScanner::Token XmlScanner::next()
         if (at(0) == '\xEF' && at(1) == '\xBB' && at(2) == '\xBF')
             pos_ = 3;
         else if ((at(0) == '\xFF' && at(1) == '\xFE') || (at(0) == '\xFE' && at(1) == '\xFF'))
-            fail(QStringLiteral("UTF-16 wird nicht unterstützt"));
+            fail(0, QStringLiteral("UTF-16 wird nicht unterstützt"));
     }
     for (;;) {
         if (pos_ >= buffer_.size() && !at(pos_)) {
             if (!open_.empty())
-                fail(QStringLiteral("das Element <%1> endet nicht").arg(QString::fromStdString(open_.back())));
+                fail(buffer_.size(), QStringLiteral("das Element <%1> endet nicht").arg(QString::fromStdString(open_.back())));
             return Token::EndOfDocument;
         }
         const Token token = buffer_[pos_] == '<' ? scanTag() : scanText();
-        if (token != Token::EndOfDocument)  // EndOfDocument here means "skipped, go on"
+        if (token != Token::EndOfDocument) // EndOfDocument here means "skipped, go on"
             return token;
     }
 }
@@ -217,14 +215,14 @@ XmlScanner::Token XmlScanner::scanText()
         }
         i = buffer_.size();
         if (i - pos_ > kMaxToken)
-            fail(QStringLiteral("zu langer Text"));
+            fail(pos_, QStringLiteral("zu langer Text"));
         if (!fill())
             break;
     }
     if (open_.empty()) {
         for (std::size_t k = pos_; k < i; ++k)
             if (!isSpace(buffer_[k]))
-                fail(QStringLiteral("Text außerhalb des Dokumentelements"));
+                fail(k, QStringLiteral("Text außerhalb des Dokumentelements"));
         pos_ = i;
         return Token::EndOfDocument;
     }
@@ -248,9 +246,9 @@ XmlScanner::Token XmlScanner::scanTag()
         static constexpr std::string_view cdata = "<![CDATA[";
         for (std::size_t k = 0; k < cdata.size(); ++k)
             if (at(pos_ + k) != cdata[k])
-                fail(QStringLiteral("Dokumenttyp-Deklarationen werden nicht unterstützt"));
+                fail(pos_, QStringLiteral("Dokumenttyp-Deklarationen werden nicht unterstützt"));
         if (open_.empty())
-            fail(QStringLiteral("CDATA außerhalb des Dokumentelements"));
+            fail(pos_, QStringLiteral("CDATA außerhalb des Dokumentelements"));
         const std::size_t end = find(pos_ + cdata.size(), "]]>");
         text_ = {pos_ + cdata.size(), end - pos_ - cdata.size(), false};
         pos_ = end + 3;
@@ -272,15 +270,15 @@ XmlScanner::Token XmlScanner::scanTag()
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '<') {
-                fail(QStringLiteral("'<' in einem Tag"));
+                fail(end, QStringLiteral("'<' in einem Tag"));
             }
         }
         if (end < size)
             break;
         if (end - pos_ > kMaxToken)
-            fail(QStringLiteral("zu langes Element"));
+            fail(pos_, QStringLiteral("zu langes Element"));
         if (!fill())
-            fail(QStringLiteral("unerwartetes Ende in einem Tag"));
+            fail(buffer_.size(), QStringLiteral("unerwartetes Ende in einem Tag"));
     }
     const std::string_view tag = std::string_view(buffer_).substr(pos_ + 1, end - pos_ - 1);
 
@@ -290,7 +288,7 @@ XmlScanner::Token XmlScanner::scanTag()
             ++n;
         const std::string_view qualified = tag.substr(1, n - 1);
         if (open_.empty() || open_.back() != qualified)
-            fail(QStringLiteral("unerwartetes Endtag </%1>").arg(QString::fromUtf8(qualified.data(), qsizetype(qualified.size()))));
+            fail(pos_, QStringLiteral("unerwartetes Endtag </%1>").arg(QString::fromUtf8(qualified.data(), qsizetype(qualified.size()))));
         open_.pop_back();
         const std::string_view local = localPart(qualified);
         name_ = {pos_ + 1 + n - local.size(), local.size(), false};
@@ -302,10 +300,11 @@ XmlScanner::Token XmlScanner::scanTag()
     while (n < tag.size() && !isSpace(tag[n]) && tag[n] != '/')
         ++n;
     if (n == 0)
-        fail(QStringLiteral("Tag ohne Namen"));
+        fail(pos_ + 1, QStringLiteral("Tag ohne Namen"));
     const std::string_view qualified = tag.substr(0, n);
     const std::string_view local = localPart(qualified);
     name_ = {pos_ + 1 + n - local.size(), local.size(), false};
+    const std::size_t base = pos_ + 1; // buffer index of tag[0]
     bool selfClosing = false;
     while (n < tag.size()) {
         if (isSpace(tag[n])) {
@@ -314,7 +313,7 @@ XmlScanner::Token XmlScanner::scanTag()
         }
         if (tag[n] == '/') {
             if (n + 1 != tag.size())
-                fail(QStringLiteral("'/' mitten in einem Tag"));
+                fail(base + n, QStringLiteral("'/' mitten in einem Tag"));
             selfClosing = true;
             break;
         }
@@ -325,26 +324,24 @@ XmlScanner::Token XmlScanner::scanTag()
         while (n < tag.size() && isSpace(tag[n]))
             ++n;
         if (n >= tag.size() || tag[n] != '=' || nameEnd == nameBegin)
-            fail(QStringLiteral("Attribut ohne Wert"));
+            fail(base + nameBegin, QStringLiteral("Attribut ohne Wert"));
         ++n;
         while (n < tag.size() && isSpace(tag[n]))
             ++n;
         if (n >= tag.size() || (tag[n] != '"' && tag[n] != '\''))
-            fail(QStringLiteral("Attributwert ohne Anführungszeichen"));
+            fail(base + n, QStringLiteral("Attributwert ohne Anführungszeichen"));
         const char quote = tag[n];
         const std::size_t valueBegin = n + 1;
         const std::size_t valueEnd = tag.find(quote, valueBegin);
         if (valueEnd == std::string_view::npos)
-            fail(QStringLiteral("Attributwert ohne Ende"));
-        const std::size_t base = pos_ + 1;
-        attributes_.push_back({{base + nameBegin, nameEnd - nameBegin, false},
-                               decode(base + valueBegin, base + valueEnd, false)});
+            fail(base + n, QStringLiteral("Attributwert ohne Ende"));
+        attributes_.push_back({{base + nameBegin, nameEnd - nameBegin, false}, decode(base + valueBegin, base + valueEnd, false)});
         n = valueEnd + 1;
     }
     if (selfClosing)
         pendingEnd_ = true;
     else if (open_.size() >= kMaxDepth)
-        fail(QStringLiteral("zu tief geschachtelte Elemente"));
+        fail(pos_, QStringLiteral("zu tief geschachtelte Elemente"));
     else
         open_.emplace_back(qualified);
     pos_ = end + 1;
@@ -381,10 +378,16 @@ void XmlScanner::skipElement()
 {
     for (int depth = 1; depth > 0;) {
         switch (next()) {
-        case Token::StartElement: ++depth; break;
-        case Token::EndElement: --depth; break;
-        case Token::Text: break;
-        case Token::EndOfDocument: fail(QStringLiteral("unerwartetes Ende"));
+        case Token::StartElement:
+            ++depth;
+            break;
+        case Token::EndElement:
+            --depth;
+            break;
+        case Token::Text:
+            break;
+        case Token::EndOfDocument:
+            fail(pos_, QStringLiteral("unerwartetes Ende"));
         }
     }
 }
@@ -394,16 +397,21 @@ std::string XmlScanner::elementText()
     std::string text;
     for (int depth = 1; depth > 0;) {
         switch (next()) {
-        case Token::StartElement: ++depth; break;
-        case Token::EndElement: --depth; break;
+        case Token::StartElement:
+            ++depth;
+            break;
+        case Token::EndElement:
+            --depth;
+            break;
         case Token::Text:
             if (depth == 1)
                 text += this->text();
             break;
-        case Token::EndOfDocument: fail(QStringLiteral("unerwartetes Ende"));
+        case Token::EndOfDocument:
+            fail(pos_, QStringLiteral("unerwartetes Ende"));
         }
     }
     return text;
 }
 
-}  // namespace excel
+} // namespace excel

@@ -46,14 +46,18 @@ private:
     struct Span {
         std::size_t begin = 0;
         std::size_t size = 0;
-        bool scratch = false;  // in scratch_, not in buffer_
+        bool scratch = false; // in scratch_, not in buffer_
     };
     struct Attribute {
         Span name;
         Span value;
     };
 
-    [[noreturn]] void fail(const QString& what) const;
+    // Fails naming the offset in the part of the byte at buffer index
+    // `at`: where the fault is (the '&' of a bad reference, the quote-less
+    // value, the stray '<'), the start of the tag or text that is too long
+    // or out of place, or the end of the data when it ends too early.
+    [[noreturn]] void fail(std::size_t at, const QString& what) const;
     bool fill();
     char at(std::size_t i);
     std::size_t find(std::size_t from, std::string_view sequence);
@@ -66,15 +70,15 @@ private:
     QString part_;
     std::string buffer_;
     std::size_t pos_ = 0;
-    long long consumed_ = 0;  // bytes dropped from the front of buffer_
+    long long consumed_ = 0; // bytes dropped from the front of buffer_
     bool atEnd_ = false;
     bool started_ = false;
     std::string scratch_;
     Span name_;
     Span text_;
     std::vector<Attribute> attributes_;
-    std::vector<std::string> open_;  // names of the open elements
-    bool pendingEnd_ = false;        // a self-closing tag owes its end token
+    std::vector<std::string> open_; // names of the open elements
+    bool pendingEnd_ = false;       // a self-closing tag owes its end token
 };
 
-}  // namespace excel
+} // namespace excel
