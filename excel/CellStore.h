@@ -20,23 +20,26 @@ inline constexpr int kMaxColumns = 16384;
 
 enum class CellKind : std::uint8_t {
     Empty,
-    Text,     // `text` indexes the string pool
+    Text, // `text` indexes the string pool
     Number,
-    Boolean,  // `number` is 0 or 1
-    Date,     // `number` is a serial day in the sheet's date system
-    Time,     // as Date, shown as a time of day only
-    Error,    // `text` indexes the string pool ("#DIV/0!")
+    Boolean, // `number` is 0 or 1
+    Date,    // `number` is a serial day in the sheet's date system
+    Time,    // as Date, shown as a time of day only
+    Error,   // `text` indexes the string pool ("#DIV/0!")
+    // A formula saved without its result, as scripts write them: the
+    // cell is used and reads as empty, but its value is unknown.
+    FormulaWithoutResult,
 };
 
 struct Cell {
     double number = 0;
     std::uint32_t text = 0;
-    std::uint16_t column = 0;  // 1 .. kMaxColumns
+    std::uint16_t column = 0; // 1 .. kMaxColumns
     CellKind kind = CellKind::Empty;
 };
 
 struct Row {
-    int number = 0;  // 1 .. kMaxRows
+    int number = 0; // 1 .. kMaxRows
     std::vector<Cell> cells;
 };
 
@@ -82,4 +85,4 @@ private:
     QSharedDataPointer<Data> d;
 };
 
-}  // namespace excel
+} // namespace excel

@@ -7,10 +7,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <string_view>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace excel {
 
@@ -43,7 +43,7 @@ QString formatNumber(double value, QChar decimalSeparator)
     *sciEnd = '\0';
     const std::string_view shortest(sci, std::size_t(sciEnd - sci));
     const std::size_t e = shortest.find('e');
-    if (ec != std::errc() || e == std::string_view::npos || e > 16) {  // more than 15 digits
+    if (ec != std::errc() || e == std::string_view::npos || e > 16) { // more than 15 digits
         std::snprintf(sci, sizeof sci, "%.14e", magnitude);
         sciEnd = sci + std::strlen(sci);
     }
@@ -77,7 +77,7 @@ QString formatNumber(double value, QChar decimalSeparator)
         for (int i = 0; i < n; ++i)
             out[o++] = digits[i];
     } else {
-        const int whole = exponent + 1;  // digits before the separator
+        const int whole = exponent + 1; // digits before the separator
         for (int i = 0; i < std::max(n, whole); ++i) {
             if (i == whole)
                 out[o++] = '.';
@@ -92,7 +92,7 @@ QString formatNumber(double value, QChar decimalSeparator)
 
 namespace {
 
-constexpr double kLastSerial = 2958465;  // 9999-12-31 in the 1900 system
+constexpr double kLastSerial = 2958465; // 9999-12-31 in the 1900 system
 
 // Day, month and year in a QDate-style format, for the days QDate cannot
 // hold (1900-01-00 and 1900-02-29 of the 1900 system). Names of days and
@@ -124,7 +124,7 @@ QString formatParts(int year, int month, int day, const QString& format)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> formatSerialDate(double serial, bool date1904, const QString& format)
 {
@@ -158,6 +158,7 @@ QString cellText(const CellStore& store, const Cell* cell, const TextStyle& styl
         return {};
     switch (cell->kind) {
     case CellKind::Empty:
+    case CellKind::FormulaWithoutResult:
         return {};
     case CellKind::Text:
     case CellKind::Error:
@@ -178,4 +179,4 @@ QString cellText(const CellStore& store, const Cell* cell, const TextStyle& styl
     return {};
 }
 
-}  // namespace excel
+} // namespace excel

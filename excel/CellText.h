@@ -40,11 +40,11 @@ std::optional<QString> formatSerialDate(double serial, bool date1904, const QStr
 // The time-of-day part of a serial day in `format`.
 QString formatSerialTime(double serial, const QString& format);
 
-// The text of a cell of `store`; nullptr (an empty cell) gives "". Texts
-// and errors as stored; numbers by formatNumber; booleans as `trueText` or
+// The text of a cell of `store`; nullptr (an empty cell) and a formula
+// without a stored result give "". Texts and errors as stored; numbers by formatNumber; booleans as `trueText` or
 // `falseText`; cells with a date format as the date alone (a time of day
 // beside it is dropped), cells with a time-only format as the time in
 // `timeFormat`. A date format on a serial outside the calendar shows the number.
 QString cellText(const CellStore& store, const Cell* cell, const TextStyle& style);
 
-}  // namespace excel
+} // namespace excel

@@ -59,9 +59,16 @@ CellFault EngineWorksheet::CellFaultAt(int row, int column) const
     openWorkbook();
     checkCell(row, column);
     const Cell* cell = cells_.find(row, column);
-    if (cell && cell->kind == CellKind::Error)
+    if (!cell)
+        return CellFault::None;
+    switch (cell->kind) {
+    case CellKind::Error:
         return CellFault::ErrorValue;
-    return CellFault::None;
+    case CellKind::FormulaWithoutResult:
+        return CellFault::FormulaWithoutResult;
+    default:
+        return CellFault::None;
+    }
 }
 
 QString EngineWorksheet::CellText(int row, int column) const
@@ -94,7 +101,7 @@ void EngineWorksheet::Copy()
 {
     const auto workbook = openWorkbook();
     std::vector<LoadedSheet> sheets;
-    sheets.push_back({name_, cells_});  // shares the cells until one side changes
+    sheets.push_back({name_, cells_}); // shares the cells until one side changes
     workbook->application().addNewWorkbook(std::move(sheets));
 }
 
@@ -112,4 +119,4 @@ void EngineWorksheet::SelectCell(int row, int column)
     workbook->application().notifyView();
 }
 
-}  // namespace excel
+} // namespace excel

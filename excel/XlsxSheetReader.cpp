@@ -61,7 +61,7 @@ bool parseIsoDate(const QString& text, bool date1904, double* serial)
     const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     double days = double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
     if (!date1904 && days < 61)
-        days -= 1;  // before the fictitious 1900-02-29
+        days -= 1; // before the fictitious 1900-02-29
     *serial = days;
     return days >= 0;
 }
@@ -112,7 +112,7 @@ public:
             if (token == XmlScanner::Token::EndOfDocument)
                 break;
             if (token == XmlScanner::Token::EndElement && scanner_.name() == "sheetData")
-                break;  // nothing after the cells matters here
+                break; // nothing after the cells matters here
             if (token != XmlScanner::Token::StartElement)
                 continue;
             const std::string_view name = scanner_.name();
@@ -127,10 +127,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString& what) const
-    {
-        throw damaged(QStringLiteral("%1 (Blatt \"%2\").").arg(what, sheetName_));
-    }
+    [[noreturn]] void fail(const QString& what) const { throw damaged(QStringLiteral("%1 (Blatt \"%2\").").arg(what, sheetName_)); }
 
     void startRow()
     {
@@ -171,6 +168,7 @@ private:
         std::string value;
         QString inlineText;
         bool hasValue = false;
+        bool hasFormula = false;
         for (int depth = 1; depth > 0;) {
             switch (scanner_.next()) {
             case XmlScanner::Token::StartElement:
@@ -180,8 +178,11 @@ private:
                 } else if (depth == 1 && scanner_.name() == "is") {
                     inlineText = readStringItem(scanner_);
                     hasValue = true;
+                } else if (depth == 1 && scanner_.name() == "f") {
+                    hasFormula = true;
+                    scanner_.skipElement();
                 } else {
-                    scanner_.skipElement();  // the formula and anything else
+                    scanner_.skipElement(); // anything else
                 }
                 break;
             case XmlScanner::Token::EndElement:
@@ -192,8 +193,28 @@ private:
                 break;
             }
         }
-        if (hasValue)
+        if (hasFormula && !hasResult(type, hasValue, value))
+            storeFormulaWithoutResult(row);
+        else if (hasValue)
             store(row, type, style, value, inlineText);
+    }
+
+    // Whether a formula cell holds its result. Scripts write formulas with
+    // no <v>, or an empty one; an empty <v> of a text result ("str") is the
+    // empty text a formula such as ="" gives.
+    static bool hasResult(CellType type, bool hasValue, const std::string& value)
+    {
+        if (!hasValue)
+            return false;
+        return type == CellType::FormulaString || type == CellType::InlineString || !trimmed(value).empty();
+    }
+
+    void storeFormulaWithoutResult(int row)
+    {
+        Cell cell;
+        cell.column = std::uint16_t(column_);
+        cell.kind = CellKind::FormulaWithoutResult;
+        put(row, cell);
     }
 
     void store(int row, CellType type, long long style, const std::string& value, const QString& inlineText)
@@ -231,8 +252,7 @@ private:
             if (trimmed(value).empty())
                 return;
             if (!parseIsoDate(fromUtf8(trimmed(value)), context_.date1904, &cell.number))
-                fail(QStringLiteral("Ungültiges Datum \"%1\" in Zelle %2")
-                         .arg(fromUtf8(trimmed(value)).left(40), cellName(column_, row)));
+                fail(QStringLiteral("Ungültiges Datum \"%1\" in Zelle %2").arg(fromUtf8(trimmed(value)).left(40), cellName(column_, row)));
             cell.kind = formatKind(style) == NumberFormatKind::Time ? CellKind::Time : CellKind::Date;
             break;
         case CellType::Number:
@@ -241,14 +261,25 @@ private:
             if (!parseNumber(value, &cell.number))
                 fail(QStringLiteral("Ungültige Zahl \"%1\" in Zelle %2").arg(fromUtf8(value).left(40), cellName(column_, row)));
             switch (formatKind(style)) {
-            case NumberFormatKind::Number: cell.kind = CellKind::Number; break;
-            case NumberFormatKind::Date: cell.kind = CellKind::Date; break;
-            case NumberFormatKind::Time: cell.kind = CellKind::Time; break;
+            case NumberFormatKind::Number:
+                cell.kind = CellKind::Number;
+                break;
+            case NumberFormatKind::Date:
+                cell.kind = CellKind::Date;
+                break;
+            case NumberFormatKind::Time:
+                cell.kind = CellKind::Time;
+                break;
             }
             break;
         case CellType::Unknown:
             return;
         }
+        put(row, cell);
+    }
+
+    void put(int row, const Cell& cell)
+    {
         if (context_.cellBudget && --*context_.cellBudget < 0)
             throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Zellen."));
         cells_.put(row, cell);
@@ -269,7 +300,7 @@ private:
     int column_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 bool parseCellReference(std::string_view ref, int* column, int* row)
 {
@@ -299,12 +330,11 @@ bool parseCellReference(std::string_view ref, int* column, int* row)
     return true;
 }
 
-CellStore readWorksheet(const ZipArchive& zip, const QString& part, const QString& sheetName,
-                        const SheetContext& context)
+CellStore readWorksheet(const ZipArchive& zip, const QString& part, const QString& sheetName, const SheetContext& context)
 {
     auto device = zip.open(part, kMaxSheetBytes);
     XmlScanner scanner(*device, part);
     return SheetParser(scanner, sheetName, context).run();
 }
 
-}  // namespace excel
+} // namespace excel

@@ -4,6 +4,9 @@
 #include "EngineFixture.h"
 #include "TestFiles.h"
 
+#include "excel/CsvExport.h"
+#include "excel/EngineWorksheet.h"
+
 #include "platform/Regional.h"
 
 #include <QDate>
@@ -54,10 +57,11 @@ TEST_F(XlsxReader, ReadsWhatLibxlsxwriterWrites)
     lxw_datetime day = {2023, 3, 15, 0, 0, 0};
     worksheet_write_datetime(ws, 3, 0, &day, dmy);
     worksheet_write_datetime(ws, 3, 1, &day, builtinDate);
-    worksheet_write_number(ws, 3, 2, 45000, nullptr);  // a serial without a date format stays a number
+    worksheet_write_number(ws, 3, 2, 45000, nullptr); // a serial without a date format stays a number
     worksheet_write_formula_num(ws, 4, 0, "=1+2", nullptr, 3);
     worksheet_write_formula_str(ws, 4, 1, "=\"A\"&\"B\"", nullptr, "AB");
-    worksheet_write_string(ws, 5, 0, "Position-Nr.", nullptr);  // the same shared string again
+    worksheet_write_formula_str(ws, 4, 2, "=\"\"", nullptr, ""); // an empty text is a result
+    worksheet_write_string(ws, 5, 0, "Position-Nr.", nullptr);   // the same shared string again
     worksheet_write_string(ws, 6, 3, "letzte", nullptr);
     worksheet_activate(ws);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
@@ -89,23 +93,27 @@ TEST_F(XlsxReader, ReadsWhatLibxlsxwriterWrites)
     for (const auto& c : cases)
         EXPECT_EQ(sheet->CellText(c.row, c.column), c.text) << "row " << c.row << " column " << c.column;
     EXPECT_EQ(sheet->UsedRangeRowCount(), 7);
+    // Formulas written with their results are not faulty, the empty text included.
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_EQ(sheet->CellFaultAt(5, column), CellFault::None) << column;
+    EXPECT_EQ(sheet->CellText(5, 3), QString());
 }
 
 TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
 {
     XlsxPackage package;
     package.sharedStrings = "<si><r><t>fett</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> und normal</t></r>"
-                         "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></si>"
-                         "<si><t>Zeile 1_x000D_\nZeile 2</t></si>";
-    package.sheets.push_back(
-        {"Blatt",
-         "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>inline</t></is>") +
-             cell("B1", " t=\"inlineStr\"", "<is><r><t>ge</t></r><r><t>teilt</t></r></is>") +
-             cell("C1", " t=\"s\"", "<v>0</v>") + cell("D1", " t=\"s\"", "<v>1</v>") + "</row>"
-             // No r on the cells: they follow one another from column A.
-             "<row r=\"3\"><c><v>1</v></c><c t=\"inlineStr\"><is><t>zwei</t></is></c><c><v>3</v></c></row>"
-             // No r on the row either: the row after the last one.
-             "<row><c><v>4</v></c>" + cell("C4", "", "<v>5</v>") + "<c><v>6</v></c></row>"});
+                            "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></si>"
+                            "<si><t>Zeile 1_x000D_\nZeile 2</t></si>";
+    package.sheets.push_back({"Blatt", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", "<is><t>inline</t></is>") +
+                                           cell("B1", " t=\"inlineStr\"", "<is><r><t>ge</t></r><r><t>teilt</t></r></is>") +
+                                           cell("C1", " t=\"s\"", "<v>0</v>") + cell("D1", " t=\"s\"", "<v>1</v>") +
+                                           "</row>"
+                                           // No r on the cells: they follow one another from column A.
+                                           "<row r=\"3\"><c><v>1</v></c><c t=\"inlineStr\"><is><t>zwei</t></is></c><c><v>3</v></c></row>"
+                                           // No r on the row either: the row after the last one.
+                                           "<row><c><v>4</v></c>" +
+                                           cell("C4", "", "<v>5</v>") + "<c><v>6</v></c></row>"});
     auto sheet = openActive(writeXlsx(path(QStringLiteral("inline.xlsx")), package));
 
     EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("inline"));
@@ -122,23 +130,64 @@ TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
     EXPECT_EQ(sheet->UsedRangeRowCount(), 4);
 }
 
-TEST_F(XlsxReader, FormulaResultsOfEveryType)
+// Formula results of every type, and the formulas whose value cannot be
+// trusted: saved without a result (no <v>, or an empty one) or an error.
+TEST_F(XlsxReader, FormulaResultsAndFaultyCells)
 {
+    const struct {
+        const char* ref;
+        std::string attrs, inner;
+        QString text;
+        CellFault fault;
+    } cases[] = {
+        {"A2", "", "<f>1/4</f><v>0.25</v>", QStringLiteral("0,25"), CellFault::None},
+        {"B2", " t=\"str\"", "<f>\"a\"&amp;\"b\"</f><v>ab</v>", QStringLiteral("ab"), CellFault::None},
+        {"C2", " t=\"b\"", "<f>1=1</f><v>1</v>", QStringLiteral("WAHR"), CellFault::None},
+        {"D2", " t=\"e\"", "<f>1/0</f><v>#DIV/0!</v>", QStringLiteral("#DIV/0!"), CellFault::ErrorValue},
+        {"E2", " t=\"e\"", "<v>#REF!</v>", QStringLiteral("#REF!"), CellFault::ErrorValue},
+        {"F2", "", "<f>A2*2</f>", QString(), CellFault::FormulaWithoutResult},
+        {"G2", "", "<f>A2*2</f><v/>", QString(), CellFault::FormulaWithoutResult},
+        {"H2", " t=\"n\"", "<f>A2*2</f><v> </v>", QString(), CellFault::FormulaWithoutResult},
+        {"I2", " t=\"str\"", "<f>B2</f>", QString(), CellFault::FormulaWithoutResult},
+        {"J2", "", "<f t=\"shared\" si=\"0\"/>", QString(), CellFault::FormulaWithoutResult},
+        {"K2", " t=\"str\"", "<f>\"\"</f><v></v>", QString(), CellFault::None}, // ="" gives the empty text
+        {"L2", "", "<v/>", QString(), CellFault::None},                         // no formula: an empty cell
+    };
+    std::string row;
+    for (const auto& c : cases)
+        row += cell(c.ref, c.attrs, c.inner);
     XlsxPackage package;
-    package.sheets.push_back(
-        {"Formeln", "<row r=\"2\">" + cell("A2", "", "<f>1/4</f><v>0.25</v>") +
-                        cell("B2", " t=\"str\"", "<f>\"a\"&amp;\"b\"</f><v>ab</v>") +
-                        cell("C2", " t=\"b\"", "<f>1=1</f><v>1</v>") +
-                        cell("D2", " t=\"e\"", "<f>1/0</f><v>#DIV/0!</v>") +
-                        cell("E2", "", "<f>A2*2</f>") +  // never calculated: no result
-                        "</row>"});
+    // A formula without result alone in the last row, beyond every other column.
+    package.sheets.push_back({"Formeln", "<row r=\"2\">" + row + "</row><row r=\"9\">" + cell("N9", "", "<f>SUMME(A2:A3)</f>") + "</row>"});
     auto sheet = openActive(writeXlsx(path(QStringLiteral("formeln.xlsx")), package));
-    EXPECT_EQ(sheet->CellText(2, 1), QStringLiteral("0,25"));
-    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("ab"));
-    EXPECT_EQ(sheet->CellText(2, 3), QStringLiteral("WAHR"));
-    EXPECT_EQ(sheet->CellText(2, 4), QStringLiteral("#DIV/0!"));
-    EXPECT_EQ(sheet->CellText(2, 5), QString());
-    // Rows 2 to 2: the first used row is not row 1.
+    for (int column = 1; column <= int(std::size(cases)); ++column) {
+        const auto& c = cases[column - 1];
+        EXPECT_EQ(sheet->CellText(2, column), c.text) << c.ref;
+        EXPECT_EQ(sheet->CellFaultAt(2, column), c.fault) << c.ref;
+    }
+    EXPECT_EQ(sheet->CellFaultAt(9, 14), CellFault::FormulaWithoutResult);
+    EXPECT_EQ(sheet->CellFaultAt(3, 1), CellFault::None);
+    // Such a cell is used: rows 2 to 9, columns up to N.
+    EXPECT_EQ(sheet->UsedRangeRow(), 2);
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 8);
+    EXPECT_EQ(sheet->UsedRangeLastColumn(), 14);
+
+    // The export writes both as they read: the error's code, an empty field.
+    const auto* engineSheet = dynamic_cast<const EngineWorksheet*>(sheet.get());
+    ASSERT_NE(engineSheet, nullptr);
+    const QList<QByteArray> lines = writeCsv(engineSheet->cells(), u';', TextStyle::regional()).split('\n');
+    ASSERT_EQ(lines.size(), 10); // nine lines and the empty rest after the last
+    EXPECT_EQ(lines[1], "0,25;ab;WAHR;#DIV/0!;#REF!;;;;;;;;;\r");
+    EXPECT_EQ(lines[8], ";;;;;;;;;;;;;\r");
+
+    // A cell written with a text is that text, without a fault.
+    sheet->SetCellText(2, 4, QStringLiteral("0"));
+    sheet->SetCellText(2, 6, QStringLiteral("12"));
+    sheet->SetCellText(9, 14, QString());
+    EXPECT_EQ(sheet->CellFaultAt(2, 4), CellFault::None);
+    EXPECT_EQ(sheet->CellFaultAt(2, 6), CellFault::None);
+    EXPECT_EQ(sheet->CellText(2, 6), QStringLiteral("12"));
+    EXPECT_EQ(sheet->CellFaultAt(9, 14), CellFault::None);
     EXPECT_EQ(sheet->UsedRangeRowCount(), 1);
 }
 
@@ -147,20 +196,19 @@ TEST_F(XlsxReader, DatesInThe1904SystemAndByStyle)
     XlsxPackage package;
     package.workbookHead = "<workbookPr date1904=\"1\"/>";
     package.styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
-                  "<numFmt numFmtId=\"165\" formatCode=\"0.00&quot;d&quot;\"/></numFmts>"
-                  "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
-                  "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
-                  "<xf numFmtId=\"14\"/></cellXfs>";
-    package.sheets.push_back({"Daten", "<row r=\"3\">" + cell("A3", " s=\"1\"", "<v>43538</v>") +
-                                        cell("B3", " s=\"2\"", "<v>43538</v>") +
-                                        cell("C3", " s=\"3\"", "<v>0</v>") + cell("D3", " s=\"0\"", "<v>43538</v>") +
-                                        cell("E3", " s=\"99\"", "<v>7</v>") + "</row>"});
+                     "<numFmt numFmtId=\"165\" formatCode=\"0.00&quot;d&quot;\"/></numFmts>"
+                     "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+                     "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+                     "<xf numFmtId=\"14\"/></cellXfs>";
+    package.sheets.push_back({"Daten", "<row r=\"3\">" + cell("A3", " s=\"1\"", "<v>43538</v>") + cell("B3", " s=\"2\"", "<v>43538</v>") +
+                                           cell("C3", " s=\"3\"", "<v>0</v>") + cell("D3", " s=\"0\"", "<v>43538</v>") +
+                                           cell("E3", " s=\"99\"", "<v>7</v>") + "</row>"});
     auto sheet = openActive(writeXlsx(path(QStringLiteral("1904.xlsx")), package));
     EXPECT_EQ(sheet->CellText(3, 1), regionalDate(2023, 3, 15));
-    EXPECT_EQ(sheet->CellText(3, 2), QStringLiteral("43538"));  // quoted "d" is no day
+    EXPECT_EQ(sheet->CellText(3, 2), QStringLiteral("43538")); // quoted "d" is no day
     EXPECT_EQ(sheet->CellText(3, 3), regionalDate(1904, 1, 1));
     EXPECT_EQ(sheet->CellText(3, 4), QStringLiteral("43538"));
-    EXPECT_EQ(sheet->CellText(3, 5), QStringLiteral("7"));  // an unknown style is a plain number
+    EXPECT_EQ(sheet->CellText(3, 5), QStringLiteral("7")); // an unknown style is a plain number
 }
 
 TEST_F(XlsxReader, AbsoluteTargetsAndTheSavedActiveSheet)
@@ -187,8 +235,7 @@ TEST_F(XlsxReader, ALargeSheetKeepsEveryRow)
 {
     std::string rows;
     for (int r = 1; r <= 3000; ++r)
-        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
-                ".5</v></c></row>";
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) + ".5</v></c></row>";
     XlsxPackage package;
     package.sheets.push_back({"Lang", rows});
     auto sheet = openActive(writeXlsx(path(QStringLiteral("lang.xlsx")), package));
@@ -198,5 +245,5 @@ TEST_F(XlsxReader, ALargeSheetKeepsEveryRow)
     EXPECT_EQ(sheet->CellText(3000, 1), QStringLiteral("3000,5"));
 }
 
-}  // namespace
-}  // namespace excel::test
+} // namespace
+} // namespace excel::test
