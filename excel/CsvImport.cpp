@@ -1,8 +1,7 @@
 #include "excel/CsvImport.h"
 
+#include "excel/CsvDecoding.h"
 #include "excel/LoadFailure.h"
-
-#include "platform/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,19 +74,16 @@ LoadedWorkbook readCsv(const QString& path, QChar separator)
     if (!file.open(QIODevice::ReadOnly))
         throw LoadFailure(LoadFailure::Reason::Unreadable, file.errorString());
     if (file.size() > kMaxCsvBytes)
-        throw LoadFailure(LoadFailure::Reason::TooLarge,
-                          QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxCsvBytes >> 20));
+        throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxCsvBytes >> 20));
     const QByteArray bytes = file.read(kMaxCsvBytes + 1);
     if (bytes.size() > kMaxCsvBytes)
-        throw LoadFailure(LoadFailure::Reason::TooLarge,
-                          QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxCsvBytes >> 20));
+        throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxCsvBytes >> 20));
     if (file.error() != QFileDevice::NoError)
         throw LoadFailure(LoadFailure::Reason::Unreadable, file.errorString());
-    const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
-                                                          : platform::fromCp1252(bytes);
+    const QString text = decodeCsvText(bytes);
     LoadedWorkbook wb;
     wb.sheets.push_back({QFileInfo(path).completeBaseName(), parseCsv(text, separator)});
     return wb;
 }
 
-}  // namespace excel
+} // namespace excel

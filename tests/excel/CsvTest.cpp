@@ -3,13 +3,17 @@
 #include "EngineFixture.h"
 #include "TestFiles.h"
 
+#include "excel/CsvDecoding.h"
 #include "excel/CsvImport.h"
+#include "excel/LoadFailure.h"
 
 #include "platform/Errors.h"
 #include "platform/Regional.h"
 
 #include <QDate>
 #include <QFile>
+
+#include <string_view>
 
 #include <xlsxwriter.h>
 
@@ -22,7 +26,8 @@ TEST_F(Csv, OpensWithTheRegionalSeparatorQuotesAndCodePage1252)
 {
     const QString file = path(QStringLiteral("liste.csv"));
     writeBytes(file, "01.0010;\"Beton; C25/30\";12,5;m\xB3\r\n"
-                     "\"zwei\r\nZeilen\";\"sagt \"\"ja\"\"\";;St\xFC" "ck\n"
+                     "\"zwei\r\nZeilen\";\"sagt \"\"ja\"\"\";;St\xFC"
+                     "ck\n"
                      ";\r"
                      "letzte;x");
     auto sheet = openActive(file);
@@ -41,13 +46,87 @@ TEST_F(Csv, OpensWithTheRegionalSeparatorQuotesAndCodePage1252)
     EXPECT_EQ(sheet->UsedRangeRowCount(), 4);
 }
 
-TEST_F(Csv, AByteOrderMarkMeansUtf8)
+TEST(CsvDecoding, ByteOrderMarkThenValidUtf8ThenCodePage1252)
 {
-    const QString file = path(QStringLiteral("UTF8.CSV"));
-    writeBytes(file, "\xEF\xBB\xBFMa\xC3\x9F;\xE2\x82\xAC\r\n");
+    using namespace std::literals;
+    const struct {
+        const char* what;
+        std::string_view bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8",
+         "Ma\xC3\x9F"
+         "e;\xE2\x82\xAC"sv,
+         QStringLiteral("Maße;€")},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBFMa\xC3\x9F"
+         "e;\xE2\x82\xAC"sv,
+         QStringLiteral("Maße;€")},
+        {"UTF-8 beyond the BMP", "\xF0\x9F\x98\x80"sv, QStringLiteral("\U0001F600")},
+        {"ASCII", "01.0010;m"sv, QStringLiteral("01.0010;m")},
+        {"1252",
+         "Ma\xDF"
+         "e;\x80;St\xFC"
+         "ck"sv,
+         QStringLiteral("Maße;€;Stück")},
+        {"UTF-8 cut in a character", "Ma\xC3"sv, QStringLiteral("MaÃ")},
+        {"UTF-8 overlong", "\xC0\xAF"sv, QStringLiteral("À¯")},
+        {"UTF-8 surrogate", "\xED\xA0\x80"sv, QStringLiteral("í\u00A0€")},
+        {"UTF-8 mark before 1252",
+         "\xEF\xBB\xBFSt\xFC"
+         "ck"sv,
+         QStringLiteral("Stück")},
+        {"UTF-16LE", "\xFF\xFEM\0a\0\xDF\0e\0;\0\xAC\x20\r\0\n\0"sv, QStringLiteral("Maße;€\r\n")},
+        {"UTF-16BE", "\xFE\xFF\0M\0a\0\xDF\0e\0;\x20\xAC"sv, QStringLiteral("Maße;€")},
+        {"UTF-16LE pair", "\xFF\xFE\x3D\xD8\x00\xDE"sv, QStringLiteral("\U0001F600")},
+        {"UTF-16 mark alone", "\xFF\xFE"sv, QString()},
+        {"UTF-32LE", "\xFF\xFE\0\0M\0\0\0\xDF\0\0\0"sv, QStringLiteral("Mß")},
+        {"UTF-32BE", "\0\0\xFE\xFF\0\0\0M"sv, QStringLiteral("M")},
+    };
+    for (const auto& c : cases) {
+        const QString text = decodeCsvText(QByteArray(c.bytes.data(), qsizetype(c.bytes.size())));
+        EXPECT_EQ(text, c.text) << c.what;
+        EXPECT_FALSE(text.contains(QChar(0))) << c.what;
+    }
+
+    // A file marked as UTF-16 that breaks off in a character is damaged.
+    for (const std::string_view bytes : {"\xFF\xFEM\0a"sv, "\xFF\xFE\x3D\xD8M\0"sv, "\xFE\xFF\xDC\x00"sv}) {
+        try {
+            decodeCsvText(QByteArray(bytes.data(), qsizetype(bytes.size())));
+            ADD_FAILURE() << "decoded " << bytes.size() << " bytes";
+        } catch (const LoadFailure& failure) {
+            EXPECT_EQ(failure.reason(), LoadFailure::Reason::Damaged);
+            EXPECT_TRUE(failure.detail().contains(QStringLiteral("UTF-16"))) << failure.detail().toStdString();
+        }
+    }
+}
+
+TEST_F(Csv, AUtf16FileOpensWithoutNulCharacters)
+{
+    const QString file = path(QStringLiteral("UTF16.CSV"));
+    const QString content = QStringLiteral("Maße;€\r\n\"zwei\r\nZeilen\";x\r\n");
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : content)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    writeBytes(file, bytes);
     auto sheet = openActive(file);
-    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("Maß"));
+    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("Maße"));
     EXPECT_EQ(sheet->CellText(1, 2), QStringLiteral("€"));
+    EXPECT_EQ(sheet->CellText(2, 1), QStringLiteral("zwei\r\nZeilen"));
+    EXPECT_EQ(sheet->CellText(2, 2), QStringLiteral("x"));
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 2);
+    EXPECT_EQ(sheet->UsedRangeLastColumn(), 2);
+
+    // Broken off in a character: a message naming the file, nothing opened.
+    const QString broken = path(QStringLiteral("abgebrochen.csv"));
+    writeBytes(broken, bytes.chopped(1));
+    try {
+        openActive(broken);
+        ADD_FAILURE() << "opened";
+    } catch (const platform::ESpreadsheetError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("abgebrochen.csv"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("UTF-16"))) << e.text().toStdString();
+    }
 }
 
 TEST(CsvParse, AnUnterminatedQuoteRunsToTheEnd)
@@ -90,13 +169,12 @@ TEST_F(Csv, SaveAsLocalIsByteExact)
     const QString target = path(QStringLiteral("tmp.csv"));
     app->ActiveWorkbook()->SaveAs(target, xlCSV, false, true);
 
-    const QByteArray expected =
-        ";;;;\r\n"
-        "Position-Nr.;\"Text; mit Trenner\";;;\r\n"
-        "01.0010;\"Ma\xDF \"\"gro\xDF\"\" \xE4\xF6\xFC\xDF \x80\";12,5;m\xB2;\r\n"
-        ";\"zwei\nZeilen\";;;\r\n" +
-        platform::regional().locale.toString(QDate(2024, 2, 29), platform::regional().shortDateFormat).toLatin1() +
-        ";;WAHR;;-1234567,25\r\n";
+    const QByteArray expected = ";;;;\r\n"
+                                "Position-Nr.;\"Text; mit Trenner\";;;\r\n"
+                                "01.0010;\"Ma\xDF \"\"gro\xDF\"\" \xE4\xF6\xFC\xDF \x80\";12,5;m\xB2;\r\n"
+                                ";\"zwei\nZeilen\";;;\r\n" +
+                                platform::regional().locale.toString(QDate(2024, 2, 29), platform::regional().shortDateFormat).toLatin1() +
+                                ";;WAHR;;-1234567,25\r\n";
     EXPECT_EQ(readBytes(target), expected);
 }
 
@@ -123,8 +201,7 @@ TEST_F(Csv, SaveAsRefusesOtherFormatsAndTheSourceFile)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.xlsx"))));
     EXPECT_THROW(workbook->SaveAs(source, xlCSV, false, true), platform::ESpreadsheetError);
     // The same file under another name is still the same file.
-    EXPECT_THROW(workbook->SaveAs(dir.path() + QStringLiteral("/./lv.xlsx"), xlCSV, false, true),
-                 platform::ESpreadsheetError);
+    EXPECT_THROW(workbook->SaveAs(dir.path() + QStringLiteral("/./lv.xlsx"), xlCSV, false, true), platform::ESpreadsheetError);
     EXPECT_EQ(readBytes(source), before);
 }
 
@@ -140,5 +217,5 @@ TEST_F(Csv, AnUnwritableTargetFailsWithItsName)
     }
 }
 
-}  // namespace
-}  // namespace excel::test
+} // namespace
+} // namespace excel::test
