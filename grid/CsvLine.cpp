@@ -39,17 +39,28 @@ qsizetype unquote(QStringView rest, QString& text)
     for (qsizetype i = 0; i < close; ++i) {
         text.append(rest[i]);
         if (rest[i] == kQuote)
-            ++i;  // the second quote of a doubled pair
+            ++i; // the second quote of a doubled pair
     }
     return close;
 }
 
-}  // namespace detail
-
-QString quoteField(const QString& text, QChar separator, bool lastField)
+QString lastField(QStringView rest)
 {
-    const bool hasQuote = text.contains(kQuote);
-    if (!text.contains(separator) && (!hasQuote || lastField))
+    if (rest.startsWith(kQuote)) {
+        QString text;
+        const QStringView inner = rest.mid(1);
+        const qsizetype close = unquote(inner, text);
+        if (close >= 0 && close == inner.size() - 1)
+            return text;
+    }
+    return rest.toString();
+}
+
+} // namespace detail
+
+QString quoteField(const QString& text, QChar separator)
+{
+    if (!text.contains(separator) && !text.contains(kQuote))
         return text;
     QString out;
     out.reserve(text.size() + 2);
@@ -63,4 +74,4 @@ QString quoteField(const QString& text, QChar separator, bool lastField)
     return out;
 }
 
-}  // namespace csv
+} // namespace csv

@@ -18,26 +18,30 @@ int fieldCount(QStringView line, QChar separator);
 // Splits a line into its fields and hands each (column, text) to `field`.
 // A quoted field ends at its closing quote, and the text between that quote
 // and the next separator is dropped; an unclosed quote gives an empty field
-// and the text after the quote is split on; a last field without a separator
-// in it is taken as it stands, quotes included.
-template <class Field>
-void split(QStringView line, QChar separator, Field&& field);
+// and the text after the quote is split on. The last field is unquoted the
+// same way when it is enclosed in quotes from its first to its last
+// character; any other last field (an unclosed quote, text after the closing
+// quote, a quote inside bare text) is taken as it stands, so that no text of
+// a hand-made or older file is lost.
+template <class Field> void split(QStringView line, QChar separator, Field&& field);
 
 // The text of one cell as a field of a written line: in double quotes (inner
-// quotes doubled) when it holds the separator, or a double quote in any field
-// but the last (the last field is read back as it stands when it holds no
-// separator).
-QString quoteField(const QString& text, QChar separator, bool lastField);
+// quotes doubled) when it holds the separator or a double quote, in every
+// column alike.
+QString quoteField(const QString& text, QChar separator);
 
 namespace detail {
 // The text of a quoted field (after its opening quote) up to the closing
 // quote, doubled quotes made single; the closing quote's index in `rest`,
 // or -1 when the quote is not closed.
 qsizetype unquote(QStringView rest, QString& text);
-}  // namespace detail
 
-template <class Field>
-void split(QStringView line, QChar separator, Field&& field)
+// The text of the last field of a line: unquoted when the field is enclosed
+// in quotes as a whole, else as it stands.
+QString lastField(QStringView rest);
+} // namespace detail
+
+template <class Field> void split(QStringView line, QChar separator, Field&& field)
 {
     QStringView rest = line;
     int col = 0;
@@ -60,7 +64,7 @@ void split(QStringView line, QChar separator, Field&& field)
         ++col;
     }
     if (!rest.isEmpty())
-        field(col, rest.toString());
+        field(col, detail::lastField(rest));
 }
 
-}  // namespace csv
+} // namespace csv

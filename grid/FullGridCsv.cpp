@@ -61,7 +61,7 @@ QString csvFileName(const QString& fileName)
     return (dot > slash ? fileName.left(dot) : fileName) + QStringLiteral(".csv");
 }
 
-}  // namespace
+} // namespace
 
 void TFullGrid::SaveToCSV(const QString& FileName, QChar Separator)
 {
@@ -75,9 +75,8 @@ void TFullGrid::SaveToCSV(const QString& FileName, QChar Separator)
         for (int c = 0; c < ColCount(); ++c) {
             if (OnSaveProgress)
                 OnSaveProgress(this, r * ColCount() + c, total);
-            const bool last = c == ColCount() - 1;
-            line += csv::quoteField(Cells(c, r), Separator, last);
-            if (!last)
+            line += csv::quoteField(Cells(c, r), Separator);
+            if (c < ColCount() - 1)
                 line += Separator;
         }
         out.writeLine(line);

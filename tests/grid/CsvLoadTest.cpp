@@ -52,6 +52,8 @@ TEST_P(CsvLineTest, SplitsOneLineIntoCells)
     }
 }
 
+// One line and its cells per row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Dialect, CsvLineTest,
     ::testing::Values(LineCase{"a;b;z", {"a", "b", "z"}, 3},
@@ -61,7 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"whole line", {"whole line"}, 1},
                       LineCase{"\"starts with a quote", {"\"starts with a quote"}, 1},
                       LineCase{"\"x;y\";z", {"x;y", "z"}, 2},
-                      LineCase{"a;\"b\"", {"a", "\"b\""}, 2},
+                      // the last field is read like every other one when it is quoted as a whole
+                      LineCase{"a;\"b\"", {"a", "b"}, 2},
+                      LineCase{"01;Rohr 2 Zoll;5;\"Zoll\"\"\"", {"01", "Rohr 2 Zoll", "5", "Zoll\""}, 4},
+                      LineCase{"\"x\"\"y\"", {"x\"y"}, 1},
+                      LineCase{"a;\"\"\"\"", {"a", "\""}, 2},
+                      LineCase{"a;\"\"", {"a", ""}, 2},
+                      // any other last field keeps its text, quotes included
+                      LineCase{"a;\"b", {"a", "\"b"}, 2},
+                      LineCase{"a;\"5\" Rohr", {"a", "\"5\" Rohr"}, 2},
+                      LineCase{"a;5\" Rohr", {"a", "5\" Rohr"}, 2},
                       // a doubled quote inside a quoted field is one quote
                       LineCase{"\"a\"\"b\";z", {"a\"b", "z"}, 2},
                       LineCase{"\"a\"\"\";x", {"a\"", "x"}, 2},
@@ -71,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"x;\"a;b", {"x", "", "b"}, 2},
                       LineCase{"ab\"c;d\"e;f", {"c;d", "f"}, 2},
                       LineCase{" a ; b ", {" a ", " b "}, 2}));
+// clang-format on
 
 TEST(CsvLoad, CellWrittenBeyondTheColumnCountIsKept)
 {
@@ -92,11 +104,11 @@ TEST(CsvLoad, LineBreaksCtrlZAndCodePage)
     };
     const std::vector<Case> cases = {
         {"a;b\r\nc;d\r\n", {{"a", "b"}, {"c", "d"}}},
-        {"a;b\nc;d", {{"a", "b"}, {"c", "d"}}},         // last line without a break
-        {"a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},        // an empty line is a row
-        {"a\rb;c\r\n", {{"ab", "c"}}},                   // a lone CR is dropped
-        {"a\"\nb\";c\n", {{"a\""}, {"", "c"}}},          // a quoted line break still ends the row
-        {"a;b\r\nc\x1a;d\r\ne;f\r\n", {{"a", "b"}, {"c"}}},  // Ctrl-Z ends the input
+        {"a;b\nc;d", {{"a", "b"}, {"c", "d"}}},             // last line without a break
+        {"a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},           // an empty line is a row
+        {"a\rb;c\r\n", {{"ab", "c"}}},                      // a lone CR is dropped
+        {"a\"\nb\";c\n", {{"a\""}, {"", "c"}}},             // a quoted line break still ends the row
+        {"a;b\r\nc\x1a;d\r\ne;f\r\n", {{"a", "b"}, {"c"}}}, // Ctrl-Z ends the input
         {"\x80;\xe4\xf6\xfc\xdf", {{QString(u'\u20ac'), QString::fromUtf8("äöüß")}}},
     };
     for (const Case& c : cases) {
@@ -154,7 +166,7 @@ TEST(CsvLoad, EmptyFileLeavesOneEmptyRowAndReportsZeroOfZero)
 TEST(CsvLoad, ProgressCountsCharactersPlusTwoPerLine)
 {
     GridFiles files;
-    const QString path = files.write("p.csv", "ab;c\r\n\r\nxyz\r\n");  // 13 bytes
+    const QString path = files.write("p.csv", "ab;c\r\n\r\nxyz\r\n"); // 13 bytes
     TFullGrid grid;
     std::vector<std::pair<int, int>> events;
     grid.OnLoadProgress = [&](TFullGrid*, int progression, int total) { events.emplace_back(progression, total); };
@@ -170,7 +182,7 @@ TEST(CsvLoad, MissingFileChangesNothing)
     bool fired = false;
     grid.OnLoadProgress = [&](TFullGrid*, int, int) { fired = true; };
     grid.LoadFromCSV(files.path("nothing-here.csv"), u';');
-    grid.LoadFromCSV(files.path(""), u';');  // the folder itself is no file
+    grid.LoadFromCSV(files.path(""), u';'); // the folder itself is no file
     EXPECT_EQ(grid.Cells(1, 1), "kept");
     EXPECT_EQ(grid.RowCount(), 5);
     EXPECT_FALSE(fired);
@@ -188,4 +200,4 @@ TEST(CsvLoad, ReadErrorRaisesInOutErrorAfterClearing)
     EXPECT_EQ(grid.Cells(1, 1), "");
 }
 
-}  // namespace
+} // namespace

@@ -52,7 +52,7 @@ TEST(Lines, ValsToCellsDropsExtraValuesAndKeepsTheRest)
     grid.ReplaceLine(1, {"x", "y", "z", "dropped"});
     EXPECT_EQ(rowOf(grid, 1), (QStringList{"x", "y", "z"}));
     EXPECT_EQ(grid.Cells(3, 1), "");
-    grid.ValsToCells(9, {"far"});  // any row: the store takes it
+    grid.ValsToCells(9, {"far"}); // any row: the store takes it
     EXPECT_EQ(grid.Cells(0, 9), "far");
 }
 
@@ -93,8 +93,7 @@ TEST(CsvSave, WritesEveryCellWithQuotingAndCrLfInCodePage1252)
     grid.setColCount(3);
     fill(grid, {{"T1", "T2", "T3"}, {"a;b", "say \"hi\"", "x\"y"}, {"", "\u20ac\u00e4", ""}});
     grid.SaveToCSV(files.path("out.csv"), u';');
-    EXPECT_EQ(files.read(files.path("out.csv")),
-              QByteArray("T1;T2;T3\r\n\"a;b\";\"say \"\"hi\"\"\";x\"y\r\n;\x80\xe4;\r\n"));
+    EXPECT_EQ(files.read(files.path("out.csv")), QByteArray("T1;T2;T3\r\n\"a;b\";\"say \"\"hi\"\"\";\"x\"\"y\"\r\n;\x80\xe4;\r\n"));
 }
 
 TEST(CsvSave, RoundTripGivesBackEveryCell)
@@ -108,6 +107,8 @@ TEST(CsvSave, RoundTripGivesBackEveryCell)
         {"plain", "with;separator", "\"quoted\"", "last \"quote"},
         {"\"", "", " spaced ", "\"a;b\""},
         {"x\"\"y", "\"\";", ";", "\"only\""},
+        {"01", "Rohr 2 Zoll", "5", "Zoll\""},
+        {"", "", "", "\""},
         {"", "", "", ""},
     };
     fill(grid, rows);
@@ -118,9 +119,9 @@ TEST(CsvSave, RoundTripGivesBackEveryCell)
     back.setFixedCols(0);
     back.setColCount(1);
     back.LoadFromCSV(files.path("round.csv"), u';');
-    EXPECT_EQ(back.RowCount(), 4);
+    EXPECT_EQ(back.RowCount(), static_cast<int>(rows.size()));
     EXPECT_EQ(back.ColCount(), 4);
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < back.RowCount(); ++r)
         EXPECT_EQ(back.Rows(r), rows[r]) << "row " << r;
 }
 
@@ -169,7 +170,7 @@ TEST(NativeFormat, FieldsOfALine)
     };
     const std::vector<Case> cases = {
         {"a\ab\a", {"a", "b", "", ""}},
-        {"a\ab", {"a", "b", "b", "b"}},  // without the final BEL the last field repeats
+        {"a\ab", {"a", "b", "b", "b"}}, // without the final BEL the last field repeats
         {"1\a2\a3\a4\a5\a6\a", {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
@@ -245,4 +246,4 @@ TEST(NativeFormat, MissingFileChangesNothing)
     EXPECT_EQ(grid.Cells(1, 1), "kept");
 }
 
-}  // namespace
+} // namespace
