@@ -6,13 +6,14 @@
 
 #include "platform/Errors.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QApplication>
 #include <QWidget>
 
 #include <array>
-#include <set>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,8 +23,7 @@ constexpr std::array<const char*, 3> kAlignments = {"taLeftJustify", "taRightJus
 constexpr std::array<const char*, 3> kButtonStyles = {"cbsAuto", "cbsEllipsis", "cbsNone"};
 constexpr std::array<const char*, 3> kFormats = {"cfString", "cfNumber", "cfDate"};
 
-template <size_t N>
-int indexOfName(const std::array<const char*, N>& names, const QString& name)
+template <size_t N> int indexOfName(const std::array<const char*, N>& names, const QString& name)
 {
     for (size_t i = 0; i < N; ++i)
         if (name == QLatin1String(names[i]))
@@ -36,15 +36,43 @@ int indexOfName(const std::array<const char*, N>& names, const QString& name)
     throw EReadError(QStringLiteral("Ungültige Spalteneinstellungen: %1").arg(what));
 }
 
+// A number without fraction in [low, high].
+bool isWhole(const QJsonValue& value, double low, double high)
+{
+    if (!value.isDouble())
+        return false;
+    const double v = value.toDouble();
+    return v >= low && v <= high && v == std::floor(v);
+}
+
 QJsonObject fontToJson(const TFont& font)
 {
     QJsonObject json;
     json["Name"] = font.Name();
-    json["Size"] = font.Size();
+    // A font sized in pixels keeps its pixels: its point size reads -1.
+    if (font.PixelSize() > 0)
+        json["PixelSize"] = font.PixelSize();
+    else
+        json["Size"] = font.SizeF();
     json["Bold"] = font.Bold();
     json["Italic"] = font.Italic();
     json["Color"] = font.Color().name();
     return json;
+}
+
+bool isFontValue(const QString& key, const QJsonValue& value)
+{
+    if (key == "Name")
+        return value.isString();
+    if (key == "Size") // a point size of 0 or less is skipped on reading
+        return value.isDouble();
+    if (key == "PixelSize")
+        return isWhole(value, 1, std::numeric_limits<int>::max());
+    if (key == "Bold" || key == "Italic")
+        return value.isBool();
+    if (key == "Color")
+        return value.isString() && QColor::isValidColorName(value.toString());
+    return false;
 }
 
 void checkFont(const QJsonValue& value, const QString& where)
@@ -53,12 +81,8 @@ void checkFont(const QJsonValue& value, const QString& where)
         fail(where + QStringLiteral(": Schrift erwartet"));
     const QJsonObject json = value.toObject();
     for (auto it = json.begin(); it != json.end(); ++it) {
-        const QString& key = it.key();
-        const bool ok = (key == "Name" && it->isString()) || (key == "Size" && it->isDouble()) ||
-                        (key == "Bold" && it->isBool()) || (key == "Italic" && it->isBool()) ||
-                        (key == "Color" && it->isString() && QColor::isValidColorName(it->toString()));
-        if (!ok)
-            fail(where + QStringLiteral(": Eigenschaft \"%1\" der Schrift").arg(key));
+        if (!isFontValue(it.key(), *it))
+            fail(where + QStringLiteral(": Eigenschaft \"%1\" der Schrift").arg(it.key()));
     }
 }
 
@@ -67,8 +91,11 @@ TFont fontFromJson(const QJsonObject& json, const TFont& base)
     TFont font(base.qfont(), base.Color());
     if (json.contains("Name"))
         font.setName(json["Name"].toString());
+    // A size of 0 or less (older streams wrote -1 for pixel-sized fonts) keeps the base size.
     if (json.contains("Size"))
-        font.setSize(json["Size"].toInt());
+        font.setSizeF(json["Size"].toDouble());
+    if (json.contains("PixelSize"))
+        font.setPixelSize(json["PixelSize"].toInt());
     if (json.contains("Bold"))
         font.setBold(json["Bold"].toBool());
     if (json.contains("Italic"))
@@ -78,7 +105,7 @@ TFont fontFromJson(const QJsonObject& json, const TFont& base)
     return font;
 }
 
-}  // namespace
+} // namespace
 
 QJsonObject TColumnsWrapper::itemToJson(TColumn& item)
 {
@@ -144,8 +171,10 @@ void TColumnsWrapper::checkItem(const QJsonObject& json, int index)
         bool ok = false;
         if (key == "EditMask" || key == "DisplayMask" || key == "PopupMenu")
             ok = v.isString();
-        else if (key == "MaxLength" || key == "DropDownRows")
-            ok = v.isDouble() && v.toDouble() >= 0 && v.toDouble() == static_cast<double>(v.toInteger());
+        else if (key == "MaxLength") // any Integer: 0 or less means no limit
+            ok = isWhole(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        else if (key == "DropDownRows")
+            ok = isWhole(v, 0, std::numeric_limits<unsigned>::max());
         else if (key == "LimitToList" || key == "ReadOnly")
             ok = v.isBool();
         else if (key == "Alignment")

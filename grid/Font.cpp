@@ -38,6 +38,22 @@ void TFont::setSize(int points)
     changed();
 }
 
+void TFont::setSizeF(double points)
+{
+    if (points <= 0 || font_.pointSizeF() == points)
+        return;
+    font_.setPointSizeF(points);
+    changed();
+}
+
+void TFont::setPixelSize(int pixels)
+{
+    if (pixels <= 0 || font_.pixelSize() == pixels)
+        return;
+    font_.setPixelSize(pixels);
+    changed();
+}
+
 void TFont::setBold(bool on)
 {
     if (font_.bold() == on)

@@ -21,8 +21,15 @@ public:
 
     QString Name() const { return font_.family(); }
     void setName(const QString& name);
+    // Size in points; -1 for a font whose size is given in pixels.
     int Size() const { return font_.pointSize(); }
     void setSize(int points);
+    // Size in points with its fraction; -1 for a pixel-sized font.
+    double SizeF() const { return font_.pointSizeF(); }
+    void setSizeF(double points);
+    // Size in pixels; -1 for a font whose size is given in points.
+    int PixelSize() const { return font_.pixelSize(); }
+    void setPixelSize(int pixels);
     bool Bold() const { return font_.bold(); }
     void setBold(bool on);
     bool Italic() const { return font_.italic(); }

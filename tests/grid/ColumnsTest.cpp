@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TColumn& item(TFullGrid& grid, int i)
@@ -41,7 +43,7 @@ TEST(Columns, CollectionFollowsTheColumnCountAndBack)
     EXPECT_EQ(grid.Columns()->Count(), 5);
 
     grid.Columns()->Clear();
-    EXPECT_EQ(grid.ColCount(), 1);  // never below one column
+    EXPECT_EQ(grid.ColCount(), 1); // never below one column
     EXPECT_EQ(grid.Columns()->Count(), 0);
     grid.Columns()->Add();
     grid.Columns()->Add();
@@ -55,7 +57,7 @@ TEST(Columns, ColourFollowsTheGridUntilSet)
     grid.setColor(Qt::yellow);
     EXPECT_EQ(c.Color(), QColor(Qt::yellow));
     EXPECT_FALSE(c.AssignedValues().contains(cvColor));
-    c.setColor(Qt::yellow);  // equal to the default, still marked as set
+    c.setColor(Qt::yellow); // equal to the default, still marked as set
     EXPECT_TRUE(c.AssignedValues().contains(cvColor));
     grid.setColor(Qt::cyan);
     EXPECT_EQ(c.Color(), QColor(Qt::yellow));
@@ -78,7 +80,7 @@ TEST(Columns, FontsFollowTheGridUntilChanged)
     TFullGrid grid;
     TColumn& plain = item(grid, 1);
     TColumn& own = item(grid, 2);
-    own.Font().setBold(true);  // any change through the font marks it as set
+    own.Font().setBold(true); // any change through the font marks it as set
     EXPECT_TRUE(own.AssignedValues().contains(cvFont));
 
     grid.Font().setSize(grid.Font().Size() + 5);
@@ -149,7 +151,7 @@ TEST(Columns, AssignCopiesWhatIsSet)
     EXPECT_EQ(target.Title().Caption(), "Preis");
     EXPECT_EQ(target.MaxLength(), 12);
     EXPECT_EQ(target.PickList(), QStringList{"x"});
-    EXPECT_FALSE(target.AssignedValues().contains(cvColor));  // reset first, not set in the source
+    EXPECT_FALSE(target.AssignedValues().contains(cvColor)); // reset first, not set in the source
 }
 
 void configure(TFullGrid& grid)
@@ -213,10 +215,56 @@ TEST(ColumnStream, RoundTripReplacesColumnsAndSettings)
     EXPECT_FALSE(c.AssignedValues().contains(cvColor));
 }
 
+TEST(ColumnStream, EveryValueTheGridWritesIsReadBack)
+{
+    TFullGrid source;
+    source.setColCount(2);
+    TColumn& a = item(source, 0);
+    a.setMaxLength(-1);
+    QFont pixels = a.Font().qfont();
+    pixels.setPixelSize(13);
+    a.setFont(TFont(pixels, QColor(Qt::darkRed)));
+    a.Title().Font().setPixelSize(17);
+    TColumn& b = item(source, 1);
+    b.setMaxLength(std::numeric_limits<int>::min());
+    b.Font().setSizeF(10.5);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    source.Columns()->SaveToStream(buffer);
+    buffer.seek(0);
+
+    TFullGrid target;
+    ASSERT_NO_THROW(target.Columns()->LoadFromStream(buffer)) << buffer.data().toStdString();
+    ASSERT_EQ(target.Columns()->Count(), 2);
+    TColumn& ta = item(target, 0);
+    EXPECT_EQ(ta.MaxLength(), -1);
+    EXPECT_EQ(ta.Font().PixelSize(), 13);
+    EXPECT_EQ(ta.Font().Color(), QColor(Qt::darkRed));
+    EXPECT_EQ(ta.Font().qfont(), a.Font().qfont());
+    EXPECT_EQ(ta.Title().Font().PixelSize(), 17);
+    TColumn& tb = item(target, 1);
+    EXPECT_EQ(tb.MaxLength(), std::numeric_limits<int>::min());
+    EXPECT_EQ(tb.Font().SizeF(), 10.5);
+    EXPECT_EQ(tb.Font().PixelSize(), -1);
+}
+
+TEST(ColumnStream, APixelFontOfAnOlderStreamKeepsTheGridsSize)
+{
+    // Older streams wrote a pixel-sized font's point size as -1.
+    QBuffer buffer;
+    buffer.setData(R"({"Class":"TColumnsWrapper","Columns":[{"Font":{"Size":-1,"Bold":true}}]})");
+    buffer.open(QIODevice::ReadOnly);
+    TFullGrid grid;
+    ASSERT_NO_THROW(grid.Columns()->LoadFromStream(buffer));
+    EXPECT_TRUE(item(grid, 0).Font().Bold());
+    EXPECT_EQ(item(grid, 0).Font().Size(), grid.Font().Size());
+    EXPECT_GT(item(grid, 0).Font().Size(), 0);
+}
+
 TEST(ColumnStream, LoadingSettingsKeepsTheCellsOfTheColumnsThatStay)
 {
     TFullGrid source;
-    configure(source);  // 3 columns
+    configure(source); // 3 columns
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     source.Columns()->SaveToStream(buffer);
@@ -227,7 +275,7 @@ TEST(ColumnStream, LoadingSettingsKeepsTheCellsOfTheColumnsThatStay)
     buffer.seek(0);
     target.Columns()->LoadFromStream(buffer);
     EXPECT_EQ(target.Rows(2), (QStringList{"cell 0", "cell 1", "cell 2"}));
-    EXPECT_EQ(target.Cells(3, 2), "");  // the columns that went are emptied
+    EXPECT_EQ(target.Cells(3, 2), ""); // the columns that went are emptied
 
     // The grid's column count follows the items also in the other direction.
     target.setColCount(6);
@@ -249,6 +297,10 @@ TEST(ColumnStream, ABadStreamRaisesAndChangesNothing)
         R"({"Class":"TColumnsWrapper","Columns":[{"EditMask":"0"},{"Alignment":"taSideways"}]})",
         R"({"Class":"TColumnsWrapper","Columns":[{"Unknown":1}]})",
         R"({"Class":"TColumnsWrapper","Columns":[{"Title":{"Font":{"Size":"big"}}}]})",
+        R"({"Class":"TColumnsWrapper","Columns":[{"MaxLength":1.5}]})",
+        R"({"Class":"TColumnsWrapper","Columns":[{"MaxLength":3000000000}]})",
+        R"({"Class":"TColumnsWrapper","Columns":[{"DropDownRows":-1}]})",
+        R"({"Class":"TColumnsWrapper","Columns":[{"Font":{"PixelSize":0}}]})",
     };
     for (const QByteArray& bytes : bad) {
         TFullGrid grid;
@@ -307,7 +359,7 @@ TEST(HiddenColumns, HideAndShowRestoreTheFirstWidth)
     grid.ShowCol(2);
     EXPECT_FALSE(grid.IsColHidden(2));
     EXPECT_EQ(grid.ColWidths(2), 80);
-    grid.ShowCol(3);  // not hidden: nothing
+    grid.ShowCol(3); // not hidden: nothing
     EXPECT_EQ(grid.ColWidths(3), grid.DefaultColWidth());
 }
 
@@ -412,4 +464,4 @@ TEST(Columns, ADestroyedMenuIsForgotten)
     EXPECT_EQ(item(grid, 1).PopupMenu(), nullptr);
 }
 
-}  // namespace
+} // namespace
