@@ -21,7 +21,7 @@ QChar foldAscii(QChar c)
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - ('a' - 'A')) : c;
 }
 
-}  // namespace
+} // namespace
 
 TFullGridInplaceEdit::TFullGridInplaceEdit(TFullGrid* Grid)
     : TInplaceEdit(Grid), FButtonWidth(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent))
@@ -154,7 +154,7 @@ void TFullGridInplaceEdit::KeyDown(int& Key, TShiftState Shift)
 {
     if (FEditStyle == esEllipsis && Key == VK_RETURN && Shift == TShiftState{ssCtrl}) {
         grid()->EditButtonClick();
-        Key = 0;  // the key types nothing
+        Key = 0; // the key types nothing
         return;
     }
     if (Key == VK_TAB || (Key >= VK_PRIOR && Key <= VK_DOWN))
@@ -275,6 +275,11 @@ void TFullGridInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, int
 void TFullGridInplaceEdit::MouseMove(TShiftState Shift, int X, int Y)
 {
     setCursor(FEditStyle != esSimple && ButtonRect().contains(X, Y) ? Qt::ArrowCursor : Qt::IBeamCursor);
+    if (FListTracking && FListVisible) {
+        // The toolkit keeps sending the held mouse to this edit; the list follows it.
+        passToList(QEvent::MouseMove, X, Y, Qt::NoButton, Qt::LeftButton);
+        return;
+    }
     if (FTracking) {
         TrackButton(X, Y);
         if (FListVisible && FPickList != nullptr) {
@@ -282,9 +287,8 @@ void TFullGridInplaceEdit::MouseMove(TShiftState Shift, int X, int Y)
             if (FPickList->viewport()->rect().contains(inList)) {
                 StopTracking();
                 // Dragging from the arrow into the list picks an entry.
-                QMouseEvent press(QEvent::MouseButtonPress, inList, FPickList->viewport()->mapToGlobal(inList),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(FPickList->viewport(), &press);
+                FListTracking = true;
+                passToList(QEvent::MouseButtonPress, X, Y, Qt::LeftButton, Qt::LeftButton);
                 return;
             }
         }
@@ -295,7 +299,23 @@ void TFullGridInplaceEdit::MouseMove(TShiftState Shift, int X, int Y)
 void TFullGridInplaceEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     StopTracking();
+    if (FListTracking) {
+        FListTracking = false;
+        // Released over an entry: the list accepts it and closes; elsewhere it closes.
+        if (FListVisible && Button == mbLeft)
+            passToList(QEvent::MouseButtonRelease, X, Y, Qt::LeftButton, Qt::NoButton);
+    }
     TInplaceEdit::MouseUp(Button, Shift, X, Y);
+}
+
+void TFullGridInplaceEdit::passToList(QEvent::Type type, int X, int Y, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    if (FPickList == nullptr)
+        return;
+    QWidget* target = FPickList->viewport();
+    const QPoint global = mapToGlobal(QPoint(X, Y));
+    QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 void TFullGridInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event)
@@ -388,6 +408,7 @@ void TFullGridInplaceEdit::CloseUp(bool Accept)
     }
     FPickList->hide();
     FListVisible = false;
+    FListTracking = false;
     update();
     if (Accept && taken && (grid()->CanEditModify() || !isReadOnly())) {
         setText(value);

@@ -7,6 +7,8 @@
 
 #include "grid/InplaceEdit.h"
 
+#include <QEvent>
+
 class TFullGrid;
 class TPopupListbox;
 class TColumn;
@@ -54,16 +56,20 @@ private:
     void SetEditStyle(TEditStyle Style);
     void TrackButton(int X, int Y);
     void StopTracking();
+    // Hands a mouse event of this edit to the open list, at the same screen point.
+    void passToList(QEvent::Type type, int X, int Y, Qt::MouseButton button, Qt::MouseButtons buttons);
     // List keys; true when the key was consumed.
     bool HandleListKeys(int Key, TShiftState Shift);
     void paintButton();
 
     int FButtonWidth;
-    TPopupListbox* FPickList = nullptr;  // owned through the widget tree
+    TPopupListbox* FPickList = nullptr; // owned through the widget tree
     QWidget* FActiveList = nullptr;
     TEditStyle FEditStyle = esSimple;
     bool FListVisible = false;
     bool FTracking = false;
+    // A drag from the arrow went on into the list: the rest of it is the list's.
+    bool FListTracking = false;
     bool FPressed = false;
     QString FLastText;
 };

@@ -23,10 +23,9 @@ qint64 systemTicks()
 constexpr qint64 kSearchPause = 2000;
 constexpr int kMaxSearchText = 32;
 
-}  // namespace
+} // namespace
 
-TPopupListbox::TPopupListbox(TFullGridInplaceEdit* editor)
-    : QListWidget(editor), TickCount(systemTicks), editor_(editor)
+TPopupListbox::TPopupListbox(TFullGridInplaceEdit* editor) : QListWidget(editor), TickCount(systemTicks), editor_(editor)
 {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -37,8 +36,7 @@ TPopupListbox::TPopupListbox(TFullGridInplaceEdit* editor)
     // The list never takes the focus, yet shows its selection as if it had it.
     QPalette colours = palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
     hide();
 }
@@ -95,5 +93,9 @@ void TPopupListbox::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
     const QPoint p = event->position().toPoint();
-    editor_->CloseUp(viewport()->rect().contains(p));
+    const bool inside = viewport()->rect().contains(p);
+    // The entry under the release is the one taken, wherever the press was.
+    if (QListWidgetItem* under = inside ? itemAt(p) : nullptr; under != nullptr)
+        setCurrentItem(under);
+    editor_->CloseUp(inside);
 }

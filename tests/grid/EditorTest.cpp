@@ -8,8 +8,8 @@
 #include "platform/Regional.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST_F(EditorTest, LimitToListPicksTheFirstEntryByItsLetter)
     EXPECT_EQ(grid.Cells(1, 1), "birne");
     QTest::keyClick(editor, Qt::Key_A);
     EXPECT_EQ(grid.Cells(1, 1), "Apfel");
-    QTest::keyClick(editor, Qt::Key_X);  // no entry: nothing is typed into a list-only column
+    QTest::keyClick(editor, Qt::Key_X); // no entry: nothing is typed into a list-only column
     EXPECT_EQ(grid.Cells(1, 1), "Apfel");
 }
 
@@ -78,7 +78,7 @@ TEST_F(EditorTest, NumberColumnNormalisesOrRestores)
     QTest::keyClicks(editor, "007");
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ(grid.Cells(1, 1), "7");
-    EXPECT_EQ(grid.Col(), 2);  // Tab went on to the next cell, with the editor
+    EXPECT_EQ(grid.Col(), 2); // Tab went on to the next cell, with the editor
     EXPECT_TRUE(grid.EditorMode());
     EXPECT_EQ(grid.InplaceEditor()->geometry(), grid.CellRect(2, 1));
     EXPECT_EQ(changes, 1);
@@ -91,7 +91,7 @@ TEST_F(EditorTest, NumberColumnNormalisesOrRestores)
     EXPECT_EQ(grid.Cells(1, 2), "5abc");
     QTest::keyClick(editor, Qt::Key_Up);
     EXPECT_EQ(grid.Cells(1, 2), "5");
-    EXPECT_EQ(changes, 2);  // fired also when the text was put back
+    EXPECT_EQ(changes, 2); // fired also when the text was put back
 
     grid.setCells(1, 3, "");
     editor = edit(1, 3);
@@ -116,7 +116,7 @@ TEST_F(EditorTest, DateColumnTakesTodayByLetterAndRestoresBadDates)
     editor->selectAll();
     QTest::keyClicks(editor, "31.02.2024");
     QTest::keyClick(editor, Qt::Key_Up);
-    EXPECT_EQ(grid.Cells(1, 2), "01.02.2024");  // as it was, not reformatted
+    EXPECT_EQ(grid.Cells(1, 2), "01.02.2024"); // as it was, not reformatted
 
     grid.setCells(1, 3, "");
     editor = edit(1, 3);
@@ -160,7 +160,7 @@ TEST_F(EditorTest, MaxLengthLimitsTheText)
     auto* editor = edit(1, 1);
     QTest::keyClicks(editor, "abcdef");
     EXPECT_EQ(grid.Cells(1, 1), "abc");
-    editor = edit(2, 1);  // 0: no limit
+    editor = edit(2, 1); // 0: no limit
     QTest::keyClicks(editor, "abcdef");
     EXPECT_EQ(grid.Cells(2, 1), "abcdef");
 }
@@ -205,7 +205,7 @@ TEST_F(EditorTest, ListHeightFollowsDropDownRows)
 TEST_F(EditorTest, ListOpensAboveNearTheBottomOfTheScreen)
 {
     const int screenHeight = grid.screen()->geometry().height();
-    grid.move(grid.x(), screenHeight - 140);  // the last row ends close to the screen bottom
+    grid.move(grid.x(), screenHeight - 140); // the last row ends close to the screen bottom
     QStringList many;
     for (int i = 0; i < 20; ++i)
         many.append(QString::number(i));
@@ -213,8 +213,7 @@ TEST_F(EditorTest, ListOpensAboveNearTheBottomOfTheScreen)
     auto* editor = edit(1, grid.RowCount() - 1);
     editor->DropDown();
     TPopupListbox* list = editor->PickList();
-    EXPECT_EQ(list->frameGeometry().bottom() + 1, editor->mapToGlobal(QPoint(0, 0)).y())
-        << "screen height " << screenHeight;
+    EXPECT_EQ(list->frameGeometry().bottom() + 1, editor->mapToGlobal(QPoint(0, 0)).y()) << "screen height " << screenHeight;
     editor->CloseUp(false);
 }
 
@@ -228,9 +227,9 @@ TEST_F(EditorTest, AltDownOpensEnterAcceptsAndTypingSearches)
     qint64 now = 10000;
     list->TickCount = [&] { return now; };
 
-    QTest::keyClicks(editor, "ab");  // keys go to the open list
+    QTest::keyClicks(editor, "ab"); // keys go to the open list
     EXPECT_EQ(list->currentItem()->text(), "abend");
-    now += 2500;  // a pause: the search starts again
+    now += 2500; // a pause: the search starts again
     QTest::keyClick(editor, Qt::Key_B);
     EXPECT_EQ(list->currentItem()->text(), "beta");
     now += 100;
@@ -261,6 +260,40 @@ TEST_F(EditorTest, ClickOnTheArrowOpensAndAReleaseOverTheListPicks)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     EXPECT_FALSE(editor->ListVisible());
     EXPECT_EQ(grid.Cells(1, 1), "zwei");
+}
+
+TEST_F(EditorTest, DraggingFromTheArrowIntoTheListPicksTheEntryUnderTheRelease)
+{
+    column(1).setPickList({"eins", "zwei", "drei"});
+    grid.setCells(1, 1, "eins");
+    auto* editor = edit(1, 1);
+    const QPoint arrow = editor->ButtonRect().center();
+    // While the button is held, the toolkit sends every move and the release
+    // to the editor that took the press, in the editor's coordinates.
+    TPopupListbox* list = nullptr;
+    auto entry = [&](int row) {
+        return editor->mapFromGlobal(list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center()));
+    };
+
+    QTest::mousePress(editor, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(editor->ListVisible());
+    list = editor->PickList();
+    QTest::mouseMove(editor, entry(0));
+    QTest::mouseMove(editor, entry(2));
+    EXPECT_TRUE(editor->ListVisible());
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, entry(2));
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(grid.Cells(1, 1), "drei");
+    EXPECT_EQ(editor->text(), "drei");
+
+    // Into the list and back out: released elsewhere, the list closes and nothing is taken.
+    QTest::mousePress(editor, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(editor->ListVisible());
+    QTest::mouseMove(editor, entry(1));
+    QTest::mouseMove(editor, arrow);
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, arrow);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(grid.Cells(1, 1), "drei");
 }
 
 TEST_F(EditorTest, TypingIntoTheGridStartsEditingWithThatCharacter)
@@ -304,7 +337,7 @@ TEST_F(EditorTest, TheEditorStaysOverItsCell)
     EXPECT_EQ(editor->geometry(), grid.CellRect(1, 3));
     grid.setTopRow(2);
     EXPECT_EQ(editor->geometry(), grid.CellRect(1, 3));
-    grid.setTopRow(40);  // scrolled out of view: editing ends
+    grid.setTopRow(40); // scrolled out of view: editing ends
     EXPECT_FALSE(grid.EditorMode());
 }
 
@@ -343,4 +376,4 @@ TEST(EditorLifetime, DestroyingTheGridWithAnOpenChangedEditorIsSafe)
     EXPECT_EQ(changes, 0);
 }
 
-}  // namespace
+} // namespace
