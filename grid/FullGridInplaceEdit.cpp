@@ -322,8 +322,9 @@ void TFullGridInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (FEditStyle != esSimple && ButtonRect().contains(p)) {
-        // A double click on the button is swallowed; the press acts like a single one.
-        MouseDown(gridkeys::mouseButton(event->button()), gridkeys::shiftState(event, true), p.x(), p.y());
+        // The first click of the pair has already acted on the button; the
+        // second neither fires the ellipsis again nor closes the list it opened.
+        event->accept();
         return;
     }
     TInplaceEdit::mouseDoubleClickEvent(event);

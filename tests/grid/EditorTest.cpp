@@ -31,6 +31,15 @@ protected:
         EXPECT_TRUE(grid.EditorMode());
         return editor;
     }
+    // A double click as the toolkit hands it to a widget: press, release,
+    // double click (in place of the second press), release.
+    static void doubleClick(QWidget* w, QPoint p)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+    }
 };
 
 TEST_F(EditorTest, ButtonStyleFollowsTheColumn)
@@ -294,6 +303,25 @@ TEST_F(EditorTest, DraggingFromTheArrowIntoTheListPicksTheEntryUnderTheRelease)
     QTest::mouseRelease(editor, Qt::LeftButton, {}, arrow);
     EXPECT_FALSE(editor->ListVisible());
     EXPECT_EQ(grid.Cells(1, 1), "drei");
+}
+
+TEST_F(EditorTest, ADoubleClickOnTheButtonActsOnce)
+{
+    column(1).setButtonStyle(cbsEllipsis);
+    column(2).setPickList({"eins", "zwei"});
+    int clicks = 0;
+    grid.OnEditButtonClick = [&](QObject*) { ++clicks; };
+
+    auto* editor = edit(1, 1);
+    doubleClick(editor, editor->ButtonRect().center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(grid.Cells(1, 1), "");
+
+    editor = edit(2, 1);
+    doubleClick(editor, editor->ButtonRect().center());
+    EXPECT_TRUE(editor->ListVisible()); // opened by the first click, not closed by the second
+    EXPECT_EQ(grid.Cells(2, 1), "");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EditorTest, TypingIntoTheGridStartsEditingWithThatCharacter)
