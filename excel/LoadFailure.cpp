@@ -27,8 +27,18 @@ QString LoadFailure::message(const QString& path) const
         return QStringLiteral("Die Arbeitsmappe \"%1\" ist beschädigt: %2").arg(name, detail_);
     case Reason::TooLarge:
         return QStringLiteral("Die Arbeitsmappe \"%1\" ist zu groß: %2").arg(name, detail_);
+    case Reason::ActiveChart:
+        return QStringLiteral("Das aktive Blatt \"%1\" der Arbeitsmappe \"%2\" ist ein Diagramm und enthält keine "
+                              "Zellen. Bitte wählen Sie in Excel das Tabellenblatt mit dem Leistungsverzeichnis aus, "
+                              "speichern Sie die Arbeitsmappe und öffnen Sie sie dann erneut.")
+            .arg(detail_, name);
+    case Reason::ActiveNotTable:
+        return QStringLiteral("Das aktive Blatt \"%1\" der Arbeitsmappe \"%2\" ist kein Tabellenblatt, sondern ein "
+                              "Dialog- oder Makroblatt. Bitte wählen Sie in Excel das Tabellenblatt mit dem "
+                              "Leistungsverzeichnis aus, speichern Sie die Arbeitsmappe und öffnen Sie sie dann erneut.")
+            .arg(detail_, name);
     }
     return {};
 }
 
-}  // namespace excel
+} // namespace excel

@@ -11,13 +11,15 @@ namespace excel {
 class LoadFailure : public std::exception {
 public:
     enum class Reason {
-        NotFound,     // no such file
-        Unreadable,   // the system refused to read it; detail says why
-        NotWorkbook,  // a file of another kind
-        OldFormat,    // an .xls workbook of the binary format
-        Encrypted,    // protected by a password
-        Damaged,      // detail says which part and what
-        TooLarge,     // beyond the limits the engine holds
+        NotFound,       // no such file
+        Unreadable,     // the system refused to read it; detail says why
+        NotWorkbook,    // a file of another kind
+        OldFormat,      // an .xls workbook of the binary format
+        Encrypted,      // protected by a password
+        Damaged,        // detail says which part and what
+        TooLarge,       // beyond the limits the engine holds
+        ActiveChart,    // the active sheet is a chart sheet; detail is its name
+        ActiveNotTable, // the active sheet is a dialog or macro sheet; detail is its name
     };
 
     LoadFailure(Reason reason, QString detail = {}) : reason_(reason), detail_(std::move(detail)) {}
@@ -33,6 +35,9 @@ private:
     QString detail_;
 };
 
-inline LoadFailure damaged(const QString& detail) { return LoadFailure(LoadFailure::Reason::Damaged, detail); }
+inline LoadFailure damaged(const QString& detail)
+{
+    return LoadFailure(LoadFailure::Reason::Damaged, detail);
+}
 
-}  // namespace excel
+} // namespace excel

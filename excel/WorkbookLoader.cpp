@@ -1,5 +1,6 @@
 #include "excel/WorkbookLoader.h"
 
+#include "excel/CompoundFile.h"
 #include "excel/CsvImport.h"
 #include "excel/LoadFailure.h"
 #include "excel/XlsxReader.h"
@@ -15,11 +16,19 @@
 namespace excel {
 namespace {
 
-// The signature of compound files: .xls workbooks, and Office files
-// encrypted with a password, whatever their name.
-bool isCompoundFile(const QByteArray& head)
+// Compound files are .xls workbooks or Office files encrypted with a
+// password, whatever their name says; their directory tells which.
+LoadFailure compoundFileFailure(const QString& path)
 {
-    return head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    switch (classifyCompoundFile(path)) {
+    case CompoundFileKind::Encrypted:
+        return LoadFailure(LoadFailure::Reason::Encrypted);
+    case CompoundFileKind::OldWorkbook:
+        return LoadFailure(LoadFailure::Reason::OldFormat);
+    case CompoundFileKind::Other:
+        break;
+    }
+    return LoadFailure(LoadFailure::Reason::NotWorkbook);
 }
 
 LoadedWorkbook loadByKind(const QString& path)
@@ -39,18 +48,18 @@ LoadedWorkbook loadByKind(const QString& path)
     if (suffix == u"csv")
         return readCsv(path, platform::regional().listSeparator);
     if (suffix == u"xlsx" || suffix == u"xlsm") {
-        if (isCompoundFile(head))
-            throw LoadFailure(LoadFailure::Reason::Encrypted);
+        if (hasCompoundFileSignature(head))
+            throw compoundFileFailure(path);
         if (!head.startsWith("PK"))
             throw LoadFailure(LoadFailure::Reason::NotWorkbook);
         return readXlsx(path);
     }
-    if (suffix == u"xls" && isCompoundFile(head))
-        throw LoadFailure(LoadFailure::Reason::OldFormat);
+    if (suffix == u"xls" && hasCompoundFileSignature(head))
+        throw compoundFileFailure(path);
     throw LoadFailure(LoadFailure::Reason::NotWorkbook);
 }
 
-}  // namespace
+} // namespace
 
 LoadedWorkbook loadWorkbook(const QString& path)
 {
@@ -66,4 +75,4 @@ LoadedWorkbook loadWorkbook(const QString& path)
     }
 }
 
-}  // namespace excel
+} // namespace excel

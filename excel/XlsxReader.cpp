@@ -50,7 +50,7 @@ WorkbookPart readWorkbookPart(const ZipArchive& zip, const QString& part)
         if (name == u"workbookPr") {
             wb.date1904 = isTrue(a.value(QLatin1String("date1904")));
         } else if (name == u"workbookView" && !sawView) {
-            sawView = true;  // the first window's active sheet is the saved one
+            sawView = true; // the first window's active sheet is the saved one
             const QStringView tab = a.value(QLatin1String("activeTab"));
             if (!tab.isEmpty())
                 wb.activeTab = tab.toInt();
@@ -77,6 +77,25 @@ QList<QString> readSharedStrings(const ZipArchive& zip, const QString& part)
     return strings;
 }
 
+const Relationship* sheetRelationship(const std::vector<Relationship>& rels, const SheetEntry& entry)
+{
+    for (const Relationship& r : rels)
+        if (r.id == entry.relationshipId)
+            return &r;
+    return nullptr;
+}
+
+// The program reads the active sheet; one without cells cannot be it, and
+// reading it as an empty sheet would hide why nothing is found there.
+void checkActiveSheet(const SheetEntry& entry, const Relationship& rel)
+{
+    if (hasType(rel, u"worksheet"))
+        return;
+    if (hasType(rel, u"chartsheet"))
+        throw LoadFailure(LoadFailure::Reason::ActiveChart, entry.name);
+    throw LoadFailure(LoadFailure::Reason::ActiveNotTable, entry.name);
+}
+
 QString findWorkbookPart(const ZipArchive& zip)
 {
     const std::vector<Relationship> packageRels = readRelationships(zip, QString());
@@ -88,7 +107,7 @@ QString findWorkbookPart(const ZipArchive& zip)
     throw LoadFailure(LoadFailure::Reason::NotWorkbook);
 }
 
-}  // namespace
+} // namespace
 
 LoadedWorkbook readXlsx(const QString& path)
 {
@@ -112,28 +131,30 @@ LoadedWorkbook readXlsx(const QString& path)
     if (const Relationship* r = findRelationship(rels, u"styles"); r && zip.contains(r->part))
         formats = readCellFormats(zip, r->part);
 
+    std::vector<const Relationship*> sheetRels;
+    for (const SheetEntry& entry : wb.sheets) {
+        sheetRels.push_back(sheetRelationship(rels, entry));
+        if (!sheetRels.back())
+            throw damaged(QStringLiteral("Zum Blatt \"%1\" gibt es keinen Teil.").arg(entry.name));
+    }
+    const int count = int(wb.sheets.size());
+    LoadedWorkbook result;
+    result.activeSheet = wb.activeTab >= 0 && wb.activeTab < count ? wb.activeTab : 0;
+    checkActiveSheet(wb.sheets[std::size_t(result.activeSheet)], *sheetRels[std::size_t(result.activeSheet)]);
+
     qint64 budget = kMaxCells;
     const SheetContext context{sharedStrings, formats, wb.date1904, &budget};
-    LoadedWorkbook result;
-    for (const SheetEntry& entry : wb.sheets) {
-        const Relationship* rel = nullptr;
-        for (const Relationship& r : rels)
-            if (r.id == entry.relationshipId)
-                rel = &r;
-        if (!rel)
-            throw damaged(QStringLiteral("Zum Blatt \"%1\" gibt es keinen Teil.").arg(entry.name));
-        LoadedSheet sheet{entry.name, {}};
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        LoadedSheet sheet{wb.sheets[i].name, {}};
         // Chart and dialog sheets hold no cells but keep their place in
         // the order of sheets, which the saved active sheet counts in.
-        if (hasType(*rel, u"worksheet"))
-            sheet.cells = readWorksheet(zip, rel->part, entry.name, context);
+        if (hasType(*sheetRels[i], u"worksheet"))
+            sheet.cells = readWorksheet(zip, sheetRels[i]->part, sheet.name, context);
         else
             sheet.cells.setDate1904(wb.date1904);
         result.sheets.push_back(std::move(sheet));
     }
-    const int count = int(result.sheets.size());
-    result.activeSheet = wb.activeTab >= 0 && wb.activeTab < count ? wb.activeTab : 0;
     return result;
 }
 
-}  // namespace excel
+} // namespace excel
