@@ -45,9 +45,11 @@ void TFullGrid::InsertRow(int ARow)
     if (ARow < 0)
         ARow = 0;
     if (ARow <= oldLast)
-        MoveRowCells(RowCount() - 1, ARow);  // the new empty last row moves up to ARow
+        MoveRowCells(RowCount() - 1, ARow); // the new empty last row moves up to ARow
     ClearRowCells(ARow, 0);
     InvalidateGrid();
+    // An open editor shows the row that is now current, as after a deletion.
+    InvalidateEditor();
 }
 
 void TFullGrid::DeleteRow(int ARow)
@@ -91,8 +93,7 @@ bool TFullGrid::IsRowKey(int Key, TShiftState Shift) const
     const bool lastRow = Row() == RowCount() - 1;
     switch (Key) {
     case VK_TAB:
-        return !Shift.contains(ssShift) && lastRow && Col() == ColCount() - 1 &&
-               FDataGridOptions.contains(dgoAppendRow);
+        return !Shift.contains(ssShift) && lastRow && Col() == ColCount() - 1 && FDataGridOptions.contains(dgoAppendRow);
     case VK_DOWN:
         return lastRow && FDataGridOptions.contains(dgoAppendRow);
     case VK_INSERT:

@@ -324,6 +324,28 @@ TEST_F(EditorTest, ADoubleClickOnTheButtonActsOnce)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EditorTest, RowKeysInTheEditorShowTheNewCurrentRow)
+{
+    grid.setFullGridOptions({dgoInsertRow, dgoDeleteRow});
+    grid.setCells(1, 1, "two");
+    grid.setCells(1, 2, "three");
+    auto* editor = edit(1, 1);
+
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(editor->text(), "");
+    QTest::keyClick(editor, Qt::Key_X);
+    EXPECT_EQ(grid.Cells(1, 1), "x");
+    EXPECT_EQ(grid.Cells(1, 2), "two");
+
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "two");
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Y);
+    EXPECT_EQ(grid.Cells(1, 1), "twoy");
+    EXPECT_EQ(grid.Cells(1, 2), "three");
+}
+
 TEST_F(EditorTest, TypingIntoTheGridStartsEditingWithThatCharacter)
 {
     grid.setCells(1, 1, "old");
