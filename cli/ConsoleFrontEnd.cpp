@@ -6,7 +6,11 @@ namespace cli {
 
 void printMessage(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // A carriage return in a message means a new line, as in the boxes; on
+    // a terminal it would let the line overwrite itself.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray bytes = lines.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -2,12 +2,12 @@
 
 #include "cli/ConsoleFrontEnd.h"
 #include "conversion/ConversionRun.h"
+#include "conversion/RequestFileChoice.h"
 #include "conversion/TenderChecks.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "grid/FullGrid.h"
 #include "platform/Errors.h"
-#include "platform/FileWriting.h"
 
 #include <QFileInfo>
 
@@ -80,14 +80,11 @@ ExitStatus runConversion(const ConvertOptions& options)
         printMessage(conversion::longPositionNumberMessage());
 
     d83::RunState& state = d83::runState();
-    const QString outputPath = QFileInfo(options.output).absoluteFilePath();
+    const QString outputPath = options.output.isEmpty() ? QString() : QFileInfo(options.output).absoluteFilePath();
     try {
-        // The request file must never take the place of the tender itself.
-        if (platform::isSameFile(outputPath, session.workbook_path))
-            throw platform::EInOutError(outputPath);
-        state.d83_file.open(outputPath);
-    } catch (const std::exception&) {
-        printMessage(QStringLiteral("%1 kann nicht erstellt werden!").arg(outputPath));
+        conversion::openRequestFile(state.d83_file, outputPath, session.workbook_path);
+    } catch (const std::exception& e) {
+        printMessage(conversion::cannotCreateMessage(outputPath, platform::errorText(e)));
         return kRejected;
     }
 
@@ -99,7 +96,14 @@ ExitStatus runConversion(const ConvertOptions& options)
     state.d83_file.close();
     session.excel_sheet.reset();
     session.excel_app.reset();
-    return run.outcome() == conversion::ConversionRun::Outcome::Finished ? kWritten : kRunFailed;
+    switch (run.outcome()) {
+    case conversion::ConversionRun::Outcome::Finished:
+        return kWritten;
+    case conversion::ConversionRun::Outcome::Refused:
+        return kRejected;
+    default:
+        return kRunFailed;
+    }
 }
 
 } // namespace cli

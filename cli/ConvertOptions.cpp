@@ -1,5 +1,9 @@
 #include "cli/ConvertOptions.h"
 
+#include "platform/TextChars.h"
+
+#include <algorithm>
+
 namespace cli {
 namespace {
 
@@ -53,6 +57,7 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
     ConvertOptions options;
     QStringList positional;
     bool textOptionSeen[std::size(kTextOptions)] = {};
+    QStringList seen;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -89,17 +94,37 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
             value = arguments[++i];
             return true;
         };
-        bool known = false;
+        const bool known = std::any_of(std::begin(kTextOptions), std::end(kTextOptions),
+                                       [&](const TextOption& o) { return arg == QLatin1String(o.name); }) ||
+                           std::any_of(std::begin(kNumberOptions), std::end(kNumberOptions),
+                                       [&](const NumberOption& o) { return arg == QLatin1String(o.name); });
+        if (!known) {
+            error = QStringLiteral("Unbekannte Option %1.").arg(arg);
+            return std::nullopt;
+        }
+        // Given twice, one of the two values would be lost without a word.
+        if (seen.contains(arg)) {
+            error = QStringLiteral("Die Option %1 ist mehrfach angegeben.").arg(arg);
+            return std::nullopt;
+        }
+        seen << arg;
         for (size_t t = 0; t < std::size(kTextOptions); ++t) {
             const TextOption& opt = kTextOptions[t];
             if (arg != QLatin1String(opt.name))
                 continue;
-            known = true;
             if (!takeValue())
                 return std::nullopt;
-            if (value.size() > opt.maxLength) {
+            // A line break would end the record line inside the file.
+            if (platform::hasControls(value)) {
                 error =
-                    QStringLiteral("%1: höchstens %2 Zeichen erlaubt, angegeben sind %3.").arg(arg).arg(opt.maxLength).arg(value.size());
+                    QStringLiteral("%1: der Text enthält einen Zeilenumbruch oder ein anderes Steuerzeichen; erlaubt ist eine Zeile Text.")
+                        .arg(arg);
+                return std::nullopt;
+            }
+            value = platform::composed(value);
+            const qsizetype length = platform::charCount(value);
+            if (length > opt.maxLength) {
+                error = QStringLiteral("%1: höchstens %2 Zeichen erlaubt, angegeben sind %3.").arg(arg).arg(opt.maxLength).arg(length);
                 return std::nullopt;
             }
             options.*opt.field = value;
@@ -108,7 +133,6 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
         for (const NumberOption& opt : kNumberOptions) {
             if (arg != QLatin1String(opt.name))
                 continue;
-            known = true;
             if (!takeValue())
                 return std::nullopt;
             bool ok = false;
@@ -122,10 +146,6 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
                 return std::nullopt;
             }
             options.*opt.field = n;
-        }
-        if (!known) {
-            error = QStringLiteral("Unbekannte Option %1.").arg(arg);
-            return std::nullopt;
         }
     }
     if (options.help || options.version)

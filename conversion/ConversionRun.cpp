@@ -1,6 +1,8 @@
 #include "conversion/ConversionRun.h"
 
+#include "conversion/CellFaults.h"
 #include "conversion/SheetExport.h"
+#include "conversion/TenderChecks.h"
 #include "d83/Fields.h"
 #include "d83/GroupRecords.h"
 #include "d83/HeaderRecords.h"
@@ -10,6 +12,7 @@
 #include "grid/FullGrid.h"
 #include "platform/Errors.h"
 #include "platform/Regional.h"
+#include "platform/TextChars.h"
 
 #include <QDate>
 
@@ -23,11 +26,25 @@ const QString kGroupFailure = QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Ty
 const QString kPositionFailure = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile %1\n\nProgrammabbruch!");
 const QString kTextFailure = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 26\nin der Zeile %1\n\nProgrammabbruch!");
 
+// The last line of a message about a run that did not finish.
+QString withKeptRecords(const QString& message, const QString& keptFile)
+{
+    if (keptFile.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\nDie bis zum Abbruch geschriebenen Sätze stehen in %1.").arg(keptFile);
+}
+
+QString firstPositionNotFound(const QString& firstOz, const QString& rowText)
+{
+    return QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
+        .arg(firstOz, rowText);
+}
+
 // The loaded rows as the record writers read them.
 class GridRows : public d83::RowSource {
 public:
     explicit GridRows(const TFullGrid& grid) : grid_(grid) {}
-    QString cell(int column, int row) const override { return grid_.Cells(column, row); }
+    QString cell(int column, int row) const override { return platform::composed(grid_.Cells(column, row)); }
     int rowCount() const override { return grid_.RowCount(); }
 
 private:
@@ -42,7 +59,7 @@ public:
     {
         if (!sheet_)
             throw platform::ESpreadsheetError(QStringLiteral("Kein Tabellenblatt geöffnet."));
-        return sheet_->CellText(row, column);
+        return platform::composed(sheet_->CellText(row, column));
     }
 
 private:
@@ -124,9 +141,22 @@ public:
             ++st_.csv_row;
         if (cell(0, st_.csv_row) == st_.first_oz)
             return true;
-        return fail(
-            QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
-                .arg(st_.first_oz, cell(0, st_.csv_row)));
+        return fail(firstPositionNotFound(st_.first_oz, cell(0, st_.csv_row)));
+    }
+
+    // The run does not trust the window: the first-position cell is checked
+    // as step 3 checks it before anything is written.
+    bool checkFirstPositionCell()
+    {
+        const int row = ctx_.header.oz_start_row;
+        QString text;
+        try {
+            text = sheet_.cellText(row, 1);
+        } catch (const std::exception&) {
+        }
+        if (positionCellPasses(text, row))
+            return true;
+        return fail(firstPositionNotFound(text, QString()));
     }
 
     // Every row from the first position to the row past the last line,
@@ -183,7 +213,7 @@ private:
     bool fail(const QString& message)
     {
         st_.run_active = false;
-        fatal_(message);
+        fatal_(withKeptRecords(message, st_.d83_file.abandon()));
         return false;
     }
 
@@ -247,16 +277,37 @@ bool ConversionRun::exportSheet()
     return false;
 }
 
+bool ConversionRun::checkCells()
+{
+    QString fault;
+    try {
+        if (const excel::Worksheet* sheet = session_.excel_sheet.get()) {
+            const int lastRow = sheet->UsedRangeRow() + sheet->UsedRangeRowCount() - 1;
+            fault = findCellFault(*sheet, state_.headline_rows + 1, lastRow);
+        }
+    } catch (const std::exception& e) {
+        fault = platform::report(QStringLiteral("Die Tabelle konnte nicht geprüft werden."), e);
+    }
+    if (fault.isEmpty())
+        return true;
+    outcome_ = Outcome::Refused;
+    frontEnd_.showMessage(fault);
+    return false;
+}
+
 void ConversionRun::CreateLauf(const TenderInput& input)
 {
     // A run happens once; only a failed export may be tried again. While
     // the export services the event queue, a further press finds the run
     // under way and does nothing.
-    if (outcome_ != Outcome::NotRun && outcome_ != Outcome::ExportFailed)
+    if (outcome_ != Outcome::NotRun && outcome_ != Outcome::ExportFailed && outcome_ != Outcome::Refused)
         return;
     outcome_ = Outcome::Running;
     state_.resetForRun();
     if (!exportSheet())
+        return;
+
+    if (!checkCells())
         return;
 
     frontEnd_.setButtonsEnabled(false, false);
@@ -266,13 +317,17 @@ void ConversionRun::CreateLauf(const TenderInput& input)
         frontEnd_.showMessage(platform::report(QStringLiteral("csvReader, Problem beim Laden von %1").arg(tempCsvPath_), e));
     }
 
-    const d83::TenderHeader header{input.lv_info,     input.project_name, input.client_name,
-                                   input.vat_percent, input.oz_start_row, QDate::currentDate()};
+    const d83::TenderHeader header{platform::composed(input.lv_info),
+                                   platform::composed(input.project_name),
+                                   platform::composed(input.client_name),
+                                   input.vat_percent,
+                                   input.oz_start_row,
+                                   QDate::currentDate()};
     RecordRun records(state_, csvReader_, session_.excel_sheet.get(), header, frontEnd_, [this](const QString& msg) {
         outcome_ = Outcome::Fatal;
         frontEnd_.RausNachFehler(msg);
     });
-    if (!records.writeHeader())
+    if (!records.checkFirstPositionCell() || !records.writeHeader())
         return;
 
     frontEnd_.walkStarted();
@@ -288,9 +343,8 @@ void ConversionRun::CreateLauf(const TenderInput& input)
         records.writeTrailer();
         outcome_ = Outcome::Finished;
     } catch (const std::exception& e) {
-        // The records not yet written stay missing; the file stays open
-        // until the program ends.
-        frontEnd_.showMessage(platform::describe(e));
+        // The output keeps what it held; the records written are kept beside it.
+        frontEnd_.showMessage(withKeptRecords(platform::describe(e), state_.d83_file.abandon()));
         outcome_ = Outcome::Incomplete;
     }
     frontEnd_.walkFinished();

@@ -23,9 +23,13 @@ struct TenderInput {
 
 class ConversionRun {
 public:
+    // Refused: the sheet holds a cell the run cannot take (a formula
+    // without its result, an error value); the run ended before its first
+    // record with a message, and the window waits again.
     // Incomplete: the walk or the trailer failed after the header; the run
-    // finished with a message and the file lacks its last records.
-    enum class Outcome { NotRun, Running, ExportFailed, Finished, Incomplete, Fatal };
+    // finished with a message, the output file is as it was before the run
+    // and the records written are kept beside it (D83File::abandon).
+    enum class Outcome { NotRun, Running, ExportFailed, Refused, Finished, Incomplete, Fatal };
 
     ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::RunState& state = d83::runState(),
                   excel::Session& session = excel::session());
@@ -41,6 +45,9 @@ public:
 private:
     // Exports the active sheet; false (after the message) when it failed.
     bool exportSheet();
+    // Looks for cells the run cannot take; false (after the message) when
+    // there is one.
+    bool checkCells();
 
     TFullGrid& csvReader_;
     RunFrontEnd& frontEnd_;

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileWriting.h"
 #include "platform/TempFolder.h"
+#include "platform/TextChars.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,22 @@ QList<QByteArray> splitLines(const QByteArray& data)
     return lines;
 }
 
+// A line break inside a cell would split its row in the file, and a
+// Ctrl-Z would end the file there: every control character but the tab
+// becomes a blank, in every cell from row 1 to the last used row.
+void blankControlsInCells(excel::Worksheet& sheet)
+{
+    const int lastRow = sheet.UsedRangeRow() + sheet.UsedRangeRowCount() - 1;
+    const int lastColumn = sheet.UsedRangeLastColumn();
+    for (int row = 1; row <= lastRow; ++row) {
+        for (int column = 1; column <= lastColumn; ++column) {
+            const QString text = sheet.CellText(row, column);
+            if (platform::hasControls(text))
+                sheet.SetCellText(row, column, platform::blankControls(text));
+        }
+    }
+}
+
 bool holdsHeading(const QByteArray& line)
 {
     return line.toUpper().contains(QByteArrayView(kHeading.data(), kHeading.size()));
@@ -58,7 +75,7 @@ QString GetTempFolder()
 QString makeTempCsvPath()
 {
     QString error;
-    const QString folder = platform::createPrivateFolder(GetTempFolder(), QStringLiteral("varnelo-"), &error);
+    const QString folder = platform::userPrivateFolder(GetTempFolder(), QStringLiteral("varnelo-"), &error);
     if (folder.isEmpty())
         throw platform::EInOutError(QStringLiteral("Kein temporärer Ordner in %1: %2").arg(GetTempFolder(), error));
     return folder + QStringLiteral("/tmp.csv");
@@ -82,14 +99,7 @@ ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, 
         excel::Application& app = *session.excel_app;
         app.SetDisplayAlerts(false);
         const auto sheet = app.ActiveSheet();
-        const int n = sheet->UsedRangeRowCount();
-        // Line feeds in the texts of column B would break their rows in
-        // the file; every cell is written back, changed or not.
-        for (int i = 1; i <= n; ++i) {
-            QString text = sheet->CellText(i, 2);
-            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            sheet->SetCellText(i, 2, text);
-        }
+        blankControlsInCells(*sheet);
         sheet->Copy();
         app.ActiveWorkbook()->SaveAs(temp_csv_path, excel::xlCSV, false, true);
         frontEnd.serviceEvents();

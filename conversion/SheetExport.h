@@ -18,8 +18,9 @@ QString MacheDirName(const QString& DirOrPath);
 // system reports none.
 QString GetTempFolder();
 
-// Where this run's tmp.csv goes: a new folder below the temporary folder
-// that only the user can enter, so nobody else can plant or read the file.
+// Where the runs' tmp.csv goes: the user's own folder below the temporary
+// folder, which only the user can enter, so nobody else can plant or read
+// the file; every run overwrites the one file.
 // Throws platform::EInOutError when the folder cannot be created.
 QString makeTempCsvPath();
 

@@ -1,38 +1,49 @@
 #include "d83/D83File.h"
 
 #include "platform/Errors.h"
+#include "platform/FileWriting.h"
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace d83 {
 namespace {
 
 constexpr qint64 kReserveChunk = 256 * 1024;
 
-platform::EInOutError writeError(const QFile& file, const QString& reason)
+platform::EInOutError writeError(const QString& target, const QString& reason)
 {
-    return platform::EInOutError(QStringLiteral("Fehler beim Schreiben von %1: %2").arg(file.fileName(), reason));
+    return platform::EInOutError(QStringLiteral("Fehler beim Schreiben von %1: %2").arg(target, reason));
 }
 
 } // namespace
 
+QString D83File::abandonedName(const QString& path)
+{
+    return path + QStringLiteral(".abgebrochen");
+}
+
 void D83File::open(const QString& path)
 {
     close();
-    file_.setFileName(path);
-    const QFileInfo info(path);
-    const bool regular = !info.exists() || info.isFile();
-    const bool keepUntilWritten = info.exists() && info.isFile();
-    const QIODevice::OpenMode mode =
-        keepUntilWritten ? (QIODevice::ReadWrite | QIODevice::Unbuffered) : (QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!file_.open(mode))
-        throw platform::EInOutError(QStringLiteral("%1 kann nicht zum Schreiben geöffnet werden: %2").arg(path, file_.errorString()));
-    emptyBeforeFirstWrite_ = keepUntilWritten;
-    lineByLine_ = !regular;
+    const QString refusal = platform::outputRefusal(path);
+    if (!refusal.isEmpty())
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht zum Schreiben geöffnet werden: %2").arg(path, refusal));
+    if (platform::pathKind(path) == platform::PathKind::Missing) {
+        // A new file exists from the moment it is chosen, empty until a run finishes.
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw platform::EInOutError(QStringLiteral("%1 kann nicht angelegt werden: %2").arg(path, created.errorString()));
+    }
+    target_ = path;
+    open_ = true;
     reservedUpTo_ = 0;
+    lineByLine_ = false;
     line_.clear();
     pending_.clear();
 }
@@ -42,9 +53,17 @@ void D83File::write(QByteArrayView piece)
     line_.append(piece);
 }
 
+void D83File::startRecords()
+{
+    // The records go beside the file the name leads to, so that a link
+    // keeps pointing at the finished file.
+    recordsPath_ = platform::openSibling(platform::resolvedTarget(target_), file_);
+    written_ = 0;
+}
+
 bool D83File::reserveFor(qint64 bytes)
 {
-    const qint64 end = file_.pos() + pending_.size() + bytes;
+    const qint64 end = written_ + pending_.size() + bytes;
     if (end <= reservedUpTo_)
         return true;
     const qint64 upTo = end + kReserveChunk;
@@ -59,15 +78,15 @@ bool D83File::reserveFor(qint64 bytes)
 
 void D83File::writeBlock(const QByteArray& bytes)
 {
-    const qint64 start = file_.pos();
-    const qint64 written = file_.write(bytes);
-    if (written == bytes.size())
+    const int error = platform::writeAll(file_.handle(), bytes);
+    if (error == 0) {
+        written_ += bytes.size();
         return;
-    const QString reason = file_.errorString();
+    }
     // What was written in part is taken back, so that the file holds whole lines only.
-    if (written > 0 && file_.resize(start))
-        file_.seek(start);
-    throw writeError(file_, reason);
+    if (::ftruncate(file_.handle(), written_) == 0)
+        ::lseek(file_.handle(), written_, SEEK_SET);
+    throw writeError(target_, platform::systemReason(error));
 }
 
 void D83File::flushPending()
@@ -83,14 +102,10 @@ void D83File::endLine()
 {
     QByteArray line;
     line.swap(line_);
-    if (!file_.isOpen())
+    if (!open_)
         throw platform::EInOutError(QStringLiteral("Die Ausgabedatei ist nicht geöffnet."));
-    if (emptyBeforeFirstWrite_) {
-        if (!file_.resize(0))
-            throw platform::EInOutError(QStringLiteral("%1 kann nicht geleert werden: %2").arg(file_.fileName(), file_.errorString()));
-        file_.seek(0);
-        emptyBeforeFirstWrite_ = false;
-    }
+    if (!file_.isOpen())
+        startRecords();
     line.append("\r\n", 2);
     if (!lineByLine_ && !reserveFor(line.size())) {
         lineByLine_ = true;
@@ -105,28 +120,56 @@ void D83File::endLine()
         flushPending();
 }
 
-void D83File::finish()
+void D83File::commit()
 {
+    // A file without records still gets them: an empty run is a finished run.
     if (!file_.isOpen())
-        return;
+        startRecords();
     flushPending();
-    file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        throw writeError(file_, file_.errorString());
+    // The space reserved past the end is given back.
+    if (::ftruncate(file_.handle(), written_) != 0)
+        throw writeError(target_, platform::systemReason(errno));
+    platform::commitSibling(file_, recordsPath_, platform::resolvedTarget(target_));
+    recordsPath_.clear();
 }
 
-void D83File::close() noexcept
+void D83File::finish()
 {
+    if (!open_)
+        return;
+    commit();
+    open_ = false;
+    line_.clear();
+}
+
+QString D83File::abandon() noexcept
+{
+    QString kept;
     try {
-        flushPending();
+        if (file_.isOpen()) {
+            try {
+                flushPending();
+            } catch (...) {
+                // What could not be written is not kept either.
+            }
+            file_.close();
+        }
+        if (!recordsPath_.isEmpty()) {
+            if (QFileInfo(recordsPath_).size() > 0) {
+                kept = abandonedName(target_);
+                if (std::rename(QFile::encodeName(recordsPath_).constData(), QFile::encodeName(kept).constData()) != 0)
+                    kept = recordsPath_;
+            } else {
+                QFile::remove(recordsPath_);
+            }
+        }
     } catch (...) {
-        // Closing reports nothing; a run reports its failures through finish().
     }
+    recordsPath_.clear();
     pending_.clear();
     line_.clear();
-    emptyBeforeFirstWrite_ = false;
-    if (file_.isOpen())
-        file_.close();
+    open_ = false;
+    return kept;
 }
 
 } // namespace d83

@@ -1,6 +1,7 @@
 #include "d83/Fields.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextChars.h"
 
 namespace d83 {
 
@@ -21,8 +22,8 @@ QString make_posnr(const QString& posnr)
 {
     QString s = posnr;
     s.remove(QLatin1Char('.'));
-    s.truncate(9);
-    return s.leftJustified(9, QLatin1Char(' '));
+    s = platform::leftChars(s, 9);
+    return s + QString(9 - platform::charCount(s), QLatin1Char(' '));
 }
 
 QByteArray ANSI2ASCII(const QString& text)
@@ -53,14 +54,26 @@ QString oz_schema(QString position)
     return mask.leftJustified(9, QLatin1Char('0'));
 }
 
+namespace {
+
+// One byte a character, so cutting and padding the bytes cuts and pads
+// the characters.
+QByteArray fitted(QByteArray bytes, int width)
+{
+    bytes.truncate(width);
+    return bytes.leftJustified(width, ' ');
+}
+
+} // namespace
+
 QByteArray textField(const QString& text, int width)
 {
-    return ANSI2ASCII(text.left(width).leftJustified(width, QLatin1Char(' '))).left(width);
+    return fitted(platform::toCp850(text), width);
 }
 
 QByteArray plainField(const QString& text, int width)
 {
-    return platform::toCp1252(text.left(width).leftJustified(width, QLatin1Char(' '))).left(width);
+    return fitted(platform::toCp1252(text), width);
 }
 
 QString trimControls(const QString& text)

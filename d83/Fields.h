@@ -9,6 +9,7 @@
 namespace d83 {
 
 inline constexpr int kFieldWidth = 74; // columns 1-74; the record number follows
+inline constexpr int kRecordWidth = 80;
 
 // Number of the record line, exactly 6 digits: zero-padded on the left, the
 // first 6 digits when there are more.

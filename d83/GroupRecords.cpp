@@ -3,6 +3,7 @@
 #include "d83/Fields.h"
 #include "d83/RecordLine.h"
 #include "platform/CodePage.h"
+#include "platform/TextChars.h"
 
 namespace d83 {
 namespace {
@@ -30,10 +31,10 @@ void create11csv(WriterContext& ctx)
     RunState& st = ctx.state;
     st.note_pending = true;
     st.group_title.clear();
-    st.group_oz = make_posnr(ctx.cell(0)).left(9);
+    st.group_oz = make_posnr(ctx.cell(0));
 
     if (!st.open_group_oz.isEmpty()) {
-        st.group_title = ctx.cell(1).left(60);
+        st.group_title = platform::leftChars(ctx.cell(1), 60);
         RecordLine("31").add(plainField(st.open_group_oz, 9)).blanks(63).writeTo(st.d83_file, st.record_number);
         ++st.record_number;
         st.open_group_oz.clear();
@@ -43,7 +44,7 @@ void create11csv(WriterContext& ctx)
 
     if (st.first_group_oz.isEmpty())
         return;
-    st.group_title = st.first_group_title.left(60);
+    st.group_title = platform::leftChars(st.first_group_title, 60);
     ++st.record_number;
     if (namesGroup(st.group_title) && st.open_group_oz != st.group_oz)
         writeGroupStart(ctx, st.first_group_oz);

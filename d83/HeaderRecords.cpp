@@ -4,6 +4,7 @@
 #include "d83/RecordLine.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/TextChars.h"
 
 namespace d83 {
 namespace {
@@ -12,9 +13,9 @@ void findFirstGroup(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     for (int n = ctx.header.oz_start_row - 1; n >= 2; --n) {
-        const QString title = ctx.sheet.cellText(n, 2).left(60);
+        const QString title = platform::leftChars(ctx.sheet.cellText(n, 2), 60);
         const QString oz = ctx.sheet.cellText(n, 1);
-        if (asciiUpper(title).contains(QLatin1String("LV-GRUPPE")) && !oz.left(9).isEmpty()) {
+        if (asciiUpper(title).contains(QLatin1String("LV-GRUPPE")) && !oz.isEmpty()) {
             st.first_group_title = title;
             st.first_group_oz = make_posnr(oz);
             return;

@@ -2,7 +2,7 @@
 
 #include "d83/Fields.h"
 
-#include <cassert>
+#include "platform/Errors.h"
 
 namespace d83 {
 
@@ -25,9 +25,17 @@ RecordLine& RecordLine::blanks(int count)
 
 void RecordLine::writeTo(D83File& file, long long number) const
 {
-    assert(bytes_.size() == kFieldWidth);
-    file.write(bytes_);
-    file.write(satzcount(number));
+    const QByteArray line = bytes_ + satzcount(number);
+    // A record of another length would shift every column of the reader's
+    // view; it is never written.
+    if (line.size() != kRecordWidth)
+        throw platform::EInternalError(
+            QStringLiteral("Interner Fehler: Satz %1 (Satznummer %2) hätte %3 statt %4 Zeichen und wird nicht geschrieben.")
+                .arg(QString::fromLatin1(bytes_.left(2)))
+                .arg(number)
+                .arg(line.size())
+                .arg(kRecordWidth));
+    file.write(line);
     file.endLine();
 }
 

@@ -42,6 +42,13 @@ public:
     explicit ESpreadsheetError(const QString& text) : Error(QStringLiteral("ESpreadsheetError"), text) {}
 };
 
+// The program broke one of its own rules (a record of the wrong length);
+// what it was about to write is not written.
+class EInternalError : public Error {
+public:
+    explicit EInternalError(const QString& text) : Error(QStringLiteral("EInternalError"), text) {}
+};
+
 // The kind of any caught exception: the class name for ours, a fixed
 // name for the standard library's.
 QString errorKind(const std::exception& e);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -32,6 +33,19 @@ QString createPrivateFolder(const QString& parent, const QString& prefix, QStrin
         return QString();
     }
     return QFile::decodeName(pattern);
+}
+
+QString userPrivateFolder(const QString& parent, const QString& prefix, QString* error)
+{
+    const QString name = QDir(parent).filePath(prefix + QString::number(::getuid()));
+    const QByteArray path = QFile::encodeName(name);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return createPrivateFolder(parent, prefix, error);
+    struct stat st {};
+    const bool trusted = ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    if (!trusted)
+        return createPrivateFolder(parent, prefix, error);
+    return name;
 }
 
 } // namespace platform

@@ -13,4 +13,12 @@ QString systemTempFolder();
 // string (with `error` set) when it cannot be created.
 QString createPrivateFolder(const QString& parent, const QString& prefix, QString* error = nullptr);
 
+// The user's own folder `{parent}/{prefix}{user id}`, which every run uses
+// again. It is created with owner-only rights when missing. When the name
+// exists but is no folder of the user's with owner-only rights (or is a
+// symbolic link), someone else may have planted it: a fresh private folder
+// is made instead (see createPrivateFolder). Returns an empty string (with
+// `error` set) when neither can be had.
+QString userPrivateFolder(const QString& parent, const QString& prefix, QString* error = nullptr);
+
 } // namespace platform

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "ConvertProcess.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,7 +10,7 @@
 
 namespace clitest {
 
-ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit)
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit, bool signalAsSet)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -22,11 +22,11 @@ ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder
     process.setProgram(QStringLiteral(VARNELO_CONVERT));
     process.setArguments(arguments);
     if (fileSizeLimit >= 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
+        process.setChildProcessModifier([fileSizeLimit, signalAsSet] {
             // In the child between fork and exec. An ignored SIGXFSZ stays
             // ignored across exec, so a write past the limit fails with
             // EFBIG instead of ending the process.
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, signalAsSet ? SIG_DFL : SIG_IGN);
             const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
@@ -54,9 +54,9 @@ void ConvertTest::SetUp()
     ASSERT_TRUE(programTemp_.isValid());
 }
 
-ConvertResult ConvertTest::convert(const QStringList& arguments, qint64 fileSizeLimit) const
+ConvertResult ConvertTest::convert(const QStringList& arguments, qint64 fileSizeLimit, bool signalAsSet) const
 {
-    return runConvert(arguments, programTemp_.path(), fileSizeLimit);
+    return runConvert(arguments, programTemp_.path(), fileSizeLimit, signalAsSet);
 }
 
 QStringList ConvertTest::header(const QString& lvInfo, const QString& project, const QString& client)
@@ -83,4 +83,4 @@ std::string describe(const ConvertResult& result)
     return text.toStdString();
 }
 
-}  // namespace clitest
+} // namespace clitest

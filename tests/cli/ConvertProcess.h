@@ -13,7 +13,7 @@
 namespace clitest {
 
 struct ConvertResult {
-    bool finished = false;  // false: did not start, crashed or hung
+    bool finished = false; // false: did not start, crashed or hung
     int exitCode = -1;
     QString standardOutput;
     QString standardError;
@@ -22,7 +22,10 @@ struct ConvertResult {
 // Runs the command with `arguments`; `tempFolder` becomes its TMPDIR. A
 // `fileSizeLimit` of 0 or more caps every file the command writes at that
 // many bytes (writes beyond fail with "file too large"), as a full disk would.
-ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit = -1);
+// With `signalAsSet` the file-size signal keeps its default action in the
+// command (ending it), so that the command must ignore it itself; otherwise
+// it is ignored before the command starts.
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit = -1, bool signalAsSet = false);
 
 // Everything a command-line test needs: a private folder for workbooks,
 // output files and the program's temporary files.
@@ -31,7 +34,7 @@ protected:
     void SetUp() override;
 
     QString path(const QString& fileName) const { return folder_.filePath(fileName); }
-    ConvertResult convert(const QStringList& arguments, qint64 fileSizeLimit = -1) const;
+    ConvertResult convert(const QStringList& arguments, qint64 fileSizeLimit = -1, bool signalAsSet = false) const;
 
     // The three required header options.
     static QStringList header(const QString& lvInfo, const QString& project, const QString& client);
@@ -47,4 +50,4 @@ private:
 // Readable text of a run's outcome for failure messages.
 std::string describe(const ConvertResult& result);
 
-}  // namespace clitest
+} // namespace clitest

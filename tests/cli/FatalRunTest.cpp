@@ -1,6 +1,6 @@
 // Runs that end with a fatal error: exit status 1, the message on standard
-// error in the wizard's words, and the request file holding exactly the
-// records written before the error (expected files derived by hand).
+// error in the wizard's words, OUTPUT as it was, and the records written
+// before the error kept beside it (expected files derived by hand).
 
 #include "ConvertProcess.h"
 #include "RequestFileComparison.h"
@@ -28,9 +28,15 @@ protected:
     {
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 1) << describe(result);
-        // The one message of the run, as the console ends it with a line feed.
-        EXPECT_EQ(result.standardError, message + QStringLiteral("\n")) << describe(result);
-        EXPECT_TRUE(sameRequestFile(expectedRequestFile(expectedName, QDate::currentDate()), readFile(outputPath())));
+        // The one message of the run, with the file that keeps the records
+        // written, as the console ends it with a line feed. OUTPUT, created
+        // for the run, stays empty.
+        const QString kept = outputPath() + QStringLiteral(".abgebrochen");
+        EXPECT_EQ(result.standardError,
+                  message + QStringLiteral("\n\nDie bis zum Abbruch geschriebenen Sätze stehen in %1.\n").arg(kept))
+            << describe(result);
+        EXPECT_TRUE(sameRequestFile(expectedRequestFile(expectedName, QDate::currentDate()), readFile(kept)));
+        EXPECT_EQ(readFile(outputPath()), QByteArray());
     }
 };
 
@@ -105,20 +111,6 @@ TEST_F(FatalRunTest, FirstOzNotAmongTheLoadedRows)
     expectFatal(run(firstOzAboveHeadingWorkbook(), QStringLiteral("2")),
                 QStringLiteral("Die erste Positionsnummer 1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n\nProgrammabbruch!"),
                 QStringLiteral("fatal_first_oz.d83"));
-}
-
-TEST_F(FatalRunTest, WriteErrorOfTheHeaderRecordsIsFatal)
-{
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full on this system";
-    const QString workbookPath = path(QStringLiteral("voll.xlsx"));
-    ASSERT_EQ(missingOzWorkbook().save(workbookPath), QString());
-    const ConvertResult result =
-        convert(header(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"))
-                + QStringList{QStringLiteral("--first-row"), QStringLiteral("2"), workbookPath, QStringLiteral("/dev/full")});
-    ASSERT_TRUE(result.finished) << describe(result);
-    EXPECT_EQ(result.exitCode, 1) << describe(result);
-    EXPECT_TRUE(result.standardError.contains(QStringLiteral("Fehler beim Erstellen von Kopfdaten!\rProgrammabbruch"))) << describe(result);
 }
 
 }  // namespace

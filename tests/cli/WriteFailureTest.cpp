@@ -1,13 +1,15 @@
 // Write errors of the request file at every kind of record, made with a
 // file size limit on the command (as a full disk would): the run reports
-// what the wizard reports at that place, the file keeps exactly the whole
-// lines written before, and the status is 1 whenever the file is not complete.
+// what the wizard reports at that place (a carriage return printed as a line
+// feed), OUTPUT stays empty, the whole lines written before are kept in
+// "{OUTPUT}.abgebrochen", and the status is 1 whenever the file is not complete.
 
 #include "ConvertProcess.h"
 #include "RequestFileComparison.h"
 #include "TestWorkbook.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace clitest {
 namespace {
@@ -67,8 +69,10 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
     };
     const QString typ21 = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile 3\n\nProgrammabbruch!");
     const QList<Case> cases = {
+        // Record 03 of the header.
+        {2, {QStringLiteral("Fehler beim Erstellen von Kopfdaten!\nProgrammabbruch")}},
         // Record 20 of the leading note block (sheet row 1).
-        {4, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile 1\n\nProgrammabbruch!")}},
+        {4, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\nin der Zeile 1\n\nProgrammabbruch!")}},
         // Its text line: the breaker reports and goes on, the first group
         // reports and goes on, the position is fatal.
         {5, {QStringLiteral("Langtext < 55\n\nEInOutError : "), QStringLiteral("1. LV-Gruppe\n\nEInOutError : "), typ21}},
@@ -78,10 +82,10 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
         {8, {typ21}},
         // The position's text line, then record 31 of the group change in sheet row 5.
         {9, {QStringLiteral("Langtext < 55\n\nEInOutError : "),
-             QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\rin der Zeile 5\n\nProgrammabbruch!")}},
-        {10, {QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\rin der Zeile 5\n\nProgrammabbruch!")}},
+             QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
+        {10, {QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
         // Record 20 of the note in sheet row 6.
-        {13, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\rin der Zeile 6\n\nProgrammabbruch!")}},
+        {13, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\nin der Zeile 6\n\nProgrammabbruch!")}},
         // Record 31 closing the last group, and record 99: reported, the file is incomplete.
         {16, {QStringLiteral("EInOutError : ")}},
         {17, {QStringLiteral("EInOutError : ")}},
@@ -99,7 +103,10 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
             EXPECT_GE(at, 0) << "message missing or out of order:\n" << message.toStdString() << "\n" << describe(result);
             from = at < 0 ? from : at + message.size();
         }
-        EXPECT_TRUE(sameRequestFile(whole.left(c.linesThatFit * kLine), readFile(outputPath())));
+        EXPECT_TRUE(sameRequestFile(whole.left(c.linesThatFit * kLine), readFile(outputPath() + QStringLiteral(".abgebrochen"))));
+        EXPECT_TRUE(result.standardError.endsWith(QStringLiteral(".abgebrochen.\n"))) << describe(result);
+        EXPECT_EQ(readFile(outputPath()), QByteArray());
+        QFile::remove(outputPath() + QStringLiteral(".abgebrochen"));
     }
 }
 
