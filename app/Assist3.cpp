@@ -3,10 +3,10 @@
 #include "app/Assist4.h"
 #include "app/ProgramEnd.h"
 #include "app/SpinEdit.h"
-#include "platform/ClassicControls.h"
 #include "app/WizardFont.h"
 #include "conversion/TenderChecks.h"
 #include "excel/Session.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -25,8 +25,6 @@ namespace wizard {
 namespace {
 
 constexpr int kCheckDelayMs = 250;
-constexpr int kLowestRow = 2;
-constexpr int kHighestRow = 65000;
 
 const QString kRowHint = QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen.");
 
@@ -51,11 +49,11 @@ QString cellText(int row)
 TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 3 von 5"), 392, 455, programEnd)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 6, 377, 80),
-                     {QStringLiteral("Zu diesem Zeitpunkt muss Ihre Excel-Datei im Hintergrund sichtbar sein."),
-                      QStringLiteral("Füllen Sie alle Eingabelder aus und stellen Sie die Zeilennummer"),
-                      QStringLiteral("der ersten Position ein."), QString(),
-                      QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren.")},
-                     platform::MemoEditing::ReadOnly);
+                               {QStringLiteral("Zu diesem Zeitpunkt muss Ihre Excel-Datei im Hintergrund sichtbar sein."),
+                                QStringLiteral("Füllen Sie alle Eingabelder aus und stellen Sie die Zeilennummer"),
+                                QStringLiteral("der ersten Position ein."), QString(),
+                                QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren.")},
+                               platform::MemoEditing::ReadOnly);
     buildEntryFields();
     buildCoordinatePanel();
     buildCurrencyPanel();
@@ -159,13 +157,8 @@ bool TForm3::pos_check()
         platform::dialogs().showMessage(platform::report(QStringLiteral("GetCell-Problem."), e));
         text.clear();
     }
-    if (!conversion::looksLikePositionNumber(text))
-        return false;
     try {
-        if (row < kLowestRow || row > kHighestRow)
-            return false;
-        const int digits = conversion::pos_toolong(text);
-        if (digits < 1)
+        if (!conversion::positionCellPasses(text, row))
             return false;
         if (conversion::positionNumberTooLong(text))
             longPositionNumber_ = true;

@@ -13,7 +13,20 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget* parent) : Q
     // the arrows and when the focus leaves.
     setRange(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2);
     setValue(clamped(value));
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Changed);
+    reportedText_ = text();
+    // Typing reaches the editor's signal; a value set by the box itself (the
+    // arrows, the keys, the range applied on leaving) is only announced by
+    // the box, because the box blocks its editor's signals while it sets it.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::reportTextChange);
+    connect(this, &QSpinBox::textChanged, this, &TSpinEdit::reportTextChange);
+}
+
+void TSpinEdit::reportTextChange()
+{
+    if (text() == reportedText_)
+        return;
+    reportedText_ = text();
+    emit Changed();
 }
 
 int TSpinEdit::Value() const

@@ -21,7 +21,9 @@ public:
     int Value() const;
 
 signals:
-    // Every change of the text, also to one that is not a whole number.
+    // Every change of the text, also to one that is not a whole number:
+    // typed, by the arrows or the Up and Down keys, or brought back into the
+    // range when the box loses the focus.
     void Changed();
 
 protected:
@@ -31,9 +33,12 @@ protected:
 
 private:
     int clamped(int value) const;
+    // Emits Changed once for each new text, whichever way it came.
+    void reportTextChange();
 
     int minValue_;
     int maxValue_;
+    QString reportedText_;
 };
 
 } // namespace wizard

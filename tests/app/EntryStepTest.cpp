@@ -1,13 +1,17 @@
 // Step 3: the first-position check against the sheet while the user types,
 // the missing-entries message and the note on long position numbers.
 
-#include "conversion/TenderChecks.h"
 #include "WizardFixture.h"
+#include "conversion/TenderChecks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace wizard::testing {
 namespace {
@@ -30,6 +34,20 @@ protected:
         startAtStep2();
         openWorkbook(tenderWorkbook(rows));
         toStep3();
+    }
+
+    // Clicks the up or down arrow of a spin box.
+    static void clickArrow(QSpinBox* spin, QStyle::SubControl arrow)
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+        option.buttonSymbols = spin->buttonSymbols();
+        option.frame = spin->hasFrame();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect place = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+        ASSERT_FALSE(place.isEmpty());
+        QTest::mouseClick(spin, Qt::LeftButton, {}, place.center());
     }
 
     // Types `text` into the row box, which keeps the focus.
@@ -110,6 +128,47 @@ TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
     form3().SpinEdit1->stepDown();
     form3().SpinEdit1->stepDown();
     EXPECT_EQ(form3().SpinEdit1->Value(), 0);
+}
+
+TEST_F(EntryStep, RowSetByTheBoxItselfIsCheckedAgain)
+{
+    std::vector<SheetRow> rows(31);
+    const std::vector<std::pair<int, QString>> cells = {
+        {2, "1.00"}, {8, "Erdarbeiten"}, {9, "1.10"}, {11, "1.20"}, {31, "3.10"},
+    };
+    for (const auto& [row, text] : cells)
+        rows[std::size_t(row - 1)].a = text;
+    startAtStep2();
+    openWorkbook(tenderWorkbook(rows));
+    toStep3();
+    TSpinEdit* spin = form3().SpinEdit2;
+
+    struct Case {
+        const char* change;
+        QString typed;
+        std::function<void()> act;
+        int row;
+        bool passes;
+    };
+    const auto leave = [spin] { QTest::keyClick(spin, Qt::Key_Tab); };
+    const std::vector<Case> cases = {
+        {"up arrow from a heading", "8", [spin] { clickArrow(spin, QStyle::SC_SpinBoxUp); }, 9, true},
+        {"down arrow onto a heading", "9", [spin] { clickArrow(spin, QStyle::SC_SpinBoxDown); }, 8, false},
+        {"Up key from an empty row", "10", [spin] { QTest::keyClick(spin, Qt::Key_Up); }, 11, true},
+        {"Down key onto an empty row", "11", [spin] { QTest::keyClick(spin, Qt::Key_Down); }, 10, false},
+        {"typed 31 brought back to an empty 30", "31", leave, 30, false},
+        {"typed 1 brought back to 2", "1", leave, 2, true},
+    };
+    for (const Case& c : cases) {
+        typeRow(c.typed);
+        waitForCheck();
+        ASSERT_NE(form3().Button2->isEnabled(), c.passes) << c.change << ": row " << c.typed.toStdString() << " before";
+        c.act();
+        EXPECT_EQ(spin->Value(), c.row) << c.change;
+        waitForCheck();
+        EXPECT_EQ(form3().Button2->isEnabled(), c.passes) << c.change;
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EntryStep, MissingEntriesAreListedInOrder)
