@@ -1,8 +1,8 @@
 #include "app/Assist1.h"
 
 #include "app/ProgramEnd.h"
-#include "platform/ClassicControls.h"
 #include "excel/Session.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 
@@ -42,13 +42,13 @@ QString shownAddress()
 
 TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd)
 {
-    Memo1 =
-        platform::makeMemo(this, QRect(8, 8, 377, 97),
-                 {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
-                  QStringLiteral("GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze "), QStringLiteral("verarbeitet."),
-                  QString(), QStringLiteral("Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\","),
-                  QStringLiteral("um das Programm zu verlassen.")},
-                 platform::MemoEditing::ReadOnly);
+    Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 97),
+                               {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
+                                QStringLiteral("GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze "),
+                                QStringLiteral("verarbeitet."), QString(),
+                                QStringLiteral("Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\","),
+                                QStringLiteral("um das Programm zu verlassen.")},
+                               platform::MemoEditing::ReadOnly);
 
     Label1 = platform::makeLabel(this, QRect(109, 120, 178, 13), shownAddress());
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -86,6 +86,7 @@ void TForm1::Weiter1()
 
 void TForm1::Beenden()
 {
+    platform::AskingWindow asking(this);
     try {
         if (excel::Registry::IsObjectActive(excel::kProgId))
             excel::session().excel_app.reset();

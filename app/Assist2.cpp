@@ -1,9 +1,9 @@
 #include "app/Assist2.h"
 
 #include "app/ProgramEnd.h"
-#include "platform/ClassicControls.h"
 #include "conversion/SpreadsheetExit.h"
 #include "excel/Session.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -35,10 +35,11 @@ excel::Application& application()
 TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 81),
-                     {QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei"),
-                      QStringLiteral("mit der Ausschreibung aus und warten Sie bis die Mappe vollständig"), QStringLiteral("geladen ist."),
-                      QString(), QStringLiteral("Anschließend klicken Sie auf \"Weiter\" um fortzufahren.")},
-                     platform::MemoEditing::Editable);
+                               {QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei"),
+                                QStringLiteral("mit der Ausschreibung aus und warten Sie bis die Mappe vollständig"),
+                                QStringLiteral("geladen ist."), QString(),
+                                QStringLiteral("Anschließend klicken Sie auf \"Weiter\" um fortzufahren.")},
+                               platform::MemoEditing::Editable);
     Edit1 = platform::makeEdit(this, QRect(8, 96, 377, 21));
     Button3 = platform::makeButton(this, QRect(296, 120, 89, 25), QStringLiteral("&Datei öffnen"));
     Button1 = platform::makeButton(this, QRect(88, 160, 75, 25), QStringLiteral("&Zurück"));
@@ -68,6 +69,7 @@ void TForm2::On_Create2()
 
 void TForm2::choose_xls()
 {
+    platform::AskingWindow asking(this);
     platform::FileDialogRequest request;
     request.filter = openFilter();
     const auto chosen = platform::dialogs().openFile(request);
@@ -98,6 +100,7 @@ void TForm2::Axl_2()
 
 void TForm2::openWorkbook()
 {
+    platform::AskingWindow asking(this);
     auto& session = excel::session();
     try {
         try {
@@ -136,6 +139,7 @@ void TForm2::openWorkbook()
 
 void TForm2::Zurueck1()
 {
+    platform::AskingWindow asking(this);
     conversion::offerToQuitSpreadsheet(conversion::AlertsOnQuit::Silenced);
     if (previousStep())
         moveBack(*this, *previousStep());

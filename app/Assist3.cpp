@@ -148,6 +148,7 @@ void TForm3::spin_check()
 
 bool TForm3::pos_check()
 {
+    platform::AskingWindow asking(this);
     const int row = SpinEdit2->Value();
     QString text;
     try {
@@ -173,6 +174,7 @@ bool TForm3::pos_check()
 
 bool TForm3::entry_check()
 {
+    platform::AskingWindow asking(this);
     const QString missing = conversion::missingEntriesMessage(Edit1->text(), Edit2->text(), Edit3->text(), Edit6->text());
     if (missing.isEmpty())
         return true;
@@ -188,6 +190,7 @@ void TForm3::Zurueck2()
 
 void TForm3::Weiter4()
 {
+    platform::AskingWindow asking(this);
     if (!entry_check())
         return;
     // The first position number is cut to the OZ field of the request file.

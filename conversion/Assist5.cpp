@@ -110,6 +110,7 @@ void TForm5::setWizardWindows(QWidget* first, QList<QWidget*> closeOrder)
 
 void TForm5::CreateLauf()
 {
+    platform::AskingWindow asking(this);
     run_->CreateLauf(tenderInput_ ? tenderInput_() : TenderInput{});
 }
 
@@ -126,6 +127,7 @@ void TForm5::endProgram()
 
 void TForm5::AppClose()
 {
+    platform::AskingWindow asking(this);
     if (outputPath_ && !outputPath_().isEmpty())
         closeOutputFile();
     // Alerts stay on: the spreadsheet asks about the workbook the export changed.
@@ -168,6 +170,7 @@ void TForm5::setBusyCursor(bool on)
 
 void TForm5::showMessage(const QString& text)
 {
+    platform::AskingWindow asking(this);
     platform::dialogs().showMessage(text);
 }
 
@@ -213,6 +216,7 @@ void TForm5::walkFinished()
 
 void TForm5::RausNachFehler(const QString& msg)
 {
+    platform::AskingWindow asking(this);
     closeOutputFile();
     setBusyCursor(false);
     Button1->setEnabled(false);

@@ -17,14 +17,31 @@ WidgetDialogs& defaultDialogs()
     return instance;
 }
 
-QWidget* activeParent()
+QPointer<QWidget> g_asking;
+
+bool isShownWindow(const QWidget* window)
 {
-    return QApplication::activeWindow();
+    return window && window->isVisible() && !window->isMinimized();
+}
+
+// A box parented to a window that stays on top stays above it too.
+QWidget* visibleTopLevelWindow()
+{
+    QWidget* anyShown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowType() != Qt::Window || !isShownWindow(window))
+            continue;
+        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+        if (!anyShown)
+            anyShown = window;
+    }
+    return anyShown;
 }
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(activeParent(), request.title, request.directory, request.filter);
+    QFileDialog dialog(dialogParent(), request.title, request.directory, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.defaultSuffix.isEmpty())
@@ -36,6 +53,25 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
 }
 
 } // namespace
+
+AskingWindow::AskingWindow(QWidget* window) : previous_(g_asking)
+{
+    g_asking = window ? window->window() : nullptr;
+}
+
+AskingWindow::~AskingWindow()
+{
+    g_asking = previous_;
+}
+
+QWidget* dialogParent()
+{
+    if (isShownWindow(g_asking))
+        return g_asking;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return visibleTopLevelWindow();
+}
 
 Dialogs& dialogs()
 {
@@ -59,19 +95,19 @@ void setApplicationTitle(const QString& title)
 
 void WidgetDialogs::showMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, activeParent());
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
 void WidgetDialogs::showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, activeParent());
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
 bool WidgetDialogs::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, activeParent());
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -87,17 +123,17 @@ std::optional<QString> WidgetDialogs::saveFile(const FileDialogRequest& request)
 
 void ScriptedDialogs::showMessage(const QString& text)
 {
-    shown.push_back({BoxKind::Plain, text});
+    shown.push_back({BoxKind::Plain, text, dialogParent()});
 }
 
 void ScriptedDialogs::showError(const QString& text)
 {
-    shown.push_back({BoxKind::Error, text});
+    shown.push_back({BoxKind::Error, text, dialogParent()});
 }
 
 bool ScriptedDialogs::confirm(const QString& text)
 {
-    shown.push_back({BoxKind::Confirm, text});
+    shown.push_back({BoxKind::Confirm, text, dialogParent()});
     if (confirmAnswers.empty())
         return false;
     const bool answer = confirmAnswers.front();
@@ -108,6 +144,7 @@ bool ScriptedDialogs::confirm(const QString& text)
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& request)
 {
     fileRequests.push_back(request);
+    fileParents.emplace_back(dialogParent());
     if (fileAnswers.empty())
         return std::nullopt;
     const bool chosen = fileAnswers.front().has_value();

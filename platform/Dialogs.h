@@ -3,13 +3,13 @@
 // user goes through the current `Dialogs`, so tests can pre-answer it and the
 // command-line front end can print instead of asking.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <deque>
 #include <optional>
-
-class QWidget;
 
 namespace platform {
 
@@ -42,6 +42,25 @@ public:
 
 // The dialogs in use; by default real Qt dialogs.
 Dialogs& dialogs();
+
+// The window on whose behalf boxes and file dialogs are shown while the
+// guard lives; a window puts one up in each handler that may ask or tell
+// something. Guards nest: the innermost one counts.
+class AskingWindow {
+public:
+    explicit AskingWindow(QWidget* window);
+    ~AskingWindow();
+    AskingWindow(const AskingWindow&) = delete;
+    AskingWindow& operator=(const AskingWindow&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
+};
+
+// The parent of the next box or file dialog: the asking window while it is
+// visible, else the active window, else a visible top-level window (one that
+// stays on top first, since a box behind it could not be reached).
+QWidget* dialogParent();
 // Installs another implementation (not owned); nullptr restores the default.
 void setDialogs(Dialogs* replacement);
 
@@ -59,20 +78,24 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
 };
 
-// Pre-answered dialogs for tests: records every box shown and takes the
-// answers of confirmations and file dialogs from queues. With an empty
-// queue a confirmation answers No and a file dialog is cancelled.
+// Pre-answered dialogs for tests: records every box shown with the parent
+// a real box would get, and takes the answers of confirmations and file
+// dialogs from queues. With an empty queue a confirmation answers No and a
+// file dialog is cancelled.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         BoxKind kind;
         QString text;
+        QPointer<QWidget> parent;
     };
 
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::vector<Shown> shown;
     std::vector<FileDialogRequest> fileRequests;
+    // The parent each file dialog would get, in the order of fileRequests.
+    std::vector<QPointer<QWidget>> fileParents;
 
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
