@@ -1,5 +1,6 @@
 // varnelo: the wizard that turns a tender workbook into a GAEB 90 request
 // file (.d83). It reads no arguments.
+#include "app/ToolkitTranslations.h"
 #include "app/Wizard.h"
 #include "excel/SheetView.h"
 
@@ -9,6 +10,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     wizard::setApplicationTitle();
+    // The standard dialogs speak German like the rest of the program; without
+    // the translation package they stay in English and everything else works.
+    wizard::installGermanToolkitTexts();
     int result = 0;
     {
         excel::SheetViewHost sheetView;
