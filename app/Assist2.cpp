@@ -1,6 +1,7 @@
 #include "app/Assist2.h"
 
 #include "app/ProgramEnd.h"
+#include "app/ShownFocus.h"
 #include "conversion/SpreadsheetExit.h"
 #include "excel/Session.h"
 #include "platform/ClassicControls.h"
@@ -131,7 +132,7 @@ void TForm2::openWorkbook()
         platform::serviceEventsNow();
         session.excel_sheet->SelectCell(kDefaultFirstRow, 1);
         platform::serviceEventsNow();
-        Button2->setFocus();
+        giveVisibleFocus(Button2);
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("Starten von Excel"), e));
     }

@@ -5,6 +5,7 @@
 #include "app/Assist3.h"
 #include "app/Assist4.h"
 #include "app/DeactivationWatch.h"
+#include "app/ShownFocus.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
 #include "conversion/Assist5.h"
@@ -12,6 +13,7 @@
 #include "platform/Dialogs.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace wizard {
 
@@ -28,6 +30,7 @@ Wizard::Wizard()
     Form4 = std::make_unique<TForm4>(programEnd_);
     Form5 = std::make_unique<conversion::TForm5>();
     linkSteps();
+    focusOnShow();
     setHintTime();
     bindDeactivation();
 }
@@ -60,6 +63,17 @@ void Wizard::linkSteps()
     TForm4* form4 = Form4.get();
     Form5->setOutputPath([form4] { return form4->output_path(); });
     Form5->setWizardWindows(Form1.get(), {Form4.get(), Form3.get(), Form2.get()});
+}
+
+void Wizard::focusOnShow()
+{
+    // Enter on the focused button goes on; while a step's "&Weiter" is
+    // disabled, the focus starts where the step's own work begins.
+    new ShownFocus(*Form1, {Form1->Button2});
+    new ShownFocus(*Form2, {Form2->Button2, Form2->Button3});
+    new ShownFocus(*Form3, {Form3->Button2, Form3->Edit1});
+    new ShownFocus(*Form4, {Form4->Button3, Form4->Button1});
+    new ShownFocus(*Form5, {Form5->Button1, Form5->Button2});
 }
 
 void Wizard::setHintTime()

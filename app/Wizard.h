@@ -52,6 +52,7 @@ public:
 
 private:
     void linkSteps();
+    void focusOnShow();
     void setHintTime();
     void bindDeactivation();
 };

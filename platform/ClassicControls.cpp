@@ -37,7 +37,8 @@ QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& capt
 {
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(place);
-    button->setAutoDefault(false);
+    // A focused button is pressed by Enter as well as by Space.
+    button->setAutoDefault(true);
     return button;
 }
 
