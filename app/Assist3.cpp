@@ -1,6 +1,7 @@
 #include "app/Assist3.h"
 
 #include "app/Assist4.h"
+#include "app/OneLineText.h"
 #include "app/ProgramEnd.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
@@ -86,11 +87,14 @@ TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
 void TForm3::buildEntryFields()
 {
     Label1 = platform::makeLabel(this, QRect(32, 96, 273, 15), QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
-    Edit1 = platform::makeEdit(this, QRect(32, 112, 321, 21), 40);
+    Edit1 = platform::makeEdit(this, QRect(32, 112, 321, 21));
+    keepOnOneLine(Edit1, 40);
     Label2 = platform::makeLabel(this, QRect(32, 144, 265, 15), QStringLiteral("Bezeichnung des Projektes: (60 Zeichen)"));
-    Edit2 = platform::makeEdit(this, QRect(32, 165, 321, 21), 60);
+    Edit2 = platform::makeEdit(this, QRect(32, 165, 321, 21));
+    keepOnOneLine(Edit2, 60);
     Label3 = platform::makeLabel(this, QRect(32, 192, 153, 15), QStringLiteral("Auftraggeber: (60 Zeichen)"));
-    Edit3 = platform::makeEdit(this, QRect(32, 208, 321, 21), 60);
+    Edit3 = platform::makeEdit(this, QRect(32, 208, 321, 21));
+    keepOnOneLine(Edit3, 60);
 }
 
 void TForm3::buildCoordinatePanel()
@@ -115,7 +119,8 @@ void TForm3::buildCurrencyPanel()
 {
     Panel2 = platform::makePanel(this, QRect(32, 320, 321, 68));
     Label5 = platform::makeLabel(Panel2, QRect(4, 12, 150, 13), QStringLiteral("Kurzbezeichnung der Währung:"));
-    Edit6 = platform::makeEdit(Panel2, QRect(156, 8, 40, 21), 4);
+    Edit6 = platform::makeEdit(Panel2, QRect(156, 8, 40, 21));
+    keepOnOneLine(Edit6, 4);
     Edit6->setText(QStringLiteral("Euro"));
     Label6 = platform::makeLabel(Panel2, QRect(200, 12, 106, 13), QStringLiteral("maximal 4 Buchstaben"));
     Label9 = platform::makeLabel(Panel2, QRect(4, 38, 126, 13), QStringLiteral("Mehrwertsteuer in Prozent:"));

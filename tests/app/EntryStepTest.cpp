@@ -4,6 +4,8 @@
 #include "WizardFixture.h"
 #include "conversion/TenderChecks.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -169,6 +171,52 @@ TEST_F(EntryStep, RowSetByTheBoxItselfIsCheckedAgain)
         EXPECT_EQ(form3().Button2->isEnabled(), c.passes) << c.change;
     }
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(EntryStep, PastedLineBreaksAndControlCharactersBecomeBlanks)
+{
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    toStep3();
+    struct Case {
+        QLineEdit* field;
+        QString before;
+        int cursor;
+        QString pasted;
+        QString after;
+    };
+    const QString emoji = QStringLiteral("\U0001F600");
+    const std::vector<Case> cases = {
+        {form3().Edit1, {}, 0, QStringLiteral("A\nB"), QStringLiteral("A B")},
+        {form3().Edit2, {}, 0, QStringLiteral("A\r\nB\rC"), QStringLiteral("A B C")},
+        {form3().Edit3,
+         {},
+         0,
+         QStringLiteral("Tab\there\x1a\x7f"
+                        "end\n"),
+         QStringLiteral("Tab here  end ")},
+        // The limit counts after the line break has become one blank.
+        {form3().Edit6, {}, 0, QStringLiteral("E\r\nUR"), QStringLiteral("E UR")},
+        // What does not fit is cut from the insertion, the rest stays.
+        {form3().Edit6, QStringLiteral("Eu"), 1, QStringLiteral("ab\ncd"), QStringLiteral("Eabu")},
+        {form3().Edit6, QString(), 0, emoji + emoji + emoji + emoji + emoji, emoji + emoji + emoji + emoji},
+        {form3().Edit1, QString(39, u'x'), 39, QStringLiteral("\r\nyz"), QString(39, u'x') + u' '},
+    };
+    for (const Case& c : cases) {
+        c.field->setText(c.before);
+        c.field->setCursorPosition(c.cursor);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        c.field->paste();
+        EXPECT_EQ(c.field->text(), c.after) << c.pasted.toStdString();
+    }
+    // A full field takes no more typing, wherever the cursor stands.
+    form3().Edit6->setText(QStringLiteral("Euro"));
+    form3().Edit6->setCursorPosition(2);
+    QTest::keyClicks(form3().Edit6, QStringLiteral("x"));
+    EXPECT_EQ(form3().Edit6->text(), QStringLiteral("Euro"));
+    // Text put in by the program is held to the same rule.
+    form3().Edit2->setText(QStringLiteral("Zeile 1\nZeile 2"));
+    EXPECT_EQ(form3().Edit2->text(), QStringLiteral("Zeile 1 Zeile 2"));
 }
 
 TEST_F(EntryStep, MissingEntriesAreListedInOrder)
