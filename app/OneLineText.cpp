@@ -1,5 +1,7 @@
 #include "app/OneLineText.h"
 
+#include "platform/TextChars.h"
+
 #include <QLineEdit>
 
 #include <algorithm>
@@ -14,15 +16,6 @@ constexpr int kUnlimited = 32767;
 bool isLineBreakOrControl(QChar c)
 {
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-// The first `count` characters of `text`.
-QString leftCharacters(const QString& text, int count)
-{
-    qsizetype end = 0;
-    for (int taken = 0; taken < count && end < text.size(); ++taken)
-        end += (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) ? 2 : 1;
-    return text.left(end);
 }
 
 // Length of the common start of `a` and `b`, never ending inside a surrogate pair.
@@ -64,16 +57,6 @@ QString oneLineText(const QString& text)
     return result;
 }
 
-int characterCount(const QString& text)
-{
-    int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
-            ++count;
-    }
-    return count;
-}
-
 OneLineValidator::OneLineValidator(int maxCharacters, const QString& currentText, QObject* parent)
     : QValidator(parent), maxCharacters_(maxCharacters), accepted_(currentText)
 {
@@ -81,14 +64,14 @@ OneLineValidator::OneLineValidator(int maxCharacters, const QString& currentText
 
 QValidator::State OneLineValidator::validate(QString& input, int& pos) const
 {
-    const QString cleaned = oneLineText(input);
+    const QString cleaned = platform::composed(oneLineText(input));
     QString result = cleaned;
     const qsizetype prefix = commonPrefix(accepted_, cleaned);
     const qsizetype suffix = commonSuffix(accepted_, cleaned, prefix);
     QString inserted = cleaned.mid(prefix, cleaned.size() - prefix - suffix);
-    if (characterCount(cleaned) > maxCharacters_) {
-        const int kept = characterCount(cleaned.left(prefix)) + characterCount(cleaned.right(suffix));
-        inserted = leftCharacters(inserted, std::max(0, maxCharacters_ - kept));
+    if (platform::charCount(cleaned) > maxCharacters_) {
+        const qsizetype kept = platform::charCount(cleaned.left(prefix)) + platform::charCount(cleaned.right(suffix));
+        inserted = platform::leftChars(inserted, std::max<qsizetype>(0, maxCharacters_ - kept));
         result = cleaned.left(prefix) + inserted + cleaned.right(suffix);
     }
     if (result != input) {

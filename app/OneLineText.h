@@ -1,9 +1,9 @@
 #pragma once
 // The step-3 texts go into fixed-width records as one line each: a pasted or
 // dropped line break (CR LF, CR or LF) or any other control character becomes
-// one blank, and only then is the field's limit counted, in characters (a
-// character outside the Basic Multilingual Plane counts once and is never
-// cut in half).
+// one blank, and only then is the field's limit counted, in characters as the
+// records count them: decomposed letters composed, a character outside the
+// Basic Multilingual Plane once and never cut in half.
 
 #include <QString>
 #include <QValidator>
@@ -12,11 +12,9 @@ class QLineEdit;
 
 namespace wizard {
 
-// `text` with each line break and each control character replaced by one blank.
+// `text` with each line break and each control character (the tab
+// included) replaced by one blank.
 QString oneLineText(const QString& text);
-
-// Number of characters (code points) of `text`.
-int characterCount(const QString& text);
 
 // Keeps a text field on one line and within `maxCharacters`. Like the
 // field's own length limit, an insertion is cut to the room that is left,

@@ -199,7 +199,9 @@ TEST_F(EntryStep, PastedLineBreaksAndControlCharactersBecomeBlanks)
         {form3().Edit6, {}, 0, QStringLiteral("E\r\nUR"), QStringLiteral("E UR")},
         // What does not fit is cut from the insertion, the rest stays.
         {form3().Edit6, QStringLiteral("Eu"), 1, QStringLiteral("ab\ncd"), QStringLiteral("Eabu")},
+        // Characters are counted as the records count them.
         {form3().Edit6, QString(), 0, emoji + emoji + emoji + emoji + emoji, emoji + emoji + emoji + emoji},
+        {form3().Edit6, QString(), 0, QStringLiteral("Mu\u0308ll"), QStringLiteral("M\u00fcll")},
         {form3().Edit1, QString(39, u'x'), 39, QStringLiteral("\r\nyz"), QString(39, u'x') + u' '},
     };
     for (const Case& c : cases) {
