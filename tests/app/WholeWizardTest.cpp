@@ -6,6 +6,7 @@
 #include "excel/Session.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -109,16 +110,20 @@ TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Plain);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Fehlende Positionsnummer in der Zeile 10\n\nProgrammabbruch!"));
+    const QString kept = output + QStringLiteral(".abgebrochen");
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Fehlende Positionsnummer in der Zeile 10\n\nProgrammabbruch!\n\nDie bis zum Abbruch "
+                                                    "geschriebenen Sätze stehen in %1.")
+                                         .arg(kept));
     EXPECT_GE(endRequests, 1);
     EXPECT_FALSE(d83::runState().run_active);
     EXPECT_FALSE(form5().busyCursor());
     // The windows of steps 5 to 2 are closed and the first one is shown.
     EXPECT_EQ(visibleStep(), &form1());
-    // The records before the faulty row stay in the file, without record 99.
-    const QByteArray written = readFile(output);
-    const QByteArray expected = expectedTenderFile();
-    expectSameRecords(written, expected.left(10 * 82));
+    // The file step 4 created stays empty; the records before the faulty
+    // row are kept beside it, without record 99.
+    EXPECT_TRUE(QFileInfo::exists(output));
+    EXPECT_EQ(readFile(output), QByteArray());
+    expectSameRecords(readFile(kept), expectedTenderFile().left(10 * 82));
     EXPECT_FALSE(d83::runState().d83_file.isOpen());
 }
 
