@@ -1,11 +1,11 @@
 #include "app/Assist4.h"
 
 #include "app/ProgramEnd.h"
-#include "platform/ClassicControls.h"
+#include "conversion/RequestFileChoice.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
-#include "platform/FileWriting.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
 
@@ -45,12 +45,12 @@ QString withRequestExtension(const QString& chosen)
 TForm4::TForm4(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 4 von 5"), 392, 473, programEnd)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 89),
-                     {QStringLiteral("Dies ist der letzte Schritt vor der Erstellung der Anfragedatei."),
-                      QStringLiteral("Bitte alle u.a. Angaben auf Richtigkeit überprüfen und den Speicherort"),
-                      QStringLiteral("sowie den Dateinamen durch den Klick auf \"Speichern unter\" festlegen."), QString(),
-                      QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Zurück\","),
-                      QStringLiteral("um zum vorigen Schritt zurückzukehren.")},
-                     platform::MemoEditing::Editable);
+                               {QStringLiteral("Dies ist der letzte Schritt vor der Erstellung der Anfragedatei."),
+                                QStringLiteral("Bitte alle u.a. Angaben auf Richtigkeit überprüfen und den Speicherort"),
+                                QStringLiteral("sowie den Dateinamen durch den Klick auf \"Speichern unter\" festlegen."), QString(),
+                                QStringLiteral("Danach klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Zurück\","),
+                                QStringLiteral("um zum vorigen Schritt zurückzukehren.")},
+                               platform::MemoEditing::Editable);
     buildSummary();
     buildFilePanel();
     Button2 = platform::makeButton(this, QRect(82, 423, 75, 25), QStringLiteral("&Zurück"));
@@ -143,14 +143,10 @@ void TForm4::DateiSpeichern()
         return;
     const QString name = withRequestExtension(*chosen);
 
-    auto& file = d83::runState().d83_file;
     try {
-        // The request file must never take the place of the tender itself.
-        if (platform::isSameFile(name, excel::session().workbook_path))
-            throw platform::EInOutError(name);
-        file.open(name);
-    } catch (const std::exception&) {
-        platform::dialogs().showError(name + QStringLiteral(" kann nicht erstellt werden!"));
+        conversion::openRequestFile(d83::runState().d83_file, name, excel::session().workbook_path);
+    } catch (const std::exception& e) {
+        platform::dialogs().showError(conversion::cannotCreateMessage(name, platform::errorText(e)));
         return;
     }
     Edit1->setText(name);

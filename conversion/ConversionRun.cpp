@@ -86,6 +86,8 @@ public:
             d83::create3csv(ctx_);
             st_.record_number = 5;
             return true;
+        } catch (const platform::EInternalError& e) {
+            return failInternally(e);
         } catch (const std::exception&) {
             return fail(QStringLiteral("Fehler beim Erstellen von Kopfdaten!\rProgrammabbruch"));
         }
@@ -217,6 +219,10 @@ private:
         return false;
     }
 
+    // A broken rule of the program itself is reported as what it is, not
+    // as a failure of the row at hand.
+    bool failInternally(const platform::EInternalError& e) { return fail(platform::describe(e) + QStringLiteral("\n\nProgrammabbruch!")); }
+
     // Runs the writer of one row kind; its failure ends the run with the
     // message of that kind naming the sheet row.
     bool writeRow(int errorType, const QString& message, const std::function<void()>& writer)
@@ -224,6 +230,8 @@ private:
         try {
             writer();
             return true;
+        } catch (const platform::EInternalError& e) {
+            return failInternally(e);
         } catch (const std::exception&) {
             st_.error_type = errorType;
             return fail(message.arg(sheetRow(st_.csv_row)));
@@ -239,6 +247,8 @@ private:
             st_.error_type = 21;
             return fail(
                 QStringLiteral("Ungültige Menge \"%1\" in der Zeile %2\n\nProgrammabbruch!").arg(e.quantity()).arg(sheetRow(st_.csv_row)));
+        } catch (const platform::EInternalError& e) {
+            return failInternally(e);
         } catch (const std::exception&) {
             st_.error_type = 21;
             return fail(kPositionFailure.arg(sheetRow(st_.csv_row)));

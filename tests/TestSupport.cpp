@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <csignal>
+
 #include <QFile>
 
 #include <clocale>
@@ -30,4 +32,19 @@ CNumericLocale::~CNumericLocale()
     std::setlocale(LC_NUMERIC, saved_.c_str());
 }
 
-}  // namespace testsupport
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    // Ignored, the signal lets the write fail instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &old_);
+}
+
+} // namespace testsupport

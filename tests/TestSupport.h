@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <sys/resource.h>
+
 namespace testsupport {
 
 // The file's bytes; empty when it cannot be read.
@@ -26,4 +28,17 @@ private:
     std::string saved_;
 };
 
-}  // namespace testsupport
+// Lets every file the process writes grow to `bytes` and no further while
+// it lives, as a full disk would: a write beyond fails ("file too large").
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+
+} // namespace testsupport

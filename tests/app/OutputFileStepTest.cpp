@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <sys/stat.h>
+
 namespace wizard::testing {
 namespace {
 
@@ -63,7 +65,9 @@ TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)
     chooseOutput(impossible);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Error);
-    EXPECT_EQ(dialogs.shown[0].text, impossible + QStringLiteral(" kann nicht erstellt werden!"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              impossible +
+                  QStringLiteral(" kann nicht erstellt werden!\n\nDer Ordner %1 existiert nicht.").arg(path(QStringLiteral("fehlt"))));
     expectWithoutFile();
 
     // The user can choose again.
@@ -80,7 +84,8 @@ TEST_F(OutputFileStep, TheWorkbookItselfIsRefused)
     original.close();
     chooseOutput(workbook);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, workbook + QStringLiteral(" kann nicht erstellt werden!"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              workbook + QStringLiteral(" kann nicht erstellt werden!\n\nDas ist die Arbeitsmappe selbst; sie wird nicht überschrieben."));
     expectWithoutFile();
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before);
@@ -99,7 +104,8 @@ TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
 
     chooseOutput(locked);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, locked + QStringLiteral(" kann nicht erstellt werden!"));
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(locked + QStringLiteral(" kann nicht erstellt werden!\n\n")))
+        << dialogs.shown[0].text.toStdString();
     expectWithoutFile();
     EXPECT_EQ(readFile(locked), QByteArray("alt\r\n"));
 }
@@ -110,8 +116,23 @@ TEST_F(OutputFileStep, FolderOfThatNameIsReported)
     ASSERT_TRUE(QDir().mkdir(folder));
     chooseOutput(folder);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, folder + QStringLiteral(" kann nicht erstellt werden!"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              folder + QStringLiteral(" kann nicht erstellt werden!\n\nDer Name bezeichnet einen Ordner, keine Datei."));
     expectWithoutFile();
+}
+
+// A pipe would block the run for ever, a device swallow the records.
+TEST_F(OutputFileStep, PipeOrDeviceIsRefused)
+{
+    const QString pipe = path(QStringLiteral("pipe.d83"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& name : {pipe, QStringLiteral("/dev/null")}) {
+        dialogs.shown.clear();
+        chooseOutput(name);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("keine gewöhnliche Datei"))) << dialogs.shown[0].text.toStdString();
+        expectWithoutFile();
+    }
 }
 
 TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)

@@ -1,6 +1,9 @@
+#include "../excel/TestFiles.h"
 #include "RunFixture.h"
+#include "TestSupport.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -29,22 +32,7 @@ QByteArray headerLine(int type)
     }
 }
 
-// Lets the output file grow to `bytes` and no further, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
+using testsupport::FileSizeLimit;
 
 } // namespace
 
@@ -145,8 +133,9 @@ TEST_F(ConversionRunTest, FatalErrorsNameTheSheetRow)
         SetUp();
         openSheet(c.sheet);
         EXPECT_EQ(run(c.firstRow), ConversionRun::Outcome::Fatal);
-        EXPECT_EQ(frontEnd.fatal, QStringList{c.message});
-        EXPECT_EQ(lines().size(), c.linesKept);
+        EXPECT_EQ(frontEnd.fatal, QStringList{c.message + keptLine()});
+        EXPECT_EQ(lines(0, keptPath()).size(), c.linesKept);
+        EXPECT_TRUE(lines().isEmpty()) << "the output is as it was before the run";
         EXPECT_FALSE(state.run_active);
         frontEnd = RecordingFrontEnd();
     }
@@ -183,12 +172,75 @@ TEST_F(ConversionRunTest, WriteErrorsEndTheRunWithTheirMessages)
         if (c.fatal.isEmpty())
             EXPECT_TRUE(frontEnd.fatal.isEmpty());
         else
-            EXPECT_EQ(frontEnd.fatal, QStringList{c.fatal});
+            EXPECT_EQ(frontEnd.fatal, QStringList{c.fatal + keptLine()});
         if (!c.message.isEmpty()) {
             EXPECT_TRUE(frontEnd.messages.join(u'|').contains(c.message)) << frontEnd.messages.join(u'|').toStdString();
+            EXPECT_TRUE(frontEnd.messages.last().endsWith(keptLine())) << frontEnd.messages.join(u'|').toStdString();
             EXPECT_EQ(frontEnd.events.last(), QStringLiteral("fertig"));
         }
-        EXPECT_EQ(lines().size(), c.linesAllowed);
+        EXPECT_EQ(lines(0, keptPath()).size(), c.linesAllowed);
+        EXPECT_TRUE(lines().isEmpty());
+        frontEnd = RecordingFrontEnd();
+    }
+}
+
+// A formula stored without its result and an error value in columns A to
+// E below the heading end the run before its first record; the window
+// waits again and the output stays as it was. Beyond column E nothing is read.
+TEST_F(ConversionRunTest, FaultyCellsEndTheRunBeforeItsFirstRecord)
+{
+    const std::string heading = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Position-Nr.</t></is></c></row>)";
+    const std::string position = R"(<row r="2"><c r="A2"><v>1</v></c><c r="B2" t="inlineStr"><is><t>Pos</t></is></c>)"
+                                 R"(<c r="C2"><v>1</v></c><c r="D2" t="inlineStr"><is><t>m</t></is></c></row>)";
+    const struct {
+        std::string row3;
+        QString message;
+    } cases[] = {
+        {R"(<row r="3"><c r="C3"><f>2*3</f></c></row>)",
+         QStringLiteral("Die Zelle C3 enthält eine Formel ohne gespeichertes Ergebnis. "
+                        "Bitte die Arbeitsmappe in der Tabellenkalkulation öffnen und speichern.")},
+        {R"(<row r="3"><c r="A3" t="e"><v>#REF!</v></c></row>)", QStringLiteral("Die Zelle A3 enthält den Fehlerwert #BEZUG!.")},
+        {R"(<row r="3"><c r="E3" t="e"><v>#N/A</v></c></row>)", QStringLiteral("Die Zelle E3 enthält den Fehlerwert #NV.")},
+        {R"(<row r="3"><c r="F3" t="e"><v>#DIV/0!</v></c></row>)", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row3);
+        TearDown();
+        SetUp();
+        excel::test::XlsxPackage package;
+        package.sheets = {{"LV", heading + position + c.row3}};
+        openWorkbook(excel::test::writeXlsx(dir.filePath(QStringLiteral("lv.xlsx")), package));
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(run(2), ConversionRun::Outcome::Finished);
+            continue;
+        }
+        EXPECT_EQ(run(2), ConversionRun::Outcome::Refused);
+        EXPECT_EQ(frontEnd.messages, QStringList{c.message});
+        EXPECT_TRUE(frontEnd.events.isEmpty()) << frontEnd.events.join(u'|').toStdString();
+        EXPECT_TRUE(frontEnd.fatal.isEmpty());
+        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(keptPath()));
+        frontEnd = RecordingFrontEnd();
+    }
+}
+
+// The run checks the first-position cell itself, whatever the window let
+// through: an empty cell or a heading ends the run before its first record.
+TEST_F(ConversionRunTest, FirstPositionCellFailingTheCheckEndsTheRunBeforeAnyRecord)
+{
+    for (const int firstRow : {1, 3}) {
+        SCOPED_TRACE(firstRow);
+        TearDown();
+        SetUp();
+        openSheet({QStringLiteral("Position-Nr."), QStringLiteral("1;Pos;1;m")});
+        EXPECT_EQ(run(firstRow), ConversionRun::Outcome::Fatal);
+        const QString cell = firstRow == 1 ? QStringLiteral("Position-Nr.") : QString();
+        EXPECT_EQ(frontEnd.fatal,
+                  QStringList{QStringLiteral(
+                                  "Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n\nProgrammabbruch!")
+                                  .arg(cell)});
+        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(keptPath()));
         frontEnd = RecordingFrontEnd();
     }
 }

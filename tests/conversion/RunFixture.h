@@ -89,6 +89,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(platform::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         f.close();
+        openWorkbook(path);
+    }
+
+    // Opens the workbook file as step 2 does and creates the output file as step 4 does.
+    void openWorkbook(const QString& path)
+    {
         session.excel_app = excel::Registry::start(excel::kProgId);
         session.excel_app->WorkbooksOpen(path);
         session.excel_sheet = session.excel_app->ActiveSheet();
@@ -103,10 +109,16 @@ protected:
         return r.outcome();
     }
 
+    // The file that keeps the records of a run that did not finish.
+    QString keptPath() const { return outputPath + QStringLiteral(".abgebrochen"); }
+
+    // The last line of the message of a run that did not finish.
+    QString keptLine() const { return QStringLiteral("\n\nDie bis zum Abbruch geschriebenen Sätze stehen in %1.").arg(keptPath()); }
+
     // The output's lines without CR LF, from line `from` (counted from 0) on.
-    QList<QByteArray> lines(int from = 0)
+    QList<QByteArray> lines(int from = 0, const QString& file = QString())
     {
-        QFile f(outputPath);
+        QFile f(file.isEmpty() ? outputPath : file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         QList<QByteArray> all = f.readAll().split('\n');
         if (!all.isEmpty() && all.last().isEmpty())

@@ -62,6 +62,7 @@ TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
 {
     openSheet({QStringLiteral("Position-Nr.;Text;Menge;Einheit"), QStringLiteral("1;\"zwei\nZeilen\";1;m")});
     const QString path = makeTempCsvPath();
+    EXPECT_EQ(makeTempCsvPath(), path) << "every run uses the one file again";
     EXPECT_TRUE(path.startsWith(dir.path() + QStringLiteral("/varnelo-")));
     EXPECT_TRUE(path.endsWith(QStringLiteral("/tmp.csv")));
     EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
@@ -78,4 +79,24 @@ TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
     const ExportResult again = ExportSheet(path, session, state, frontEnd);
     EXPECT_FALSE(again.ok);
     EXPECT_TRUE(again.failure.startsWith(QStringLiteral("ESpreadsheetError : ")));
+}
+
+// Line breaks and control characters in any cell down to the last used row
+// become blanks, also where the sheet's top rows are empty (its used range
+// then starts below row 1); only the tab stays.
+TEST_F(DelHeadlinesTest, ExportBlanksControlCharactersInEveryCellDownToTheLastRow)
+{
+    openSheet({QString(), QString(), QStringLiteral("Position-Nr.;Text;Menge;Einheit;Bemerkung"),
+               QStringLiteral("\"1.\n\";\"LV-Gruppe\r\nRohbau\""), QStringLiteral("1.1;\"a\rb\";1;\"m\n\";\"x\ty\""),
+               QStringLiteral("1.2;\"c\x1a\x01"
+                              "d\";2;m;\"e\r\n\r\nf\""),
+               QStringLiteral("1.3;\"g\nh\";\"3\n5\";m\x7f")});
+    const QString path = makeTempCsvPath();
+    const ExportResult result = ExportSheet(path, session, state, frontEnd);
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_EQ(state.headline_rows, 3);
+    EXPECT_EQ(readFile(path).toStdString(), "1. ;LV-Gruppe Rohbau;;;\r\n"
+                                            "1.1;a b;1;m ;x\ty\r\n"
+                                            "1.2;c  d;2;m;e  f\r\n"
+                                            "1.3;g h;3 5;m ;\r\n");
 }

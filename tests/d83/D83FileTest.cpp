@@ -1,68 +1,166 @@
-#include "TestSupport.h"
 #include "d83/D83File.h"
+#include "TestSupport.h"
 #include "platform/Errors.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using d83::D83File;
 
 namespace {
+
 using testsupport::readFile;
-} // namespace
 
-TEST(D83File, ExistingFileKeepsItsContentUntilTheFirstLine)
+mode_t modeOf(const QString& path)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("alt.d83"));
-    ASSERT_TRUE(testsupport::writeFile(path, "alter Inhalt"));
-    D83File file;
-    file.open(path);
-    file.close();
-    EXPECT_EQ(readFile(path), "alter Inhalt");
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
 
-    file.open(path);
-    file.write("ab");
+void writeLine(D83File& file, const QByteArray& line)
+{
+    file.write(line);
     file.endLine();
-    file.close();
-    EXPECT_EQ(readFile(path), "ab\r\n");
 }
 
-TEST(D83File, NewFileIsCreatedAtOnce)
-{
+class D83FileTest : public ::testing::Test {
+protected:
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("neu.d83"));
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    // The folder's entries besides the given ones: no private file may stay behind.
+    QStringList leftovers() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+};
+
+TEST_F(D83FileTest, ExistingFileKeepsItsContentAndModeUntilTheRunFinishes)
+{
+    const QString target = path("alt.d83");
+    ASSERT_TRUE(testsupport::writeFile(target, "alter Inhalt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
     D83File file;
-    file.open(path);
-    EXPECT_TRUE(QFile::exists(path));
-    file.close();
-    file.close(); // closing twice does nothing
+    file.open(target);
+    writeLine(file, "ab");
+    EXPECT_EQ(readFile(target), "alter Inhalt");
+    file.finish();
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readFile(target), "ab\r\n");
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("alt.d83")});
 }
 
-TEST(D83File, FailuresRaiseInOutErrors)
+TEST_F(D83FileTest, NewFileIsCreatedAtOnceWithTheModeOfANewFile)
 {
+    const QString target = path("neu.d83");
+    const mode_t mask = ::umask(0022);
     D83File file;
-    EXPECT_THROW(file.open(QStringLiteral("/nonexistent-folder/x.d83")), platform::EInOutError);
-    file.write("x");
-    EXPECT_THROW(file.endLine(), platform::EInOutError); // not open
-    file.open(QStringLiteral("/dev/full"));
-    file.write("0123456789");
-    try {
-        file.endLine();
-        FAIL() << "write to a full device reported success";
-    } catch (const platform::EInOutError& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("/dev/full")));
+    file.open(target);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(readFile(target), QByteArray());
+    writeLine(file, "x");
+    file.finish();
+    ::umask(mask);
+    EXPECT_EQ(modeOf(target), 0644u); // not the owner-only mode of the private file
+    file.close();                     // closing a finished file does nothing
+    EXPECT_EQ(readFile(target), "x\r\n");
+}
+
+TEST_F(D83FileTest, AnAbandonedRunLeavesTheFileAndKeepsItsRecordsBeside)
+{
+    const QString target = path("anfrage.d83");
+    ASSERT_TRUE(testsupport::writeFile(target, "gute alte Datei"));
+    D83File file;
+    file.open(target);
+    writeLine(file, "00");
+    writeLine(file, "01");
+    const QString kept = file.abandon();
+    EXPECT_EQ(kept, target + QStringLiteral(".abgebrochen"));
+    EXPECT_EQ(readFile(target), "gute alte Datei");
+    EXPECT_EQ(readFile(kept), "00\r\n01\r\n");
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.abandon(), QString()); // once only
+
+    // Without a record there is nothing to keep, and a new file stays empty.
+    const QString fresh = path("leer.d83");
+    file.open(fresh);
+    EXPECT_EQ(file.abandon(), QString());
+    EXPECT_EQ(readFile(fresh), QByteArray());
+    EXPECT_EQ(leftovers().size(), 3); // anfrage.d83, its .abgebrochen, leer.d83
+}
+
+TEST_F(D83FileTest, ALinkKeepsPointingAtTheFinishedFile)
+{
+    const QString real = path("echt.d83");
+    const QString link = path("verweis.d83");
+    ASSERT_TRUE(testsupport::writeFile(real, "alt"));
+    ASSERT_TRUE(QFile::link(real, link));
+    D83File file;
+    file.open(link);
+    writeLine(file, "neu");
+    file.finish();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(real), "neu\r\n");
+}
+
+TEST_F(D83FileTest, NamesThatCannotTakeTheRecordsAreRefusedWithTheirReason)
+{
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString name;
+        const char* reason;
+    } cases[] = {
+        {path("fehlt/x.d83"), "existiert nicht"},
+        {dir.path(), "Ordner"},
+        {fifo, "keine gewöhnliche Datei"},
+        {QStringLiteral("/dev/null"), "keine gewöhnliche Datei"},
+        {QString(), "kein Dateiname"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        D83File file;
+        try {
+            file.open(c.name);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::EInOutError& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.reason))) << e.text().toStdString();
+        }
+        EXPECT_FALSE(file.isOpen());
     }
 }
 
-TEST(D83File, ManyLinesArriveWholeAndInOrder)
+TEST_F(D83FileTest, WriteFailuresRaiseInOutErrorsNamingTheFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("viele.d83"));
+    D83File file;
+    file.write("x");
+    EXPECT_THROW(file.endLine(), platform::EInOutError); // not open
+
+    const QString target = path("voll.d83");
+    file.open(target);
+    {
+        const testsupport::FileSizeLimit full(0);
+        file.write("0123456789");
+        try {
+            file.endLine();
+            ADD_FAILURE() << "a write beyond the size limit reported success";
+        } catch (const platform::EInOutError& e) {
+            EXPECT_TRUE(e.text().contains(target)) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(file.abandon(), QString());
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("voll.d83")});
+}
+
+TEST_F(D83FileTest, ManyLinesArriveWholeAndInOrder)
+{
+    const QString target = path("viele.d83");
     QByteArray expected;
     D83File file;
-    file.open(path);
+    file.open(target);
     for (int i = 0; i < 20000; ++i) {
         const QByteArray line = QByteArray::number(i).rightJustified(80, '0');
         file.write(line.left(30));
@@ -71,6 +169,7 @@ TEST(D83File, ManyLinesArriveWholeAndInOrder)
         expected += line + "\r\n";
     }
     file.finish();
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(readFile(target), expected);
 }
+
+} // namespace

@@ -53,3 +53,15 @@ TEST(Fields, TrimRemovesControlsAndBlanksOnly)
     EXPECT_EQ(trimControls(QByteArray(" \x81x\0", 4)), QByteArray("\x81x"));
     EXPECT_EQ(asciiUpper(QStringLiteral("lv-gruppe äb")), QStringLiteral("LV-GRUPPE äB"));
 }
+
+// A character beyond the Basic Multilingual Plane is one character: it
+// counts once, is never split, and becomes one "?" in the field.
+TEST(Fields, CharactersBeyondTheBasicPlaneKeepTheFieldWidth)
+{
+    const QString text = QString::fromUtf16(u"Rohr😀😀 DN 100");
+    EXPECT_EQ(d83::textField(text, 6), QByteArray("Rohr??"));
+    EXPECT_EQ(d83::textField(text, 16), QByteArray("Rohr?? DN 100   "));
+    EXPECT_EQ(d83::plainField(text, 5), QByteArray("Rohr?"));
+    EXPECT_EQ(d83::make_posnr(QString::fromUtf16(u"1.😀2.345678901")), QString::fromUtf16(u"1😀2345678"));
+    EXPECT_EQ(d83::plainField(d83::make_posnr(QString::fromUtf16(u"😀.1")), 9), QByteArray("?1       "));
+}

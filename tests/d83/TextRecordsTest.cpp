@@ -64,7 +64,7 @@ TEST_F(TextRecords, BreaksTable)
 
 TEST_F(TextRecords, RepeatedWriteFailureGivesUpTheTextWithOneMessage)
 {
-    state.d83_file.open(QStringLiteral("/dev/full"));
+    const testsupport::FileSizeLimit full(0);
     LangText26(ctx, letters(30) + " " + letters(40) + " " + letters(30) + QByteArray(1, '\0'));
     ASSERT_EQ(feedback.messages.size(), 1);
     EXPECT_TRUE(feedback.messages[0].startsWith(QStringLiteral("Langtext > 55\n\nEInOutError : ")));

@@ -2,6 +2,7 @@
 // A record writer's surroundings in memory: rows, sheet cells, messages and
 // the output file in a temporary folder.
 
+#include "TestSupport.h"
 #include "d83/WriterContext.h"
 #include "platform/Errors.h"
 
@@ -70,7 +71,12 @@ protected:
     // The lines written so far, without their CR LF (each checked for it).
     std::vector<QByteArray> lines()
     {
-        state.d83_file.close();
+        // The records take the file's name once the file is finished.
+        try {
+            state.d83_file.finish();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
         QFile f(fileName);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray all = f.readAll();

@@ -41,3 +41,23 @@ TEST(CodePage, Cp1252RoundTripsEveryDefinedByte)
     EXPECT_EQ(platform::toCp1252(platform::fromCp1252(all)), all);
     EXPECT_EQ(platform::fromCp1252("\x80\xE4"), QString::fromUtf16(u"€ä"));
 }
+
+// The tables are the program's own: every byte of both pages decodes to its
+// character and encodes back to itself (cp850's upper half included).
+TEST(CodePage, BothTablesRoundTripTheirUpperHalves)
+{
+    QByteArray upper;
+    for (int b = 0x80; b < 256; ++b)
+        upper.append(static_cast<char>(b));
+    EXPECT_EQ(platform::encode(CodePage::Cp850, platform::decode(CodePage::Cp850, upper)), upper);
+    EXPECT_EQ(platform::decode(CodePage::Cp850, "\x9C\xD5\xEE\xFE"), QString::fromUtf16(u"£ı¯■"));
+    EXPECT_EQ(platform::decode(CodePage::Cp1252, "\x8A\x9F\x81"), QString::fromUtf16(u"ŠŸ\u0081"));
+}
+
+TEST(CodePage, ACharacterBeyondThePageIsOneQuestionMark)
+{
+    // A lone half of a surrogate pair is no character of either page either.
+    const QString text = QString::fromUtf16(u"a😀b") + QChar(0xD83D) + QStringLiteral("c");
+    EXPECT_EQ(platform::toCp850(text), QByteArray("a?b?c"));
+    EXPECT_EQ(platform::toCp1252(text), QByteArray("a?b?c"));
+}

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(TempFolder, PrivateFolderIsNewAndOwnerOnly)
 {
     QTemporaryDir parent;
@@ -21,6 +25,39 @@ TEST(TempFolder, PrivateFolderIsNewAndOwnerOnly)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The user's own folder is used again by every run; a name planted by
+// someone else (a link, a folder others may enter, a file) is never used.
+TEST(TempFolder, UserFolderIsReusedUnlessSomethingElseStandsThere)
+{
+    QTemporaryDir parent;
+    const QString own = platform::userPrivateFolder(parent.path(), QStringLiteral("varnelo-"));
+    EXPECT_EQ(own, parent.filePath(QStringLiteral("varnelo-%1").arg(::getuid())));
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_EQ(platform::userPrivateFolder(parent.path(), QStringLiteral("varnelo-")), own);
+
+    const auto planted = [&](const std::function<void(const QString&)>& plant) {
+        QTemporaryDir other;
+        const QString name = other.filePath(QStringLiteral("varnelo-%1").arg(::getuid()));
+        plant(name);
+        const QString chosen = platform::userPrivateFolder(other.path(), QStringLiteral("varnelo-"));
+        EXPECT_FALSE(chosen.isEmpty());
+        EXPECT_NE(chosen, name);
+        EXPECT_FALSE(QFileInfo(chosen).isSymLink());
+        EXPECT_EQ(QFileInfo(chosen).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::WriteGroup),
+                  QFile::Permissions());
+    };
+    planted([&](const QString& name) { ASSERT_TRUE(QFile::link(own, name)); });
+    planted([](const QString& name) {
+        ASSERT_TRUE(QDir().mkdir(name));
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
+    });
+    planted([](const QString& name) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    });
+}
+
+#include "TestSupport.h"
 #include "platform/Errors.h"
 #include "platform/FileWriting.h"
 
@@ -35,4 +72,21 @@ TEST(FileWriting, ReplacesWholeAndKnowsTheSameFile)
     EXPECT_TRUE(platform::isSameFile(path, dir.path() + QStringLiteral("/./../") + QDir(dir.path()).dirName() + QStringLiteral("/a.csv")));
     EXPECT_FALSE(platform::isSameFile(path, dir.filePath(QStringLiteral("b.csv"))));
     EXPECT_THROW(platform::replaceFileContent(dir.filePath(QStringLiteral("fehlt/a.csv")), "x"), platform::EInOutError);
+}
+
+TEST(FileWriting, AFailedReplacementNamesTheSystemsReasonAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.csv"));
+    ASSERT_TRUE(testsupport::writeFile(path, "alt"));
+    const testsupport::FileSizeLimit limit(2);
+    try {
+        platform::replaceFileContent(path, "neuer Inhalt");
+        ADD_FAILURE() << "a write beyond the size limit reported success";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_TRUE(e.text().startsWith(path + QStringLiteral(" kann nicht geschrieben werden: "))) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("Unknown error"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(testsupport::readFile(path), "alt");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
