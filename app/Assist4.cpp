@@ -133,6 +133,7 @@ QString TForm4::output_path() const
 
 void TForm4::DateiSpeichern()
 {
+    platform::AskingWindow asking(this);
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Datei speichern");
     request.filter = QStringLiteral("Angebotsaufforderung (*.d83)");

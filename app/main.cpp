@@ -3,12 +3,14 @@
 #include "app/ToolkitTranslations.h"
 #include "app/Wizard.h"
 #include "excel/SheetView.h"
+#include "platform/FileWriting.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    platform::ignoreFileSizeSignal();
     wizard::setApplicationTitle();
     // The standard dialogs speak German like the rest of the program; without
     // the translation package they stay in English and everything else works.

@@ -2,10 +2,10 @@
 #include "cli/ConsoleFrontEnd.h"
 #include "cli/ConvertJob.h"
 #include "cli/ConvertOptions.h"
+#include "platform/FileWriting.h"
 
 #include <QApplication>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -25,9 +25,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
-    // Beyond a file size limit the system would end the program without a
-    // word; ignored, the write fails and is reported like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varnelo-convert"));
     QApplication::setApplicationVersion(QStringLiteral("2.20.00"));

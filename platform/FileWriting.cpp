@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -69,6 +70,11 @@ PathKind pathKind(const QString& path)
     if (S_ISDIR(st.st_mode))
         return PathKind::Folder;
     return PathKind::Other;
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QString systemReason(int error)

@@ -50,6 +50,11 @@ QString resolvedTarget(const QString& path);
 // system's error number (a full disk, a file size limit).
 int writeAll(int fd, QByteArrayView bytes);
 
+// Beyond a file size limit (a quota) the system would end the program
+// without a word; once this has run, such a write fails and is reported
+// like any other write error. Called at program start.
+void ignoreFileSizeSignal();
+
 // The system's reason for an error number, in words.
 QString systemReason(int error);
 

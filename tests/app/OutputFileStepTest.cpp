@@ -121,18 +121,16 @@ TEST_F(OutputFileStep, FolderOfThatNameIsReported)
     expectWithoutFile();
 }
 
-// A pipe would block the run for ever, a device swallow the records.
-TEST_F(OutputFileStep, PipeOrDeviceIsRefused)
+// A pipe would block the run for ever (devices are refused the same way,
+// shown by the command-line catalogue).
+TEST_F(OutputFileStep, PipeIsRefused)
 {
     const QString pipe = path(QStringLiteral("pipe.d83"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& name : {pipe, QStringLiteral("/dev/null")}) {
-        dialogs.shown.clear();
-        chooseOutput(name);
-        ASSERT_EQ(dialogs.shown.size(), 1u);
-        EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("keine gewöhnliche Datei"))) << dialogs.shown[0].text.toStdString();
-        expectWithoutFile();
-    }
+    chooseOutput(pipe);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("keine gewöhnliche Datei"))) << dialogs.shown[0].text.toStdString();
+    expectWithoutFile();
 }
 
 TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
