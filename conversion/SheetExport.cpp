@@ -156,8 +156,8 @@ void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& front
         rest += line + "\r\n";
     try {
         platform::replaceFileContent(fname, rest);
-    } catch (const std::exception&) {
-        frontEnd.showMessage(QStringLiteral("DelHeadlines kann %1 nicht speichern").arg(fname));
+    } catch (const std::exception& e) {
+        frontEnd.showMessage(platform::report(QStringLiteral("DelHeadlines kann %1 nicht speichern").arg(fname), e));
     }
 }
 

@@ -354,6 +354,23 @@ std::vector<CatalogueCase> catalogue()
              return plain(path, f);
          },
          2, "bombe.xlsx", Output::Missing, false},
+        {"EncryptedPackage",
+         [](const QString& f) {
+             return plain(rawFile(f, "geschuetzt.xlsx",
+                                  excel::test::compoundFile({QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")})),
+                          f);
+         },
+         2, "verschlüsselt", Output::Missing, false},
+        {"CompressionBomb",
+         [](const QString& f) {
+             // A workbook part that unpacks to more than the reader takes
+             // from a file of a few hundred kilobytes.
+             XlsxPackage package;
+             package.sheets = {{"LV", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Position-Nr.</t></is></c></row>)"}};
+             package.workbookHead = std::string(std::size_t(65) << 20, ' ');
+             return plain(excel::test::writeXlsx(in(f, "bombe-zip.xlsx"), package), f);
+         },
+         2, "zu groß", Output::Missing, false},
         {"MissingWorkbook", [](const QString& f) { return plain(in(f, "gibt-es-nicht.xlsx"), f); }, 2, "gibt-es-nicht.xlsx",
          Output::Missing, false},
     };
