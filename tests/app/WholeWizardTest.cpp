@@ -2,6 +2,7 @@
 
 #include "WizardFixture.h"
 
+#include "../excel/TestFiles.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
 
@@ -142,6 +143,33 @@ TEST_F(WholeWizard, FailedExportIsReportedAndTheWindowWaitsAgain)
     EXPECT_TRUE(form5().Button1->isEnabled());
     EXPECT_TRUE(form5().Button2->isEnabled());
     EXPECT_EQ(endRequests, 0);
+}
+
+} // namespace
+} // namespace wizard::testing
+
+namespace wizard::testing {
+namespace {
+
+// An error value in a row the run reads: the message names the cell, and
+// step 5 waits again with nothing written.
+TEST_F(WholeWizard, AFaultyCellLeavesStep5Waiting)
+{
+    excel::test::XlsxPackage package;
+    package.sheets = {{"LV", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Position-Nr.</t></is></c></row>)"
+                             R"(<row r="8"><c r="A8"><v>1</v></c><c r="B8" t="inlineStr"><is><t>Pos</t></is></c>)"
+                             R"(<c r="C8" t="e"><v>#DIV/0!</v></c><c r="D8" t="inlineStr"><is><t>m</t></is></c></row>)"}};
+    const QString output = path(QStringLiteral("anfrage.d83"));
+    walkToStep5(excel::test::writeXlsx(path(QStringLiteral("fehlerwert.xlsx")), package), output);
+    click(form5().Button1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Zelle C8 enthält den Fehlerwert #DIV/0!.")});
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("Warte auf Anwender.."));
+    EXPECT_TRUE(form5().Button1->isEnabled());
+    EXPECT_TRUE(form5().Button2->isEnabled());
+    EXPECT_FALSE(form5().busyCursor());
+    EXPECT_EQ(endRequests, 0);
+    EXPECT_EQ(readFile(output), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral(".abgebrochen")));
 }
 
 } // namespace
