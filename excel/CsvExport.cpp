@@ -21,9 +21,9 @@ void appendField(QString& line, const QString& text, QChar separator)
     line.append(u'"');
 }
 
-}  // namespace
+} // namespace
 
-QByteArray writeCsv(const CellStore& cells, QChar separator, const TextStyle& style)
+QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& style)
 {
     QByteArray out;
     const int lastColumn = cells.lastColumn();
@@ -38,7 +38,7 @@ QByteArray writeCsv(const CellStore& cells, QChar separator, const TextStyle& st
             if (column > 1)
                 line.append(separator);
             if (current && cell != current->cells.end() && cell->column == column)
-                appendField(line, cellText(cells, &*cell++, style), separator);
+                appendField(line, sheetCellText(cells, &*cell++, style), separator);
         }
         line.append(QLatin1String("\r\n"));
         out.append(platform::toCp1252(line));
@@ -46,4 +46,4 @@ QByteArray writeCsv(const CellStore& cells, QChar separator, const TextStyle& st
     return out;
 }
 
-}  // namespace excel
+} // namespace excel

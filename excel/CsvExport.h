@@ -4,13 +4,13 @@
 // line ended by CR LF, in code page 1252. A field is quoted when it holds
 // the separator, a double quote, CR or LF; quotes inside are doubled.
 
-#include "excel/CellStore.h"
-#include "excel/CellText.h"
+#include "excel/SheetCellText.h"
+#include "excel/SheetCells.h"
 
 #include <QByteArray>
 
 namespace excel {
 
-QByteArray writeCsv(const CellStore& cells, QChar separator, const TextStyle& style);
+QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& style);
 
-}  // namespace excel
+} // namespace excel

@@ -11,9 +11,9 @@ namespace {
 constexpr qint64 kMaxCsvBytes = qint64(512) << 20;
 }
 
-CellStore parseCsv(QStringView text, QChar separator)
+SheetCells parseCsv(QStringView text, QChar separator)
 {
-    CellStore cells;
+    SheetCells cells;
     int row = 1;
     int column = 1;
     QString field;

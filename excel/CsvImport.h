@@ -12,7 +12,7 @@
 namespace excel {
 
 // The cells of CSV text; `text` is already decoded.
-CellStore parseCsv(QStringView text, QChar separator);
+SheetCells parseCsv(QStringView text, QChar separator);
 
 // Reads the file at `path`; the sheet is named after the file. Fails with LoadFailure.
 LoadedWorkbook readCsv(const QString& path, QChar separator);

@@ -1,9 +1,9 @@
 #include "excel/EngineWorkbook.h"
 
-#include "excel/CellText.h"
 #include "excel/CsvExport.h"
 #include "excel/EngineApplication.h"
 #include "excel/EngineWorksheet.h"
+#include "excel/SheetCellText.h"
 
 #include "platform/Errors.h"
 #include "platform/FileWriting.h"
@@ -26,7 +26,7 @@ std::shared_ptr<EngineWorkbook> EngineWorkbook::create(EngineApplication* app, Q
     for (LoadedSheet& sheet : sheets)
         wb->sheets_.push_back(std::make_shared<EngineWorksheet>(wb, std::move(sheet.name), std::move(sheet.cells)));
     if (wb->sheets_.empty())
-        wb->sheets_.push_back(std::make_shared<EngineWorksheet>(wb, QStringLiteral("Tabelle1"), CellStore()));
+        wb->sheets_.push_back(std::make_shared<EngineWorksheet>(wb, QStringLiteral("Tabelle1"), SheetCells()));
     wb->active_ = activeSheet >= 0 && activeSheet < int(wb->sheets_.size()) ? activeSheet : 0;
     return wb;
 }
@@ -60,10 +60,10 @@ std::shared_ptr<Worksheet> EngineWorkbook::Sheets(const QString& name)
 {
     requireOpen();
     for (const auto& sheet : sheets_)
-        if (sheet->name().compare(name, Qt::CaseInsensitive) == 0)  // sheet names ignore letter case
+        if (sheet->name().compare(name, Qt::CaseInsensitive) == 0) // sheet names ignore letter case
             return sheet;
-    throw platform::ESpreadsheetError(QStringLiteral("Die Arbeitsmappe \"%1\" hat kein Tabellenblatt \"%2\".")
-                                          .arg(QFileInfo(fullName_).fileName(), name));
+    throw platform::ESpreadsheetError(
+        QStringLiteral("Die Arbeitsmappe \"%1\" hat kein Tabellenblatt \"%2\".").arg(QFileInfo(fullName_).fileName(), name));
 }
 
 void EngineWorkbook::activateSheet(const EngineWorksheet* sheet)
@@ -83,8 +83,8 @@ void EngineWorkbook::writeCsv(const QString& path, bool local) const
     try {
         platform::replaceFileContent(path, bytes);
     } catch (const platform::EInOutError& e) {
-        throw platform::ESpreadsheetError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                                              .arg(QDir::toNativeSeparators(path), e.text()));
+        throw platform::ESpreadsheetError(
+            QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(QDir::toNativeSeparators(path), e.text()));
     }
 }
 
@@ -102,9 +102,8 @@ void EngineWorkbook::SaveAs(const QString& filename, int fileFormat, bool /*crea
     // The user's workbooks are only read: a file that an open workbook
     // came from is never overwritten.
     if (app_->isOpenSource(target))
-        throw platform::ESpreadsheetError(
-            QStringLiteral("Die Datei \"%1\" ist als Arbeitsmappe geöffnet und wird nicht überschrieben.")
-                .arg(QDir::toNativeSeparators(target)));
+        throw platform::ESpreadsheetError(QStringLiteral("Die Datei \"%1\" ist als Arbeitsmappe geöffnet und wird nicht überschrieben.")
+                                              .arg(QDir::toNativeSeparators(target)));
     writeCsv(target, local);
     fullName_ = target;
     csvPath_ = target;
@@ -128,4 +127,4 @@ void EngineWorkbook::Close(bool saveChanges)
     app->remove(this);
 }
 
-}  // namespace excel
+} // namespace excel

@@ -1,14 +1,14 @@
 #include "excel/EngineWorksheet.h"
 
-#include "excel/CellText.h"
 #include "excel/EngineApplication.h"
 #include "excel/EngineWorkbook.h"
+#include "excel/SheetCellText.h"
 
 #include "platform/Errors.h"
 
 namespace excel {
 
-EngineWorksheet::EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, CellStore cells)
+EngineWorksheet::EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, SheetCells cells)
     : workbook_(std::move(workbook)), name_(std::move(name)), cells_(std::move(cells))
 {
 }
@@ -76,7 +76,7 @@ QString EngineWorksheet::CellText(int row, int column) const
     openWorkbook();
     checkCell(row, column);
     static const TextStyle style = TextStyle::regional();
-    return cellText(cells_, cells_.find(row, column), style);
+    return sheetCellText(cells_, cells_.find(row, column), style);
 }
 
 void EngineWorksheet::SetCellText(int row, int column, const QString& text)

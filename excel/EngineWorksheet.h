@@ -3,7 +3,7 @@
 // once the workbook is closed every operation fails, as a sheet of a
 // closed workbook can no longer be reached.
 
-#include "excel/CellStore.h"
+#include "excel/SheetCells.h"
 #include "excel/SpreadsheetHost.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ class EngineWorkbook;
 
 class EngineWorksheet final : public Worksheet {
 public:
-    EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, CellStore cells);
+    EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, SheetCells cells);
 
     QString Name() const override;
     int UsedRangeRowCount() const override;
@@ -30,7 +30,7 @@ public:
     void SelectCell(int row, int column) override;
 
     const QString& name() const { return name_; }
-    const CellStore& cells() const { return cells_; }
+    const SheetCells& cells() const { return cells_; }
     int selectedRow() const { return selectedRow_; }
     int selectedColumn() const { return selectedColumn_; }
 
@@ -40,9 +40,9 @@ private:
 
     std::weak_ptr<EngineWorkbook> workbook_;
     QString name_;
-    CellStore cells_;
+    SheetCells cells_;
     int selectedRow_ = 1;
     int selectedColumn_ = 1;
 };
 
-}  // namespace excel
+} // namespace excel

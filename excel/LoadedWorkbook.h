@@ -2,7 +2,7 @@
 // A workbook as a reader hands it over: its sheets in workbook order and
 // the one that was active when it was saved.
 
-#include "excel/CellStore.h"
+#include "excel/SheetCells.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ namespace excel {
 
 struct LoadedSheet {
     QString name;
-    CellStore cells;
+    SheetCells cells;
 };
 
 struct LoadedWorkbook {
@@ -20,4 +20,4 @@ struct LoadedWorkbook {
     int activeSheet = 0;
 };
 
-}  // namespace excel
+} // namespace excel

@@ -104,7 +104,7 @@ public:
         cells_.setStrings(context.sharedStrings);
     }
 
-    CellStore run()
+    SheetCells run()
     {
         bool inSheetData = false;
         for (;;) {
@@ -295,7 +295,7 @@ private:
     XmlScanner& scanner_;
     const QString& sheetName_;
     const SheetContext& context_;
-    CellStore cells_;
+    SheetCells cells_;
     int row_ = 0;
     int column_ = 0;
 };
@@ -330,7 +330,7 @@ bool parseCellReference(std::string_view ref, int* column, int* row)
     return true;
 }
 
-CellStore readWorksheet(const ZipArchive& zip, const QString& part, const QString& sheetName, const SheetContext& context)
+SheetCells readWorksheet(const ZipArchive& zip, const QString& part, const QString& sheetName, const SheetContext& context)
 {
     auto device = zip.open(part, kMaxSheetBytes);
     XmlScanner scanner(*device, part);

@@ -131,7 +131,7 @@ TEST_F(Csv, AUtf16FileOpensWithoutNulCharacters)
 
 TEST(CsvParse, AnUnterminatedQuoteRunsToTheEnd)
 {
-    const CellStore cells = parseCsv(u"a;\"offen;b\nc", u';');
+    const SheetCells cells = parseCsv(u"a;\"offen;b\nc", u';');
     ASSERT_NE(cells.find(1, 2), nullptr);
     EXPECT_EQ(cells.string(cells.find(1, 2)->text), QStringLiteral("offen;b\nc"));
     EXPECT_EQ(cells.lastRow(), 1);

@@ -3,7 +3,7 @@
 // read as a string, either in the user's regional format or in the
 // invariant format that a non-local CSV export writes.
 
-#include "excel/CellStore.h"
+#include "excel/SheetCells.h"
 
 #include <QString>
 
@@ -45,6 +45,6 @@ QString formatSerialTime(double serial, const QString& format);
 // `falseText`; cells with a date format as the date alone (a time of day
 // beside it is dropped), cells with a time-only format as the time in
 // `timeFormat`. A date format on a serial outside the calendar shows the number.
-QString cellText(const CellStore& store, const Cell* cell, const TextStyle& style);
+QString sheetCellText(const SheetCells& store, const Cell* cell, const TextStyle& style);
 
 } // namespace excel

@@ -1,24 +1,24 @@
-#include "excel/CellStore.h"
+#include "excel/SheetCells.h"
 
 #include <algorithm>
 
 namespace excel {
 
-CellStore::CellStore() : d(new Data) {}
+SheetCells::SheetCells() : d(new Data) {}
 
-std::uint32_t CellStore::addString(const QString& text)
+std::uint32_t SheetCells::addString(const QString& text)
 {
     d->strings.append(text);
     return static_cast<std::uint32_t>(d->strings.size() - 1);
 }
 
-const QString& CellStore::string(std::uint32_t index) const
+const QString& SheetCells::string(std::uint32_t index) const
 {
     static const QString none;
     return index < static_cast<std::uint64_t>(d->strings.size()) ? d->strings.at(index) : none;
 }
 
-Row& CellStore::rowFor(int number)
+Row& SheetCells::rowFor(int number)
 {
     auto& rows = d->rows;
     // Rows nearly always arrive in order: append without searching.
@@ -26,30 +26,27 @@ Row& CellStore::rowFor(int number)
         rows.push_back(Row{number, {}});
         return rows.back();
     }
-    auto it = std::lower_bound(rows.begin(), rows.end(), number,
-                               [](const Row& r, int n) { return r.number < n; });
+    auto it = std::lower_bound(rows.begin(), rows.end(), number, [](const Row& r, int n) { return r.number < n; });
     if (it == rows.end() || it->number != number)
         it = rows.insert(it, Row{number, {}});
     return *it;
 }
 
-void CellStore::dropRow(int number)
+void SheetCells::dropRow(int number)
 {
     auto& rows = d->rows;
-    auto it = std::lower_bound(rows.begin(), rows.end(), number,
-                               [](const Row& r, int n) { return r.number < n; });
+    auto it = std::lower_bound(rows.begin(), rows.end(), number, [](const Row& r, int n) { return r.number < n; });
     if (it != rows.end() && it->number == number && it->cells.empty())
         rows.erase(it);
 }
 
-void CellStore::put(int row, const Cell& cell)
+void SheetCells::put(int row, const Cell& cell)
 {
     if (cell.kind == CellKind::Empty) {
         if (!find(row, cell.column))
-            return;  // nothing to remove; do not detach a shared store for nothing
+            return; // nothing to remove; do not detach a shared store for nothing
         Row& r = rowFor(row);
-        auto it = std::lower_bound(r.cells.begin(), r.cells.end(), cell.column,
-                                   [](const Cell& c, int col) { return c.column < col; });
+        auto it = std::lower_bound(r.cells.begin(), r.cells.end(), cell.column, [](const Cell& c, int col) { return c.column < col; });
         r.cells.erase(it);
         if (r.cells.empty())
             dropRow(row);
@@ -61,29 +58,26 @@ void CellStore::put(int row, const Cell& cell)
         cells.push_back(cell);
         return;
     }
-    auto it = std::lower_bound(cells.begin(), cells.end(), cell.column,
-                               [](const Cell& c, int col) { return c.column < col; });
+    auto it = std::lower_bound(cells.begin(), cells.end(), cell.column, [](const Cell& c, int col) { return c.column < col; });
     if (it != cells.end() && it->column == cell.column)
         *it = cell;
     else
         cells.insert(it, cell);
 }
 
-const Cell* CellStore::find(int row, int column) const
+const Cell* SheetCells::find(int row, int column) const
 {
     const auto& rows = d->rows;
-    auto r = std::lower_bound(rows.begin(), rows.end(), row,
-                              [](const Row& x, int n) { return x.number < n; });
+    auto r = std::lower_bound(rows.begin(), rows.end(), row, [](const Row& x, int n) { return x.number < n; });
     if (r == rows.end() || r->number != row)
         return nullptr;
-    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
-                              [](const Cell& x, int col) { return x.column < col; });
+    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column, [](const Cell& x, int col) { return x.column < col; });
     if (c == r->cells.end() || c->column != column)
         return nullptr;
     return &*c;
 }
 
-int CellStore::lastColumn() const
+int SheetCells::lastColumn() const
 {
     int last = 0;
     for (const Row& r : d->rows)
@@ -92,7 +86,7 @@ int CellStore::lastColumn() const
     return last;
 }
 
-qsizetype CellStore::cellCount() const
+qsizetype SheetCells::cellCount() const
 {
     qsizetype n = 0;
     for (const Row& r : d->rows)
@@ -100,4 +94,4 @@ qsizetype CellStore::cellCount() const
     return n;
 }
 
-}  // namespace excel
+} // namespace excel

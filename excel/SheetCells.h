@@ -43,9 +43,9 @@ struct Row {
     std::vector<Cell> cells;
 };
 
-class CellStore {
+class SheetCells {
 public:
-    CellStore();
+    SheetCells();
 
     // Dates count from 1904-01-01 instead of 1900-01-01.
     bool date1904() const { return d->date1904; }

@@ -1,7 +1,7 @@
 // Values as text: numbers, serial days as dates, and which number formats
 // make a date or a time.
 
-#include "excel/CellText.h"
+#include "excel/SheetCellText.h"
 #include "excel/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +23,11 @@ TEST(FormatNumber, ShortestFormWithAtMostFifteenDigits)
         {0, "0"},
         {-0.0, "0"},
         {0.1, "0,1"},
-        {0.1 + 0.2, "0,3"},                       // 0.30000000000000004 rounds at 15 digits
+        {0.1 + 0.2, "0,3"}, // 0.30000000000000004 rounds at 15 digits
         {1.0 / 3, "0,333333333333333"},
         {123456789012345678.0, "123456789012346000"},
         {1e20, "100000000000000000000"},
-        {1234567.891, "1234567,891"},             // no digit grouping
+        {1234567.891, "1234567,891"}, // no digit grouping
         {0.000001, "0,000001"},
         {1e21, "1E+21"},
         {-1.5e25, "-1,5E+25"},
@@ -49,14 +49,14 @@ TEST(FormatSerialDate, BothDateSystemsAndThe1900LeapDay)
     } cases[] = {
         {1, false, "01.01.1900"},
         {59, false, "28.02.1900"},
-        {60, false, "29.02.1900"},       // the day that never was, kept for compatibility
+        {60, false, "29.02.1900"}, // the day that never was, kept for compatibility
         {61, false, "01.03.1900"},
         {45000, false, "15.03.2023"},
-        {45000.75, false, "15.03.2023"},  // the time of day is dropped
-        {45000.9999999, false, "16.03.2023"},  // rounds to the next midnight
+        {45000.75, false, "15.03.2023"},      // the time of day is dropped
+        {45000.9999999, false, "16.03.2023"}, // rounds to the next midnight
         {2958465, false, "31.12.9999"},
         {0, true, "01.01.1904"},
-        {43538, true, "15.03.2023"},      // 1462 days fewer than in the 1900 system
+        {43538, true, "15.03.2023"}, // 1462 days fewer than in the 1900 system
     };
     for (const auto& c : cases) {
         const auto text = formatSerialDate(c.serial, c.date1904, fmt);
@@ -97,8 +97,8 @@ TEST(NumberFormatKind, BuiltInAndCustomCodes)
         {"h:mm AM/PM", NumberFormatKind::Time},
         {"mm:ss", NumberFormatKind::Time},
         {"[h]:mm", NumberFormatKind::Time},
-        {"#,##0 \"Tage\"", NumberFormatKind::Number},   // letters in quotes do not count
-        {"0 \\m", NumberFormatKind::Number},            // nor an escaped one
+        {"#,##0 \"Tage\"", NumberFormatKind::Number}, // letters in quotes do not count
+        {"0 \\m", NumberFormatKind::Number},          // nor an escaped one
         {"[Red]#,##0;[Blue]-#,##0", NumberFormatKind::Number},
         {"#,##0 [$€-407]", NumberFormatKind::Number},
         {"0_);(0)", NumberFormatKind::Number},
@@ -108,5 +108,5 @@ TEST(NumberFormatKind, BuiltInAndCustomCodes)
         EXPECT_EQ(customFormatKind(QString::fromUtf8(c.code)), c.kind) << c.code;
 }
 
-}  // namespace
-}  // namespace excel
+} // namespace
+} // namespace excel

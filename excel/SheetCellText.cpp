@@ -1,4 +1,4 @@
-#include "excel/CellText.h"
+#include "excel/SheetCellText.h"
 
 #include "platform/Regional.h"
 
@@ -152,7 +152,7 @@ QString formatSerialTime(double serial, const QString& format)
     return platform::regional().locale.toString(QTime(0, 0).addSecs(int(seconds)), format);
 }
 
-QString cellText(const CellStore& store, const Cell* cell, const TextStyle& style)
+QString sheetCellText(const SheetCells& store, const Cell* cell, const TextStyle& style)
 {
     if (!cell)
         return {};
