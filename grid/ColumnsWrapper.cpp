@@ -33,7 +33,7 @@ template <size_t N> int indexOfName(const std::array<const char*, N>& names, con
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw EReadError(QStringLiteral("Ungültige Spalteneinstellungen: %1").arg(what));
+    throw gridstore::EReadError(QStringLiteral("Ungültige Spalteneinstellungen: %1").arg(what));
 }
 
 // A number without fraction in [low, high].

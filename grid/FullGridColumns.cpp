@@ -2,9 +2,11 @@
 
 #include "grid/ColumnsWrapper.h"
 #include "grid/FullGrid.h"
+#include "grid/GridFileSaving.h"
 
 #include "platform/Errors.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -169,23 +171,18 @@ void TFullGridColumns::SaveToStream(QIODevice& S) const
 
 void TFullGridColumns::SaveToFile(const QString& Filename) const
 {
-    QFile file(Filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::EInOutError(
-            QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2").arg(Filename, file.errorString()));
-    SaveToStream(file);
-    if (!file.flush())
-        throw platform::EInOutError(
-            QStringLiteral("Fehler beim Schreiben der Datei \"%1\": %2").arg(Filename, file.errorString()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SaveToStream(buffer);
+    gridstore::saveFileContent(Filename, buffer.data());
 }
 
 void TFullGridColumns::LoadFromStream(QIODevice& S)
 {
-    std::unique_ptr<TFullGridColumns> fresh =
-        FGrid != nullptr ? FGrid->CreateColumns() : std::make_unique<TFullGridColumns>(nullptr);
+    std::unique_ptr<TFullGridColumns> fresh = FGrid != nullptr ? FGrid->CreateColumns() : std::make_unique<TFullGridColumns>(nullptr);
     TColumnsWrapper wrapper;
     wrapper.setColumns(fresh.get());
-    wrapper.ReadFrom(S);  // raises on a bad stream; `fresh` goes with the exception
+    wrapper.ReadFrom(S); // raises on a bad stream; `fresh` goes with the exception
     Assign(*fresh);
 }
 
@@ -193,7 +190,6 @@ void TFullGridColumns::LoadFromFile(const QString& Filename)
 {
     QFile file(Filename);
     if (!file.open(QIODevice::ReadOnly))
-        throw platform::EInOutError(
-            QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(Filename, file.errorString()));
+        throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(Filename, file.errorString()));
     LoadFromStream(file);
 }

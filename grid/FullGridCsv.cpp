@@ -1,54 +1,42 @@
-// Loading CSV files into the grid.
+// Loading and saving CSV files.
+#include "grid/CsvFileReader.h"
 #include "grid/CsvLine.h"
 #include "grid/FullGrid.h"
 #include "grid/TextFileWriter.h"
-#include "grid/TextLineReader.h"
-
-#include "platform/CodePage.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <limits>
+
+namespace {
+
+// Loading into the grid: the counts grow to every line's field count and
+// line number and never shrink during a load.
+class GridReceiver final : public gridstore::CsvReceiver {
+public:
+    explicit GridReceiver(TFullGrid& grid) : grid_(grid) {}
+
+    void clear() override { grid_.Clear(); }
+    void beginLine(int row, int fieldCount) override
+    {
+        if (grid_.ColCount() < fieldCount)
+            grid_.setColCount(fieldCount);
+        if (grid_.RowCount() < row + 1)
+            grid_.setRowCount(row + 1);
+    }
+    void field(int column, int row, QString text) override { grid_.setCells(column, row, text); }
+
+private:
+    TFullGrid& grid_;
+};
+
+} // namespace
 
 void TFullGrid::LoadFromCSV(const QString& FileName, QChar Separator)
 {
-    if (!QFileInfo(FileName).isFile())
-        return;
-    Clear();
-
-    int Total = 0;
-    {
-        QFile bytes(FileName);
-        if (bytes.open(QIODevice::ReadOnly))
-            Total = static_cast<int>(std::min<qint64>(bytes.size(), std::numeric_limits<int>::max()));
-    }
-    int Progression = 0;
-
-    TextLineReader reader;
-    if (!reader.open(FileName))
-        return;
-
-    QByteArrayView raw;
-    int n = 0;
-    while (reader.readLine(raw)) {
-        const QString s = platform::fromCp1252(raw);
-        Progression += static_cast<int>(s.size()) + 2;
+    GridReceiver receiver(*this);
+    gridstore::readCsvFile(FileName, Separator, receiver, [this](int Progression, int Total) {
         if (OnLoadProgress)
             OnLoadProgress(this, Progression, Total);
-
-        const int k = csv::fieldCount(s, Separator);
-        if (ColCount() < k)
-            setColCount(k);
-        ++n;
-        if (RowCount() < n)
-            setRowCount(n);
-        const int R = n - 1;
-        csv::split(s, Separator, [this, R](int col, QString text) { setCells(col, R, text); });
-    }
-    if (OnLoadProgress)
-        OnLoadProgress(this, Total, Total);
+    });
 }
 
 namespace {
@@ -65,7 +53,7 @@ QString csvFileName(const QString& fileName)
 
 void TFullGrid::SaveToCSV(const QString& FileName, QChar Separator)
 {
-    TextFileWriter out(csvFileName(FileName));
+    gridstore::TextFileWriter out(csvFileName(FileName));
     const int total = RowCount() * ColCount();
     if (OnSaveProgress)
         OnSaveProgress(this, 0, total);

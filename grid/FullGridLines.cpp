@@ -28,7 +28,7 @@ QString nativeField(QStringView line, int k)
     return (bel >= 0 ? rest.left(bel) : rest).toString();
 }
 
-}  // namespace
+} // namespace
 
 bool TFullGrid::LineEmpty(int Row) const
 {
@@ -69,7 +69,7 @@ void TFullGrid::AddLine(const QStringList& Vals)
 
 void TFullGrid::SaveToFile(const QString& FileName)
 {
-    TextFileWriter out(FileName);
+    gridstore::TextFileWriter out(FileName);
     QString line;
     for (int r = 1; r < RowCount(); ++r) {
         line.clear();
@@ -87,7 +87,7 @@ void TFullGrid::LoadFromFile(const QString& FileName)
     if (!QFileInfo(FileName).isFile())
         return;
     Clear();
-    TextLineReader reader;
+    gridstore::TextLineReader reader;
     if (!reader.open(FileName))
         return;
     // Each line gets a row of its own: the first goes into the first data row

@@ -1,7 +1,7 @@
 // Cell painting: column fonts, colours, alignment and display masks, the
 // titles, the colour event, the line colours and the background picture.
-#include "grid/CellText.h"
 #include "grid/FullGrid.h"
+#include "grid/GridCellText.h"
 #include "grid/GridConvert.h"
 
 #include <QPainter>

@@ -3,7 +3,11 @@
 
 #include "platform/Errors.h"
 
+namespace gridstore {
+
 class EReadError : public platform::Error {
 public:
     explicit EReadError(const QString& text) : platform::Error(QStringLiteral("EReadError"), text) {}
 };
+
+} // namespace gridstore

@@ -6,7 +6,7 @@
 // without ever being shown: a hidden grid is a plain row store.
 
 #include "grid/Canvas.h"
-#include "grid/CellStore.h"
+#include "grid/GridCells.h"
 #include "grid/GridTypes.h"
 
 #include <QAbstractScrollArea>
@@ -189,14 +189,14 @@ private:
     int maxLeftCol() const;
     int fixedWidth() const;
     int fixedHeight() const;
-    int colLeft(int ACol) const;  // -1 when not in view
-    int rowTop(int ARow) const;   // -1 when not in view
+    int colLeft(int ACol) const; // -1 when not in view
+    int rowTop(int ARow) const;  // -1 when not in view
     void scrollIntoView(int ACol, int ARow);
     void placeEditor();
     void followEditor();
-    int columnBorderAt(int X, int Y) const;  // column whose right edge is under the point, or -1
+    int columnBorderAt(int X, int Y) const; // column whose right edge is under the point, or -1
 
-    CellStore store_;
+    gridstore::GridCells store_;
     int colCount_ = 0;
     int rowCount_ = 0;
     int fixedCols_ = 1;
@@ -217,7 +217,7 @@ private:
     bool defaultDrawing_ = true;
     bool updatingScrollBars_ = false;
     TCanvas canvas_;
-    TInplaceEdit* editor_ = nullptr;  // owned by the viewport
+    TInplaceEdit* editor_ = nullptr; // owned by the viewport
     bool editorReleased_ = false;
     bool forwardingKey_ = false;
     int sizingCol_ = -1;

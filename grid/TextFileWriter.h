@@ -1,20 +1,25 @@
 #pragma once
-// Writes a text file line by line in code page 1252 with CR LF after every
-// line. Creating, writing and closing failures raise platform::EInOutError.
+// Collects a text file line by line in code page 1252 with CR LF after every
+// line, and saves it as a whole on close(). Until then the file on disk is
+// untouched; failures raise platform::EInOutError.
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+namespace gridstore {
 
 class TextFileWriter {
 public:
-    // Creates the file (an existing one is overwritten).
+    // Refuses at once a name that cannot take the file (see refuseUnsavableFile).
     explicit TextFileWriter(const QString& fileName);
     void writeLine(QStringView line);
-    // Flushes and closes; a failure to do so is raised here.
+    // Saves every line written; a failure to do so is raised here.
     void close();
 
 private:
-    [[noreturn]] void fail();
-
-    QFile file_;
+    QString fileName_;
+    QByteArray bytes_;
 };
+
+} // namespace gridstore

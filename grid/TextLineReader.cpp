@@ -2,10 +2,11 @@
 
 #include "platform/Errors.h"
 
+namespace gridstore {
 namespace {
 constexpr qsizetype kChunk = 1 << 16;
 constexpr char kCtrlZ = 26;
-}  // namespace
+} // namespace
 
 bool TextLineReader::open(const QString& fileName)
 {
@@ -27,8 +28,7 @@ bool TextLineReader::fill()
     const qint64 got = file_.read(buffer_.data() + old, kChunk);
     if (got < 0) {
         buffer_.truncate(old);
-        throw platform::EInOutError(QStringLiteral("Fehler beim Lesen der Datei \"%1\": %2")
-                                        .arg(file_.fileName(), file_.errorString()));
+        throw platform::EInOutError(QStringLiteral("Fehler beim Lesen der Datei \"%1\": %2").arg(file_.fileName(), file_.errorString()));
     }
     buffer_.truncate(old + got);
     // Ctrl-Z ends the input as if the file ended there.
@@ -59,7 +59,7 @@ bool TextLineReader::readLine(QByteArrayView& line)
         searchFrom = buffer_.size() - pos_;
         if (!fill()) {
             if (pos_ >= buffer_.size())
-                return false;  // nothing left: no further (empty) line
+                return false; // nothing left: no further (empty) line
             lf = buffer_.size();
             break;
         }
@@ -78,3 +78,5 @@ bool TextLineReader::readLine(QByteArrayView& line)
     }
     return true;
 }
+
+} // namespace gridstore

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 
+namespace gridstore {
+
 class TextLineReader {
 public:
     // Opens the file; false when it cannot be opened for reading.
@@ -28,3 +30,5 @@ private:
     bool atEnd_ = false;
     QByteArray withoutCr_;
 };
+
+} // namespace gridstore

@@ -308,7 +308,7 @@ TEST(ColumnStream, ABadStreamRaisesAndChangesNothing)
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        EXPECT_THROW(grid.Columns()->LoadFromStream(buffer), EReadError) << bytes.toStdString();
+        EXPECT_THROW(grid.Columns()->LoadFromStream(buffer), gridstore::EReadError) << bytes.toStdString();
         EXPECT_EQ(grid.ColCount(), 3);
         EXPECT_EQ(grid.Columns()->Count(), 3);
         EXPECT_EQ(item(grid, 0).EditMask(), "000");

@@ -1,16 +1,17 @@
-#include "grid/CellStore.h"
+#include "grid/GridCells.h"
 
 #include <algorithm>
 
+namespace gridstore {
 namespace {
 const QString& emptyText()
 {
     static const QString empty;
     return empty;
 }
-}  // namespace
+} // namespace
 
-const QString& CellStore::cell(int col, int row) const
+const QString& GridCells::cell(int col, int row) const
 {
     if (col < 0 || row < 0)
         return emptyText();
@@ -25,7 +26,7 @@ const QString& CellStore::cell(int col, int row) const
     return colIt == rowIt->second.end() ? emptyText() : colIt->second;
 }
 
-void CellStore::setCell(int col, int row, const QString& text)
+void GridCells::setCell(int col, int row, const QString& text)
 {
     if (col < 0 || row < 0)
         return;
@@ -35,7 +36,7 @@ void CellStore::setCell(int col, int row, const QString& text)
             if (text.isEmpty())
                 return;
             if (r.capacity() == 0)
-                r.reserve(static_cast<size_t>(cols_));  // one allocation for a row filled left to right
+                r.reserve(static_cast<size_t>(cols_)); // one allocation for a row filled left to right
             r.resize(static_cast<size_t>(col) + 1);
         }
         r[static_cast<size_t>(col)] = text;
@@ -53,7 +54,7 @@ void CellStore::setCell(int col, int row, const QString& text)
     outside_[row][col] = text;
 }
 
-void CellStore::resize(int cols, int rows)
+void GridCells::resize(int cols, int rows)
 {
     const int oldCols = cols_;
     const int oldRows = rowCount();
@@ -87,7 +88,7 @@ void CellStore::resize(int cols, int rows)
         absorbOutside(0, cols, oldRows, rows);
 }
 
-void CellStore::absorbOutside(int fromCol, int toCol, int fromRow, int toRow)
+void GridCells::absorbOutside(int fromCol, int toCol, int fromRow, int toRow)
 {
     for (auto it = outside_.lower_bound(fromRow); it != outside_.end() && it->first < toRow;) {
         auto& byCol = it->second;
@@ -102,7 +103,7 @@ void CellStore::absorbOutside(int fromCol, int toCol, int fromRow, int toRow)
     }
 }
 
-void CellStore::moveRow(int from, int to)
+void GridCells::moveRow(int from, int to)
 {
     const int n = rowCount();
     if (from == to || from < 0 || to < 0 || from >= n || to >= n)
@@ -114,14 +115,14 @@ void CellStore::moveRow(int from, int to)
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-void CellStore::moveColumn(int from, int to)
+void GridCells::moveColumn(int from, int to)
 {
     if (from == to || from < 0 || to < 0 || from >= cols_ || to >= cols_)
         return;
     const size_t needed = static_cast<size_t>(std::max(from, to)) + 1;
     for (Row& r : rows_) {
         if (r.size() <= static_cast<size_t>(std::min(from, to)))
-            continue;  // both cells empty, nothing between them to shift
+            continue; // both cells empty, nothing between them to shift
         if (r.size() < needed)
             r.resize(needed);
         auto first = r.begin();
@@ -132,7 +133,7 @@ void CellStore::moveColumn(int from, int to)
     }
 }
 
-void CellStore::clearRow(int row, int firstCol)
+void GridCells::clearRow(int row, int firstCol)
 {
     Row* r = denseRow(row);
     if (r == nullptr)
@@ -142,3 +143,5 @@ void CellStore::clearRow(int row, int firstCol)
     else if (r->size() > static_cast<size_t>(firstCol))
         r->resize(static_cast<size_t>(firstCol));
 }
+
+} // namespace gridstore

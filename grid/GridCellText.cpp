@@ -1,7 +1,6 @@
-#include "grid/CellText.h"
+#include "grid/GridCellText.h"
 
-void WriteCellText(TCanvas& Canvas, const QRect& ARect, int DX, bool Transparent, TAlignment Alignment,
-                   const QString& Text, int DY)
+void WriteCellText(TCanvas& Canvas, const QRect& ARect, int DX, bool Transparent, TAlignment Alignment, const QString& Text, int DY)
 {
     const int right = ARect.left() + ARect.width();
     int x = ARect.left() + DX;

@@ -9,7 +9,9 @@
 #include <map>
 #include <vector>
 
-class CellStore {
+namespace gridstore {
+
+class GridCells {
 public:
     // Extent of the dense part: the grid's ColCount and RowCount.
     int colCount() const { return cols_; }
@@ -41,3 +43,5 @@ private:
     // row -> column -> text, for cells outside the counts.
     std::map<int, std::map<int, QString>> outside_;
 };
+
+} // namespace gridstore

@@ -8,5 +8,4 @@
 // top, clipped to Rect; unless Transparent, Rect is filled with the brush first.
 // (On a device that cannot show the brush colour exactly nothing would be
 // drawn; every device Qt paints on shows all colours.)
-void WriteCellText(TCanvas& Canvas, const QRect& ARect, int DX, bool Transparent, TAlignment Alignment,
-                   const QString& Text, int DY);
+void WriteCellText(TCanvas& Canvas, const QRect& ARect, int DX, bool Transparent, TAlignment Alignment, const QString& Text, int DY);
