@@ -3,6 +3,7 @@
 #include "app/ProgramEnd.h"
 #include "excel/Session.h"
 #include "platform/ClassicControls.h"
+#include "platform/AskingWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 

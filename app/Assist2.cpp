@@ -5,6 +5,7 @@
 #include "conversion/SpreadsheetExit.h"
 #include "excel/Session.h"
 #include "platform/ClassicControls.h"
+#include "platform/AskingWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"

@@ -5,6 +5,7 @@
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/ClassicControls.h"
+#include "platform/AskingWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"

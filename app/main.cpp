@@ -4,6 +4,7 @@
 #include "app/Wizard.h"
 #include "excel/SheetView.h"
 #include "platform/FileWriting.h"
+#include "platform/WidgetDialogs.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     platform::ignoreFileSizeSignal();
+    platform::useWidgetDialogs();
     wizard::setApplicationTitle();
     // The standard dialogs speak German like the rest of the program; without
     // the translation package they stay in English and everything else works.

@@ -5,11 +5,9 @@
 #include "conversion/RunFrontEnd.h"
 #include "platform/Dialogs.h"
 
-#include <cstdio>
-
 namespace cli {
 
-void printMessage(const QString& text);
+using platform::printMessage;
 
 class ConsoleFrontEnd : public conversion::RunFrontEnd {
 public:
@@ -20,17 +18,6 @@ public:
     void walkStarted() override {}
     void walkFinished() override {}
     void RausNachFehler(const QString& msg) override;
-};
-
-// Message boxes of the engine's layers, printed; questions are answered No
-// and file dialogs cancelled, as there is nobody to ask.
-class ConsoleDialogs : public platform::Dialogs {
-public:
-    void showMessage(const QString& text) override { printMessage(text); }
-    void showError(const QString& text) override { printMessage(text); }
-    bool confirm(const QString& text) override;
-    std::optional<QString> openFile(const platform::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
 } // namespace cli

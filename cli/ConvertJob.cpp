@@ -59,7 +59,7 @@ void configureRowStore(TFullGrid& csvReader)
 
 ExitStatus runConversion(const ConvertOptions& options)
 {
-    ConsoleDialogs dialogs;
+    platform::ConsoleDialogs dialogs;
     platform::ScopedDialogs useConsole(dialogs);
     excel::Session& session = excel::session();
 

@@ -6,6 +6,7 @@
 #include "excel/Session.h"
 #include "grid/FullGrid.h"
 #include "platform/ClassicControls.h"
+#include "platform/AskingWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"

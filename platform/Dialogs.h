@@ -1,14 +1,12 @@
 #pragma once
 // Message boxes and file dialogs. Everything the program asks or tells the
 // user goes through the current `Dialogs`, so tests can pre-answer it and the
-// command-line front end can print instead of asking.
+// command-line front end can print instead of asking. The boxes themselves
+// are windows (WidgetDialogs); this interface needs none.
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
-#include <deque>
 #include <optional>
 
 namespace platform {
@@ -40,73 +38,36 @@ public:
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
 };
 
-// The dialogs in use; by default real Qt dialogs.
+// The dialogs in use: the one installed by setDialogs, else the program's
+// default (setDefaultDialogs; a windowed program installs real boxes at
+// start), else the console.
 Dialogs& dialogs();
-
-// The window on whose behalf boxes and file dialogs are shown while the
-// guard lives; a window puts one up in each handler that may ask or tell
-// something. Guards nest: the innermost one counts.
-class AskingWindow {
-public:
-    explicit AskingWindow(QWidget* window);
-    ~AskingWindow();
-    AskingWindow(const AskingWindow&) = delete;
-    AskingWindow& operator=(const AskingWindow&) = delete;
-
-private:
-    QPointer<QWidget> previous_;
-};
-
-// The parent of the next box or file dialog: the asking window while it is
-// visible, else the active window, else a visible top-level window (one that
-// stays on top first, since a box behind it could not be reached).
-QWidget* dialogParent();
 // Installs another implementation (not owned); nullptr restores the default.
 void setDialogs(Dialogs* replacement);
+// The program's default (not owned); nullptr: the console.
+void setDefaultDialogs(Dialogs* fallback);
 
 // Caption of plain boxes; the application title.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 
-// Real message boxes and file dialogs; they run their own event loop until closed.
-class WidgetDialogs : public Dialogs {
+// Writes a message and a line end to standard error; a carriage return in
+// it means a new line, as in the boxes, and is printed as one (on a
+// terminal it would let the line overwrite itself).
+void printMessage(const QString& text);
+
+// Boxes on the console, where there is nobody to ask: every text goes to
+// standard error, questions are answered No and file dialogs cancelled.
+class ConsoleDialogs : public Dialogs {
 public:
-    void showMessage(const QString& text) override;
-    void showError(const QString& text) override;
+    void showMessage(const QString& text) override { printMessage(text); }
+    void showError(const QString& text) override { printMessage(text); }
     bool confirm(const QString& text) override;
-    std::optional<QString> openFile(const FileDialogRequest& request) override;
-    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
 };
 
-// Pre-answered dialogs for tests: records every box shown with the parent
-// a real box would get, and takes the answers of confirmations and file
-// dialogs from queues. With an empty queue a confirmation answers No and a
-// file dialog is cancelled.
-class ScriptedDialogs : public Dialogs {
-public:
-    struct Shown {
-        BoxKind kind;
-        QString text;
-        QPointer<QWidget> parent;
-    };
-
-    std::deque<bool> confirmAnswers;
-    std::deque<std::optional<QString>> fileAnswers;
-    std::vector<Shown> shown;
-    std::vector<FileDialogRequest> fileRequests;
-    // The parent each file dialog would get, in the order of fileRequests.
-    std::vector<QPointer<QWidget>> fileParents;
-
-    void showMessage(const QString& text) override;
-    void showError(const QString& text) override;
-    bool confirm(const QString& text) override;
-    std::optional<QString> openFile(const FileDialogRequest& request) override;
-    std::optional<QString> saveFile(const FileDialogRequest& request) override;
-
-    QStringList texts() const;
-};
-
-// Installs a ScriptedDialogs for the lifetime of the guard.
+// Installs other dialogs for the lifetime of the guard.
 class ScopedDialogs {
 public:
     explicit ScopedDialogs(Dialogs& d) { setDialogs(&d); }

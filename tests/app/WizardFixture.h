@@ -6,7 +6,7 @@
 #include "TestWorkbook.h"
 #include "app/wizard.h"
 #include "excel/SheetView.h"
-#include "platform/Dialogs.h"
+#include "platform/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "GridTestSupport.h"
 
 #include "grid/FullGrid.h"
-#include "platform/Dialogs.h"
+#include "platform/ScriptedDialogs.h"
 #include "platform/Errors.h"
 
 #include <QApplication>

@@ -1,0 +1,54 @@
+#include "platform/ScriptedDialogs.h"
+
+#include "platform/AskingWindow.h"
+
+namespace platform {
+
+void ScriptedDialogs::showMessage(const QString& text)
+{
+    shown.push_back({BoxKind::Plain, text, dialogParent()});
+}
+
+void ScriptedDialogs::showError(const QString& text)
+{
+    shown.push_back({BoxKind::Error, text, dialogParent()});
+}
+
+bool ScriptedDialogs::confirm(const QString& text)
+{
+    shown.push_back({BoxKind::Confirm, text, dialogParent()});
+    if (confirmAnswers.empty())
+        return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& request)
+{
+    fileRequests.push_back(request);
+    fileParents.emplace_back(dialogParent());
+    if (fileAnswers.empty())
+        return std::nullopt;
+    const bool chosen = fileAnswers.front().has_value();
+    const QString name = chosen ? *fileAnswers.front() : QString();
+    fileAnswers.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& request)
+{
+    return openFile(request);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList list;
+    for (const auto& s : shown)
+        list << s.text;
+    return list;
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// Pre-answered dialogs for tests: records every box shown with the parent
+// a real box would get, and takes the answers of confirmations and file
+// dialogs from queues. With an empty queue a confirmation answers No and a
+// file dialog is cancelled.
+
+#include "platform/Dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        BoxKind kind;
+        QString text;
+        QPointer<QWidget> parent;
+    };
+
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::vector<Shown> shown;
+    std::vector<FileDialogRequest> fileRequests;
+    // The parent each file dialog would get, in the order of fileRequests.
+    std::vector<QPointer<QWidget>> fileParents;
+
+    void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+
+    QStringList texts() const;
+};
+
+} // namespace platform

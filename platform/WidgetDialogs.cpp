@@ -1,0 +1,61 @@
+#include "platform/WidgetDialogs.h"
+
+#include "platform/AskingWindow.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(dialogParent(), request.title, request.directory, request.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+}
+
+} // namespace
+
+void useWidgetDialogs()
+{
+    static WidgetDialogs boxes;
+    setDefaultDialogs(&boxes);
+}
+
+void WidgetDialogs::showMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+void WidgetDialogs::showError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+bool WidgetDialogs::confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> WidgetDialogs::openFile(const FileDialogRequest& request)
+{
+    return runFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> WidgetDialogs::saveFile(const FileDialogRequest& request)
+{
+    return runFileDialog(request, QFileDialog::AcceptSave);
+}
+
+} // namespace platform
