@@ -3,6 +3,7 @@
 // and living until the program ends, with exactly one of them visible.
 
 #include "app/ProgramEnd.h"
+#include "varnelo/Version.h"
 
 #include <QList>
 
@@ -21,7 +22,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 
-inline constexpr const char* kApplicationTitle = "Varnelo 2.20.00";
+inline constexpr const char* kApplicationTitle = varnelo::kProgramTitle;
 inline constexpr int kHintTimeMs = 100000;
 
 class Wizard {

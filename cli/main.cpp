@@ -3,6 +3,7 @@
 #include "cli/ConvertJob.h"
 #include "cli/ConvertOptions.h"
 #include "platform/FileWriting.h"
+#include "varnelo/Version.h"
 
 #include <QApplication>
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     platform::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varnelo-convert"));
-    QApplication::setApplicationVersion(QStringLiteral("2.20.00"));
+    QApplication::setApplicationVersion(QString::fromLatin1(varnelo::kVersion));
 
     QString error;
     const auto options = cli::parseArguments(QApplication::arguments().mid(1), error);
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
         return cli::kWritten;
     }
     if (options->version) {
-        std::fputs("varnelo-convert 2.20.00\n", stdout);
+        std::printf("varnelo-convert %s\n", varnelo::kVersion);
         return cli::kWritten;
     }
     return cli::runConversion(*options);

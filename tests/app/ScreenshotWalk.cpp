@@ -1,6 +1,7 @@
-// Pictures of the five step windows and of the sheet view, taken while the
-// wizard is walked to a finished file. Runs only when VARNELO_SCREENSHOT_DIR
-// names the folder for them (scripts/screenshots.sh sets it).
+// varnelo-screenshots: pictures of the five step windows and of the sheet
+// view, taken while the wizard is walked to a finished file. A program of its
+// own, not a test: scripts/screenshots.sh runs it under a virtual X server
+// with VARNELO_SCREENSHOT_DIR naming the folder for the pictures.
 
 #include "WizardFixture.h"
 
@@ -25,8 +26,7 @@ void shoot(QWidget& window, const QString& folder, const QString& name)
 TEST_F(Screenshots, WalkTheWizard)
 {
     const QString folder = qEnvironmentVariable("VARNELO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "VARNELO_SCREENSHOT_DIR is not set";
+    ASSERT_FALSE(folder.isEmpty()) << "VARNELO_SCREENSHOT_DIR must name the folder for the pictures";
     ASSERT_TRUE(QDir().mkpath(folder));
 
     wizard->start();
