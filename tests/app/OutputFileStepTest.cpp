@@ -12,10 +12,63 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wizard::testing {
 namespace {
+
+// Sets or clears the immutable attribute (chattr +i), which stops root as
+// well. Returns 0 or the errno of the failure.
+int setImmutable(const QString& path, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int flags = 0;
+    int error = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        error = errno;
+    } else {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            error = errno;
+    }
+    ::close(fd);
+    return error;
+}
+
+// An immutable file for as long as it lives; the attribute goes again so
+// that the test folder can be removed.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(QString path) : path_(std::move(path)), error_(setImmutable(path_, true)) {}
+    ~ImmutableFile()
+    {
+        if (error_ == 0)
+            setImmutable(path_, false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    int error() const { return error_; }
+
+private:
+    QString path_;
+    int error_;
+};
+
+bool writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
 
 class OutputFileStep : public WizardFixture {
 protected:
@@ -99,8 +152,15 @@ TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
     file.write("alt\r\n");
     file.close();
     ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
-    if (QFile(locked).open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore file permissions";
+    // Root (as in CI) ignores the permissions; the immutable attribute stops it.
+    std::optional<ImmutableFile> immutable;
+    if (writable(locked)) {
+        immutable.emplace(locked);
+        if (immutable->error() != 0)
+            GTEST_SKIP() << "the permissions do not stop this user and the file system refuses the immutable attribute: "
+                         << std::strerror(immutable->error());
+    }
+    ASSERT_FALSE(writable(locked));
 
     chooseOutput(locked);
     ASSERT_EQ(dialogs.shown.size(), 1u);
