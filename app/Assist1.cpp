@@ -2,8 +2,8 @@
 
 #include "app/ProgramEnd.h"
 #include "excel/Session.h"
-#include "platform/ClassicControls.h"
 #include "platform/AskingWindow.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 

@@ -3,9 +3,10 @@
 #include "app/ProgramEnd.h"
 #include "app/ShownFocus.h"
 #include "conversion/SpreadsheetExit.h"
+#include "conversion/TenderSession.h"
 #include "excel/Session.h"
-#include "platform/ClassicControls.h"
 #include "platform/AskingWindow.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -17,22 +18,6 @@
 #include <QPushButton>
 
 namespace wizard {
-
-namespace {
-
-// Row of the first position until step 3 says otherwise; the open sequence
-// selects its first cell.
-constexpr int kDefaultFirstRow = 8;
-
-excel::Application& application()
-{
-    auto& app = excel::session().excel_app;
-    if (!app)
-        throw platform::ESpreadsheetError(QStringLiteral("Es ist keine Excel-Anwendung verbunden."));
-    return *app;
-}
-
-} // namespace
 
 TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd)
 {
@@ -90,49 +75,20 @@ void TForm2::choose_xls()
     openWorkbook();
 }
 
-void TForm2::Axl_1()
-{
-    excel::session().excel_app = excel::Registry::attach(excel::kProgId);
-}
-
-void TForm2::Axl_2()
-{
-    excel::session().excel_app = excel::Registry::start(excel::kProgId);
-}
-
 void TForm2::openWorkbook()
 {
     platform::AskingWindow asking(this);
-    auto& session = excel::session();
+    conversion::TenderSession& tender = conversion::tenderSession();
+    tender.connectSpreadsheet([](const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Excel kann nicht gestartet werden."), e));
+    });
+    conversion::TenderSession::OpenSteps steps;
+    steps.serviceEvents = [] { platform::serviceEventsNow(); };
+    steps.showSheet = true;
+    steps.sheetShown = [this] { Button2->setEnabled(true); };
     try {
-        try {
-            Axl_1();
-        } catch (const std::exception&) {
-            try {
-                Axl_2();
-            } catch (const std::exception& e) {
-                platform::dialogs().showMessage(platform::report(QStringLiteral("Excel kann nicht gestartet werden."), e));
-            }
-        }
         platform::serviceEventsNow();
-        application().SetSheetsInNewWorkbook(1);
-        platform::serviceEventsNow();
-        const std::shared_ptr<excel::Workbook> workbook = application().WorkbooksOpen(session.workbook_path);
-        platform::serviceEventsNow();
-        session.sheet_name = application().ActiveSheet()->Name();
-        platform::serviceEventsNow();
-        session.excel_sheet = workbook->Sheets(session.sheet_name);
-        platform::serviceEventsNow();
-        application().SetWindowState(excel::xlMaximized);
-        application().SetVisible(true);
-        platform::serviceEventsNow();
-        Button2->setEnabled(true);
-        workbook->Sheets(session.sheet_name)->Select();
-        platform::serviceEventsNow();
-        session.used_rows = session.excel_sheet->UsedRangeRowCount();
-        platform::serviceEventsNow();
-        session.excel_sheet->SelectCell(kDefaultFirstRow, 1);
-        platform::serviceEventsNow();
+        tender.openWorkbook(excel::session().workbook_path, steps);
         giveVisibleFocus(Button2);
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("Starten von Excel"), e));

@@ -37,8 +37,6 @@ private:
     void On_Create2();
     // The open sequence on the spreadsheet host.
     void openWorkbook();
-    void Axl_1();
-    void Axl_2();
 };
 
 } // namespace wizard

@@ -6,9 +6,11 @@
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
 #include "conversion/TenderChecks.h"
+#include "conversion/TenderSession.h"
+#include "d83/TenderEntries.h"
 #include "excel/Session.h"
-#include "platform/ClassicControls.h"
 #include "platform/AskingWindow.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -36,14 +38,6 @@ QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& t
     label->setFont(boldFont());
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
-}
-
-QString cellText(int row)
-{
-    const auto& sheet = excel::session().excel_sheet;
-    if (!sheet)
-        throw platform::ESpreadsheetError(QStringLiteral("Es ist kein Tabellenblatt geöffnet."));
-    return sheet->CellText(row, 1);
 }
 
 } // namespace
@@ -89,13 +83,13 @@ void TForm3::buildEntryFields()
 {
     Label1 = platform::makeLabel(this, QRect(32, 96, 273, 15), QStringLiteral("Information über das Leistungsverzeichnis: (40 Zeichen)"));
     Edit1 = platform::makeEdit(this, QRect(32, 112, 321, 21));
-    keepOnOneLine(Edit1, 40);
+    keepOnOneLine(Edit1, d83::TenderEntries::kLvInfoLength);
     Label2 = platform::makeLabel(this, QRect(32, 144, 265, 15), QStringLiteral("Bezeichnung des Projektes: (60 Zeichen)"));
     Edit2 = platform::makeEdit(this, QRect(32, 165, 321, 21));
-    keepOnOneLine(Edit2, 60);
+    keepOnOneLine(Edit2, d83::TenderEntries::kProjectLength);
     Label3 = platform::makeLabel(this, QRect(32, 192, 153, 15), QStringLiteral("Auftraggeber: (60 Zeichen)"));
     Edit3 = platform::makeEdit(this, QRect(32, 208, 321, 21));
-    keepOnOneLine(Edit3, 60);
+    keepOnOneLine(Edit3, d83::TenderEntries::kClientLength);
 }
 
 void TForm3::buildCoordinatePanel()
@@ -103,7 +97,8 @@ void TForm3::buildCoordinatePanel()
     Panel1 = platform::makePanel(this, QRect(32, 240, 321, 65));
     Label4 = makeBoldRightLabel(Panel1, QRect(55, 5, 215, 13), QStringLiteral("Koordinaten der ersten Ordnungszahl:"));
     Label7 = makeBoldRightLabel(Panel1, QRect(21, 31, 68, 13), QStringLiteral("Excel-Zeile:"));
-    SpinEdit2 = new TSpinEdit(2, 30, 8, Panel1);
+    SpinEdit2 =
+        new TSpinEdit(d83::TenderEntries::kFirstRowMin, d83::TenderEntries::kFirstRowBoxMax, d83::TenderEntries::kFirstRowDefault, Panel1);
     SpinEdit2->setGeometry(96, 28, 40, 22);
     SpinEdit2->setCursor(Qt::PointingHandCursor);
     Label8 = makeBoldRightLabel(Panel1, QRect(157, 31, 76, 13), QStringLiteral("Excel-Spalte:"));
@@ -121,11 +116,11 @@ void TForm3::buildCurrencyPanel()
     Panel2 = platform::makePanel(this, QRect(32, 320, 321, 68));
     Label5 = platform::makeLabel(Panel2, QRect(4, 12, 150, 13), QStringLiteral("Kurzbezeichnung der Währung:"));
     Edit6 = platform::makeEdit(Panel2, QRect(156, 8, 40, 21));
-    keepOnOneLine(Edit6, 4);
-    Edit6->setText(QStringLiteral("Euro"));
+    keepOnOneLine(Edit6, d83::TenderEntries::kCurrencyLength);
+    Edit6->setText(d83::TenderEntries::defaultCurrency());
     Label6 = platform::makeLabel(Panel2, QRect(200, 12, 106, 13), QStringLiteral("maximal 4 Buchstaben"));
     Label9 = platform::makeLabel(Panel2, QRect(4, 38, 126, 13), QStringLiteral("Mehrwertsteuer in Prozent:"));
-    SpinEdit1 = new TSpinEdit(0, 30, 19, Panel2);
+    SpinEdit1 = new TSpinEdit(d83::TenderEntries::kVatMin, d83::TenderEntries::kVatMax, d83::TenderEntries::kVatDefault, Panel2);
     SpinEdit1->setGeometry(156, 33, 41, 22);
 }
 
@@ -158,7 +153,7 @@ bool TForm3::pos_check()
     const int row = SpinEdit2->Value();
     QString text;
     try {
-        text = cellText(row);
+        text = conversion::tenderSession().firstPositionCell(row);
         platform::serviceEventsNow();
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("GetCell-Problem."), e));
@@ -176,6 +171,18 @@ bool TForm3::pos_check()
         platform::dialogs().showMessage(platform::report(QStringLiteral("Problem bei Position-Check."), e));
         return false;
     }
+}
+
+d83::TenderEntries TForm3::tenderEntries() const
+{
+    d83::TenderEntries entries;
+    entries.lv_info = Edit1->text();
+    entries.project_name = Edit2->text();
+    entries.client_name = Edit3->text();
+    entries.currency = Edit6->text();
+    entries.vat_percent = SpinEdit1->Value();
+    entries.oz_start_row = SpinEdit2->Value();
+    return entries;
 }
 
 bool TForm3::entry_check()

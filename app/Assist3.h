@@ -3,6 +3,7 @@
 // is tested against the worksheet while the user types.
 
 #include "app/StepWindow.h"
+#include "d83/TenderEntries.h"
 
 class QFrame;
 class QLabel;
@@ -31,9 +32,8 @@ public:
     // True when the four texts are filled; otherwise names the missing ones.
     bool entry_check();
 
-    int oz_column() const { return oz_column_; }
-    // Whether a first position number of more than 9 digits has been seen.
-    bool longPositionNumber() const { return longPositionNumber_; }
+    // The entries as they stand in the fields.
+    d83::TenderEntries tenderEntries() const;
 
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -2,10 +2,11 @@
 
 #include "app/ProgramEnd.h"
 #include "conversion/RequestFileChoice.h"
+#include "conversion/TenderSession.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
-#include "platform/ClassicControls.h"
 #include "platform/AskingWindow.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -146,7 +147,7 @@ void TForm4::DateiSpeichern()
     const QString name = withRequestExtension(*chosen);
 
     try {
-        conversion::openRequestFile(d83::runState().d83_file, name, excel::session().workbook_path);
+        conversion::tenderSession().openOutput(name);
     } catch (const std::exception& e) {
         platform::dialogs().showError(conversion::cannotCreateMessage(name, platform::errorText(e)));
         return;

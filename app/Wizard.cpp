@@ -4,11 +4,11 @@
 #include "app/Assist2.h"
 #include "app/Assist3.h"
 #include "app/Assist4.h"
+#include "app/Assist5.h"
 #include "app/DeactivationWatch.h"
 #include "app/ShownFocus.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
-#include "conversion/Assist5.h"
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
 
@@ -28,7 +28,7 @@ Wizard::Wizard()
     Form2 = std::make_unique<TForm2>(programEnd_);
     Form3 = std::make_unique<TForm3>(programEnd_);
     Form4 = std::make_unique<TForm4>(programEnd_);
-    Form5 = std::make_unique<conversion::TForm5>();
+    Form5 = std::make_unique<TForm5>();
     linkSteps();
     focusOnShow();
     setHintTime();
@@ -51,15 +51,7 @@ void Wizard::linkSteps()
     Form5->setBoldFont(boldFont());
     Form5->setEndProgram(programEnd_.asFunction());
     TForm3* form3 = Form3.get();
-    Form5->setTenderInput([form3] {
-        conversion::TenderInput input;
-        input.lv_info = form3->Edit1->text();
-        input.project_name = form3->Edit2->text();
-        input.client_name = form3->Edit3->text();
-        input.vat_percent = form3->SpinEdit1->Value();
-        input.oz_start_row = form3->SpinEdit2->Value();
-        return input;
-    });
+    Form5->setTenderEntries([form3] { return form3->tenderEntries(); });
     TForm4* form4 = Form4.get();
     Form5->setOutputPath([form4] { return form4->output_path(); });
     Form5->setWizardWindows(Form1.get(), {Form4.get(), Form3.get(), Form2.get()});

@@ -11,13 +11,10 @@
 
 class QWidget;
 
-namespace conversion {
-class TForm5;
-}
-
 namespace wizard {
 
 class TForm1;
+class TForm5;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -49,7 +46,7 @@ public:
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;
     std::unique_ptr<TForm4> Form4;
-    std::unique_ptr<conversion::TForm5> Form5;
+    std::unique_ptr<TForm5> Form5;
 
 private:
     void linkSteps();

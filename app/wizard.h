@@ -11,4 +11,4 @@
 #include "app/StepWindow.h"
 #include "app/Wizard.h"
 #include "app/WizardFont.h"
-#include "conversion/Assist5.h"
+#include "app/Assist5.h"

@@ -7,11 +7,12 @@
 
 #include "conversion/ConversionRun.h"
 #include "conversion/SheetExport.h"
+#include "conversion/TenderSession.h"
 #include "excel/Session.h"
-#include "grid/FullGrid.h"
+#include "grid/CsvTable.h"
 #include "platform/Regional.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -77,10 +78,9 @@ const QString& largeWorkbook()
 
 void openWorkbook()
 {
-    excel::Session& s = excel::session();
-    s.excel_app = excel::Registry::start(excel::kProgId);
-    s.excel_app->WorkbooksOpen(largeWorkbook());
-    s.excel_sheet = s.excel_app->ActiveSheet();
+    conversion::TenderSession& tender = conversion::tenderSession();
+    tender.connectSpreadsheet({});
+    tender.openWorkbook(largeWorkbook());
 }
 
 void closeWorkbook()
@@ -110,14 +110,6 @@ public:
     void RausNachFehler(const QString& msg) override { fprintf(stderr, "%s\n", qPrintable(msg)); }
 };
 
-void configure(TFullGrid& grid)
-{
-    grid.setFixedRows(0);
-    grid.setFixedCols(0);
-    grid.setColCount(5);
-    grid.setRowCount(5);
-}
-
 void BM_OpenWorkbook(benchmark::State& state)
 {
     largeWorkbook();
@@ -146,7 +138,7 @@ void BM_ExportSheet(benchmark::State& state)
     reportPeak(state);
 }
 
-void BM_LoadFromCSV(benchmark::State& state)
+void BM_LoadRows(benchmark::State& state)
 {
     SilentFrontEnd frontEnd;
     openWorkbook();
@@ -154,10 +146,9 @@ void BM_LoadFromCSV(benchmark::State& state)
     conversion::ExportSheet(csv, excel::session(), d83::runState(), frontEnd);
     closeWorkbook();
     for (auto _ : state) {
-        TFullGrid grid;
-        configure(grid);
-        grid.LoadFromCSV(csv, platform::regional().listSeparator);
-        benchmark::DoNotOptimize(grid.RowCount());
+        gridstore::CsvTable rows(5);
+        rows.load(csv, platform::regional().listSeparator);
+        benchmark::DoNotOptimize(rows.rowCount());
     }
     reportPeak(state);
 }
@@ -170,12 +161,15 @@ void BM_FullConversion(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         openWorkbook();
-        d83::runState().d83_file.open(output);
-        TFullGrid csvReader;
-        configure(csvReader);
-        conversion::ConversionRun run(csvReader, frontEnd);
+        conversion::tenderSession().openOutput(output);
+        conversion::ConversionRun run(frontEnd);
+        d83::TenderEntries entries;
+        entries.lv_info = QStringLiteral("LV");
+        entries.project_name = QStringLiteral("Großprojekt");
+        entries.client_name = QStringLiteral("Bauherr");
+        entries.oz_start_row = 3;
         state.ResumeTiming();
-        run.CreateLauf({QStringLiteral("LV"), QStringLiteral("Großprojekt"), QStringLiteral("Bauherr"), 19, 3});
+        run.CreateLauf(entries);
         state.PauseTiming();
         if (run.outcome() != conversion::ConversionRun::Outcome::Finished)
             state.SkipWithError("conversion did not finish");
@@ -189,16 +183,14 @@ void BM_FullConversion(benchmark::State& state)
 
 BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadFromCSV)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("LC_ALL"))
         qputenv("LC_ALL", "de_DE.UTF-8");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,27 +9,29 @@ namespace {
 
 struct TextOption {
     const char* name;
-    QString ConvertOptions::*field;
+    QString d83::TenderEntries::*field;
     int maxLength;
 };
 
+using Entries = d83::TenderEntries;
+
 const TextOption kTextOptions[] = {
-    {"--lv-info", &ConvertOptions::lvInfo, 40},
-    {"--project", &ConvertOptions::project, 60},
-    {"--client", &ConvertOptions::client, 60},
-    {"--currency", &ConvertOptions::currency, 4},
+    {"--lv-info", &Entries::lv_info, Entries::kLvInfoLength},
+    {"--project", &Entries::project_name, Entries::kProjectLength},
+    {"--client", &Entries::client_name, Entries::kClientLength},
+    {"--currency", &Entries::currency, Entries::kCurrencyLength},
 };
 
 struct NumberOption {
     const char* name;
-    int ConvertOptions::*field;
+    int d83::TenderEntries::*field;
     int minimum;
     int maximum;
 };
 
 const NumberOption kNumberOptions[] = {
-    {"--vat", &ConvertOptions::vat, 0, 30},
-    {"--first-row", &ConvertOptions::firstRow, 2, 65000},
+    {"--vat", &Entries::vat_percent, Entries::kVatMin, Entries::kVatMax},
+    {"--first-row", &Entries::oz_start_row, Entries::kFirstRowMin, Entries::kFirstRowMax},
 };
 
 } // namespace
@@ -39,17 +41,28 @@ QString usageText()
     return QStringLiteral("Aufruf: varnelo-convert [OPTIONEN] ARBEITSMAPPE AUSGABE\n"
                           "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83).\n"
                           "\n"
-                          "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens 40 Zeichen)\n"
-                          "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens 60 Zeichen)\n"
-                          "  --client TEXT     Auftraggeber (Pflicht, höchstens 60 Zeichen)\n"
-                          "  --currency TEXT   Kurzbezeichnung der Währung (höchstens 4 Zeichen, Vorgabe Euro)\n"
-                          "  --vat N           Mehrwertsteuer in Prozent, 0 bis 30 (Vorgabe 19)\n"
-                          "  --first-row N     Excel-Zeile der ersten Position, 2 bis 65000 (Vorgabe 8)\n"
+                          "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens %1 Zeichen)\n"
+                          "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens %2 Zeichen)\n"
+                          "  --client TEXT     Auftraggeber (Pflicht, höchstens %3 Zeichen)\n"
+                          "  --currency TEXT   Kurzbezeichnung der Währung (höchstens %4 Zeichen, Vorgabe %5)\n"
+                          "  --vat N           Mehrwertsteuer in Prozent, %6 bis %7 (Vorgabe %8)\n"
+                          "  --first-row N     Excel-Zeile der ersten Position, %9 bis %10 (Vorgabe %11)\n"
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
                           "Rückgabewert: 0 Datei vollständig geschrieben, 1 Abbruch während der Umsetzung,\n"
-                          "2 falsche Angaben, Arbeitsmappe nicht lesbar oder Prüfung nicht bestanden.\n");
+                          "2 falsche Angaben, Arbeitsmappe nicht lesbar oder Prüfung nicht bestanden.\n")
+        .arg(Entries::kLvInfoLength)
+        .arg(Entries::kProjectLength)
+        .arg(Entries::kClientLength)
+        .arg(Entries::kCurrencyLength)
+        .arg(Entries::defaultCurrency())
+        .arg(Entries::kVatMin)
+        .arg(Entries::kVatMax)
+        .arg(Entries::kVatDefault)
+        .arg(Entries::kFirstRowMin)
+        .arg(Entries::kFirstRowMax)
+        .arg(Entries::kFirstRowDefault);
 }
 
 std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QString& error)
@@ -127,7 +140,7 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
                 error = QStringLiteral("%1: höchstens %2 Zeichen erlaubt, angegeben sind %3.").arg(arg).arg(opt.maxLength).arg(length);
                 return std::nullopt;
             }
-            options.*opt.field = value;
+            options.entries.*opt.field = value;
             textOptionSeen[t] = true;
         }
         for (const NumberOption& opt : kNumberOptions) {
@@ -145,7 +158,7 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
                             .arg(value);
                 return std::nullopt;
             }
-            options.*opt.field = n;
+            options.entries.*opt.field = n;
         }
     }
     if (options.help || options.version)

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of varnelo-convert.
 
+#include "d83/TenderEntries.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,12 +13,8 @@ namespace cli {
 struct ConvertOptions {
     QString workbook;
     QString output;
-    QString lvInfo;
-    QString project;
-    QString client;
-    QString currency = QStringLiteral("Euro");
-    int vat = 19;
-    int firstRow = 8;
+    // The texts and numbers of step 3, with their defaults.
+    d83::TenderEntries entries;
     bool help = false;
     bool version = false;
 };

@@ -5,13 +5,13 @@
 #include "platform/FileWriting.h"
 #include "varnelo/Version.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 namespace {
 
-// Qt's own diagnostics (fonts, platform plugin) are no business of the user's.
+// Qt's own diagnostics are no business of the user's.
 void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
 {
     if (type == QtFatalMsg)
@@ -22,17 +22,14 @@ void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
 
 int main(int argc, char** argv)
 {
-    // The row store is a widget that is never shown: no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
     platform::ignoreFileSizeSignal();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("varnelo-convert"));
-    QApplication::setApplicationVersion(QString::fromLatin1(varnelo::kVersion));
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnelo-convert"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(varnelo::kVersion));
 
     QString error;
-    const auto options = cli::parseArguments(QApplication::arguments().mid(1), error);
+    const auto options = cli::parseArguments(QCoreApplication::arguments().mid(1), error);
     if (!options) {
         cli::printMessage(error + QStringLiteral("\n\n") + cli::usageText());
         return cli::kRejected;

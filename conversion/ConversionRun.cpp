@@ -9,12 +9,9 @@
 #include "d83/PositionRecords.h"
 #include "d83/Quantity.h"
 #include "d83/TextRecords.h"
-#include "grid/FullGrid.h"
 #include "platform/Errors.h"
 #include "platform/Regional.h"
 #include "platform/TextChars.h"
-
-#include <QDate>
 
 #include <functional>
 
@@ -43,12 +40,12 @@ QString firstPositionNotFound(const QString& firstOz, const QString& rowText)
 // The loaded rows as the record writers read them.
 class GridRows : public d83::RowSource {
 public:
-    explicit GridRows(const TFullGrid& grid) : grid_(grid) {}
-    QString cell(int column, int row) const override { return platform::composed(grid_.Cells(column, row)); }
-    int rowCount() const override { return grid_.RowCount(); }
+    explicit GridRows(const gridstore::CsvTable& table) : table_(table) {}
+    QString cell(int column, int row) const override { return platform::composed(table_.cell(column, row)); }
+    int rowCount() const override { return table_.rowCount(); }
 
 private:
-    const TFullGrid& grid_;
+    const gridstore::CsvTable& table_;
 };
 
 // The worksheet held since step 2.
@@ -70,9 +67,9 @@ private:
 // loaded rows. Each step returns false when the run ended with a fatal error.
 class RecordRun {
 public:
-    RecordRun(d83::RunState& state, const TFullGrid& grid, excel::Worksheet* sheet, const d83::TenderHeader& header, RunFrontEnd& frontEnd,
-              std::function<void(const QString&)> fatal)
-        : st_(state), rows_(grid), sheet_(sheet), ctx_{state, rows_, sheet_, header, frontEnd}, frontEnd_(frontEnd),
+    RecordRun(d83::RunState& state, const gridstore::CsvTable& rows, excel::Worksheet* sheet, const d83::TenderEntries& tender,
+              RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
+        : st_(state), rows_(rows), sheet_(sheet), ctx_{state, rows_, sheet_, tender, frontEnd, state.d83_file}, frontEnd_(frontEnd),
           fatal_(std::move(fatal))
     {
     }
@@ -97,7 +94,7 @@ public:
     // looked at, and csv_row stays where it is.
     bool writeLeadingNotes()
     {
-        const int lastRow = ctx_.header.oz_start_row - st_.headline_rows - 2;
+        const int lastRow = ctx_.tender.oz_start_row - st_.headline_rows - 2;
         int row = 0;
         while (row <= lastRow && !d83::isNoteMarker(cell(0, row)))
             ++row;
@@ -150,7 +147,7 @@ public:
     // as step 3 checks it before anything is written.
     bool checkFirstPositionCell()
     {
-        const int row = ctx_.header.oz_start_row;
+        const int row = ctx_.tender.oz_start_row;
         QString text;
         try {
             text = sheet_.cellText(row, 1);
@@ -214,8 +211,7 @@ private:
 
     bool fail(const QString& message)
     {
-        st_.run_active = false;
-        fatal_(withKeptRecords(message, st_.d83_file.abandon()));
+        fatal_(message);
         return false;
     }
 
@@ -265,9 +261,16 @@ private:
 
 } // namespace
 
-ConversionRun::ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::RunState& state, excel::Session& session)
-    : csvReader_(csvReader), frontEnd_(frontEnd), state_(state), session_(session)
+ConversionRun::ConversionRun(RunFrontEnd& frontEnd, TenderSession& session)
+    : frontEnd_(frontEnd), tender_(session), state_(session.state()), session_(session.spreadsheet())
 {
+}
+
+void ConversionRun::endFatally(const QString& message)
+{
+    outcome_ = Outcome::Fatal;
+    const QString kept = tender_.abandonRun();
+    frontEnd_.RausNachFehler(withKeptRecords(message, kept));
 }
 
 bool ConversionRun::exportSheet()
@@ -305,7 +308,7 @@ bool ConversionRun::checkCells()
     return false;
 }
 
-void ConversionRun::CreateLauf(const TenderInput& input)
+void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
 {
     // A run happens once; only a failed export may be tried again. While
     // the export services the event queue, a further press finds the run
@@ -322,21 +325,18 @@ void ConversionRun::CreateLauf(const TenderInput& input)
 
     frontEnd_.setButtonsEnabled(false, false);
     try {
-        csvReader_.LoadFromCSV(tempCsvPath_, platform::regional().listSeparator);
+        csvReader_.load(tempCsvPath_, platform::regional().listSeparator);
     } catch (const std::exception& e) {
         frontEnd_.showMessage(platform::report(QStringLiteral("csvReader, Problem beim Laden von %1").arg(tempCsvPath_), e));
     }
 
-    const d83::TenderHeader header{platform::composed(input.lv_info),
-                                   platform::composed(input.project_name),
-                                   platform::composed(input.client_name),
-                                   input.vat_percent,
-                                   input.oz_start_row,
-                                   QDate::currentDate()};
-    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), header, frontEnd_, [this](const QString& msg) {
-        outcome_ = Outcome::Fatal;
-        frontEnd_.RausNachFehler(msg);
-    });
+    d83::TenderEntries tender = entries;
+    tender.lv_info = platform::composed(entries.lv_info);
+    tender.project_name = platform::composed(entries.project_name);
+    tender.client_name = platform::composed(entries.client_name);
+    tender.run_date = tender_.clock().today();
+    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, frontEnd_,
+                      [this](const QString& message) { endFatally(message); });
     if (!records.checkFirstPositionCell() || !records.writeHeader())
         return;
 

@@ -3,23 +3,13 @@
 // load it, walk its rows and write the request file.
 
 #include "conversion/RunFrontEnd.h"
-#include "d83/RunState.h"
-#include "excel/Session.h"
+#include "conversion/TenderSession.h"
+#include "d83/TenderEntries.h"
+#include "grid/CsvTable.h"
 
 #include <QString>
 
-class TFullGrid;
-
 namespace conversion {
-
-// The step-3 entries a run reads.
-struct TenderInput {
-    QString lv_info;
-    QString project_name;
-    QString client_name;
-    int vat_percent = 19;
-    int oz_start_row = 8;
-};
 
 class ConversionRun {
 public:
@@ -31,16 +21,13 @@ public:
     // and the records written are kept beside it (D83File::abandon).
     enum class Outcome { NotRun, Running, ExportFailed, Refused, Finished, Incomplete, Fatal };
 
-    ConversionRun(TFullGrid& csvReader, RunFrontEnd& frontEnd, d83::RunState& state = d83::runState(),
-                  excel::Session& session = excel::session());
+    explicit ConversionRun(RunFrontEnd& frontEnd, TenderSession& session = tenderSession());
 
     // CreateLauf: one press of "&Datei erstellen". A press while a run is
     // under way (the export services the event queue) starts nothing.
-    void CreateLauf(const TenderInput& input);
+    void CreateLauf(const d83::TenderEntries& entries);
 
     Outcome outcome() const { return outcome_; }
-    // Where the sheet was exported to by the last run; empty before.
-    QString tempCsvPath() const { return tempCsvPath_; }
 
 private:
     // Exports the active sheet; false (after the message) when it failed.
@@ -49,10 +36,16 @@ private:
     // there is one.
     bool checkCells();
 
-    TFullGrid& csvReader_;
+    // The fatal end: the session abandons the run, then the front end
+    // shows `message` (with the name of the file keeping the records) and ends.
+    void endFatally(const QString& message);
+
     RunFrontEnd& frontEnd_;
+    TenderSession& tender_;
     d83::RunState& state_;
     excel::Session& session_;
+    // The exported sheet's rows (the loading grid of the run).
+    gridstore::CsvTable csvReader_{5};
     Outcome outcome_ = Outcome::NotRun;
     QString tempCsvPath_;
 };

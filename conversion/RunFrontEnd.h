@@ -1,6 +1,7 @@
 #pragma once
-// What the conversion run needs of whoever drives it: the step-5 window in
-// the wizard, the console in varnelo-convert.
+// What a conversion run needs of whoever drives it: the step-5 window in
+// the wizard, the console in varnelo-convert, a recorder in the tests. It
+// speaks of the run only; how a front end shows it is its own affair.
 
 #include "d83/WriterContext.h"
 
@@ -8,23 +9,22 @@
 
 namespace conversion {
 
-// From the record writers' feedback: showMessage (a plain box, or the
-// console; returns when it was read), showRow (Label2: the grid row at
-// hand, counted from 0) and serviceEvents (lets the window repaint and
-// handle input).
+// From the record writers' feedback: showMessage (a message the user reads
+// before the run goes on), showRow (the loaded row at hand, counted from 0)
+// and serviceEvents (lets a window repaint and handle input).
 class RunFrontEnd : public d83::WriterFeedback {
 public:
-    // "&Datei erstellen" and "Programm &beenden".
+    // Whether a run may be started now and whether the program may be left.
     virtual void setButtonsEnabled(bool createEnabled, bool quitEnabled) = 0;
-    // The row walk begins: Label1 95 wide with "Bearbeite Zeile", Label2 and
-    // Label3 shown, the hourglass cursor.
+    // The row walk begins; showRow follows for every row.
     virtual void walkStarted() = 0;
-    // The run is over: normal cursor, Label2 and Label3 hidden, Label1
-    // centred, 60 wide at 160, bold, "fertig"; only "Programm &beenden"
-    // enabled and focused; repaint.
+    // The run is over and its file finished (or, with a message shown
+    // before, incomplete); only leaving the program remains.
     virtual void walkFinished() = 0;
-    // The fatal-error routine: closes the output file, shows `msg` once and
-    // ends the program. The run returns at once after calling it.
+    // The run ended with a fatal error. The run has already been abandoned
+    // (the request file left as it was, the records kept beside it, the
+    // spreadsheet released): the front end shows `msg` once and ends the
+    // program. The run returns at once after calling it.
     virtual void RausNachFehler(const QString& msg) = 0;
 };
 

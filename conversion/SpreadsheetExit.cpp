@@ -27,4 +27,4 @@ void offerToQuitSpreadsheet(AlertsOnQuit alerts)
     }
 }
 
-}  // namespace conversion
+} // namespace conversion

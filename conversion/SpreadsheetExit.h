@@ -16,4 +16,4 @@ enum class AlertsOnQuit {
 // failure is reported as "Fehler beim Schliessen von Excel".
 void offerToQuitSpreadsheet(AlertsOnQuit alerts);
 
-}  // namespace conversion
+} // namespace conversion

@@ -1,5 +1,7 @@
 #include "conversion/TenderChecks.h"
 
+#include "d83/TenderEntries.h"
+
 #include <QStringList>
 
 namespace conversion {
@@ -31,7 +33,7 @@ bool positionCellPasses(const QString& cellText, int row)
 {
     if (!looksLikePositionNumber(cellText))
         return false;
-    if (row < 2 || row > 65000)
+    if (row < d83::TenderEntries::kFirstRowMin || row > d83::TenderEntries::kFirstRowMax)
         return false;
     return pos_toolong(cellText) >= 1;
 }

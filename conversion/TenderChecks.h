@@ -15,7 +15,7 @@ bool looksLikePositionNumber(const QString& cellText);
 
 // Does the text of the first position's cell look like a position number?
 // At least one character, each a blank, a point, a digit or an underscore,
-// not only points, and the row within 2 to 65000.
+// not only points, and the row within the first-row range of the entries.
 bool positionCellPasses(const QString& cellText, int row);
 
 // Does the first position number have more characters than the OZ field?

@@ -15,15 +15,17 @@
 // reserved (a full disk, a file size limit), every line is written on its
 // own and checked at its line end.
 
+#include "d83/LineSink.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 namespace d83 {
 
-class D83File {
+class D83File : public LineSink {
 public:
-    ~D83File() { close(); }
+    ~D83File() override { close(); }
 
     // Opens `path` for a run. A new file is created at once (empty); an
     // existing one is only checked: it keeps its content until a run
@@ -36,6 +38,12 @@ public:
     // The name the user chose.
     QString fileName() const { return target_; }
 
+    // One whole line: write() and endLine().
+    void writeLine(QByteArrayView line) override
+    {
+        write(line);
+        endLine();
+    }
     // Appends a piece to the current line.
     void write(QByteArrayView piece);
     // Ends the line with CR LF; a failed output throws platform::EInOutError,

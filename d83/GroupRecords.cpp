@@ -18,7 +18,7 @@ bool namesGroup(const QString& title)
 void writeGroupStart(WriterContext& ctx, const QString& oz)
 {
     RunState& st = ctx.state;
-    RecordLine("11").add(plainField(oz, 9)).add("N").blanks(62).writeTo(st.d83_file, st.record_number);
+    RecordLine("11").add(plainField(oz, 9)).add("N").blanks(62).writeTo(ctx.output, st.record_number);
     ++st.record_number;
     st.open_group_oz = oz;
     create12csv(ctx);
@@ -35,7 +35,7 @@ void create11csv(WriterContext& ctx)
 
     if (!st.open_group_oz.isEmpty()) {
         st.group_title = platform::leftChars(ctx.cell(1), 60);
-        RecordLine("31").add(plainField(st.open_group_oz, 9)).blanks(63).writeTo(st.d83_file, st.record_number);
+        RecordLine("31").add(plainField(st.open_group_oz, 9)).blanks(63).writeTo(ctx.output, st.record_number);
         ++st.record_number;
         st.open_group_oz.clear();
         if (namesGroup(st.group_title))
@@ -65,7 +65,7 @@ void create12csv(WriterContext& ctx)
         field.replace('\0', ' ');
     }
     field = field.leftJustified(72, ' ');
-    RecordLine("12").add(field).writeTo(st.d83_file, st.record_number);
+    RecordLine("12").add(field).writeTo(ctx.output, st.record_number);
     ++st.record_number;
     st.group_title.clear();
 }

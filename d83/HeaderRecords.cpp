@@ -12,7 +12,7 @@ namespace {
 void findFirstGroup(WriterContext& ctx)
 {
     RunState& st = ctx.state;
-    for (int n = ctx.header.oz_start_row - 1; n >= 2; --n) {
+    for (int n = ctx.tender.oz_start_row - 1; n >= 2; --n) {
         const QString title = platform::leftChars(ctx.sheet.cellText(n, 2), 60);
         const QString oz = ctx.sheet.cellText(n, 1);
         if (asciiUpper(title).contains(QLatin1String("LV-GRUPPE")) && !oz.isEmpty()) {
@@ -30,7 +30,7 @@ void create0csv(WriterContext& ctx)
     RunState& st = ctx.state;
     st.first_group_oz.clear();
     st.first_group_title.clear();
-    st.first_oz = ctx.sheet.cellText(ctx.header.oz_start_row, 1);
+    st.first_oz = ctx.sheet.cellText(ctx.tender.oz_start_row, 1);
     RecordLine("00")
         .blanks(8)
         .add("83")
@@ -39,7 +39,7 @@ void create0csv(WriterContext& ctx)
         .add(platform::toCp1252(oz_schema(st.first_oz)))
         .add("90")
         .blanks(1)
-        .writeTo(st.d83_file, 1);
+        .writeTo(ctx.output, 1);
     try {
         findFirstGroup(ctx);
     } catch (const std::exception& e) {
@@ -52,18 +52,18 @@ void create0csv(WriterContext& ctx)
 void create1csv(WriterContext& ctx)
 {
     // Day, month and four-digit year, whatever the regional date format.
-    const QString date = ctx.header.run_date.toString(QStringLiteral("ddMMyyyy"));
-    RecordLine("01").add(textField(ctx.header.lv_info, 40)).blanks(8).add(plainField(date, 8)).blanks(16).writeTo(ctx.state.d83_file, 2);
+    const QString date = ctx.tender.run_date.toString(QStringLiteral("ddMMyyyy"));
+    RecordLine("01").add(textField(ctx.tender.lv_info, 40)).blanks(8).add(plainField(date, 8)).blanks(16).writeTo(ctx.output, 2);
 }
 
 void create2csv(WriterContext& ctx)
 {
-    RecordLine("02").add(textField(ctx.header.project_name, 60)).blanks(12).writeTo(ctx.state.d83_file, 3);
+    RecordLine("02").add(textField(ctx.tender.project_name, 60)).blanks(12).writeTo(ctx.output, 3);
 }
 
 void create3csv(WriterContext& ctx)
 {
-    RecordLine("03").add(textField(ctx.header.client_name, 60)).blanks(12).writeTo(ctx.state.d83_file, 4);
+    RecordLine("03").add(textField(ctx.tender.client_name, 60)).blanks(12).writeTo(ctx.output, 4);
 }
 
 void create99csv(WriterContext& ctx)
@@ -72,10 +72,10 @@ void create99csv(WriterContext& ctx)
     // The rate in hundredths of a percent: 19 gives 1900, 7 gives 0700.
     RecordLine("99")
         .blanks(19)
-        .add(numberField(static_cast<long long>(ctx.header.vat_percent) * 100, 4))
+        .add(numberField(static_cast<long long>(ctx.tender.vat_percent) * 100, 4))
         .blanks(44)
         .add(numberField(st.position_count, 5))
-        .writeTo(st.d83_file, st.record_number);
+        .writeTo(ctx.output, st.record_number);
 }
 
 } // namespace d83

@@ -38,7 +38,7 @@ void create21csv(WriterContext& ctx)
         .add(quantity)
         .add(unit)
         .blanks(36)
-        .writeTo(st.d83_file, st.record_number);
+        .writeTo(ctx.output, st.record_number);
     ++st.record_number;
     ++st.position_count;
 }

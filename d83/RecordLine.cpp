@@ -23,7 +23,7 @@ RecordLine& RecordLine::blanks(int count)
     return *this;
 }
 
-void RecordLine::writeTo(D83File& file, long long number) const
+void RecordLine::writeTo(LineSink& output, long long number) const
 {
     const QByteArray line = bytes_ + satzcount(number);
     // A record of another length would shift every column of the reader's
@@ -35,8 +35,7 @@ void RecordLine::writeTo(D83File& file, long long number) const
                 .arg(number)
                 .arg(line.size())
                 .arg(kRecordWidth));
-    file.write(line);
-    file.endLine();
+    output.writeLine(line);
 }
 
 } // namespace d83

@@ -2,7 +2,7 @@
 // One record line in the making: the type, the fields of columns 3 to 74,
 // then the record number.
 
-#include "d83/D83File.h"
+#include "d83/LineSink.h"
 
 #include <QByteArray>
 
@@ -14,7 +14,7 @@ public:
     RecordLine& add(const QByteArray& field);
     RecordLine& blanks(int count);
     // Appends the record number and writes the line with its line end.
-    void writeTo(D83File& file, long long number) const;
+    void writeTo(LineSink& output, long long number) const;
 
 private:
     QByteArray bytes_;

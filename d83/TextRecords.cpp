@@ -17,7 +17,7 @@ const char* const kSkipWords[] = {"NNN", "NEN", "NMN", "ANN", "GNN", "NNL", "LV-
 void writeTextLine(WriterContext& ctx, const QByteArray& piece)
 {
     RunState& st = ctx.state;
-    RecordLine("26").blanks(3).add(piece.leftJustified(kLineWidth, ' ')).blanks(14).writeTo(st.d83_file, st.record_number);
+    RecordLine("26").blanks(3).add(piece.leftJustified(kLineWidth, ' ')).blanks(14).writeTo(ctx.output, st.record_number);
     ++st.record_number;
 }
 
@@ -71,7 +71,7 @@ void create20csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = false;
-    RecordLine("20").blanks(72).writeTo(st.d83_file, st.record_number);
+    RecordLine("20").blanks(72).writeTo(ctx.output, st.record_number);
     ++st.record_number;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the record writers read and whom they report to.
 
+#include "d83/LineSink.h"
 #include "d83/RunState.h"
+#include "d83/TenderEntries.h"
 
-#include <QDate>
 #include <QString>
 
 namespace d83 {
@@ -33,22 +34,14 @@ public:
     virtual void serviceEvents() = 0;
 };
 
-// The tender header as entered on step 3.
-struct TenderHeader {
-    QString lv_info;
-    QString project_name;
-    QString client_name;
-    int vat_percent = 19;
-    int oz_start_row = 8;
-    QDate run_date;
-};
-
 struct WriterContext {
     RunState& state;
     const RowSource& rows;
     const SheetSource& sheet;
-    const TenderHeader& header;
+    const TenderEntries& tender;
     WriterFeedback& feedback;
+    // Where the records go; the run's request file.
+    LineSink& output;
 
     QString cell(int column) const { return rows.cell(column, state.csv_row); }
 };

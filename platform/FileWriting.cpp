@@ -33,6 +33,10 @@ int writeAll(int fd, QByteArrayView bytes)
 
 void replaceFileContent(const QString& path, const QByteArray& bytes)
 {
+    // Renaming over a device or a folder would replace it, not write into it.
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Folder || kind == PathKind::Other)
+        throw EInOutError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(path, outputRefusal(path)));
     const QString target = resolvedTarget(path);
     QFile file;
     const QString sibling = openSibling(target, file);

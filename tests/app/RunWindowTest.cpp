@@ -23,7 +23,6 @@ TEST_F(RunWindow, WaitsForTheUserAfterCreation)
     EXPECT_EQ(form5().Label1->width(), 150);
     EXPECT_FALSE(form5().Label2->isVisibleTo(&form5()));
     EXPECT_FALSE(form5().Label3->isVisibleTo(&form5()));
-    EXPECT_FALSE(form5().csvReader->isVisibleTo(&form5()));
     EXPECT_TRUE(form5().Button1->isEnabled());
     EXPECT_TRUE(form5().Button2->isEnabled());
     EXPECT_FALSE(d83::runState().run_active);

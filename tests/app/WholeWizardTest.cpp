@@ -56,7 +56,7 @@ TEST_F(WholeWizard, WritesTheRequestFileAndEndsOnQuit)
 // during the row walk, which begins when the row counter appears.
 class CloseDuringWalk : public QObject {
 public:
-    explicit CloseDuringWalk(conversion::TForm5& window) : window_(window) { window.Label2->installEventFilter(this); }
+    explicit CloseDuringWalk(TForm5& window) : window_(window) { window.Label2->installEventFilter(this); }
     std::optional<bool> closed;
     bool runActiveThen = false;
 
@@ -76,7 +76,7 @@ protected:
     }
 
 private:
-    conversion::TForm5& window_;
+    TForm5& window_;
     bool posted_ = false;
 };
 

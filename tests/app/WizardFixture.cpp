@@ -1,5 +1,7 @@
-#include "TestSupport.h"
 #include "WizardFixture.h"
+#include "TestSupport.h"
+#include "conversion/TenderSession.h"
+
 
 #include "d83/RunState.h"
 #include "excel/Session.h"
@@ -51,6 +53,7 @@ void WizardFixture::SetUp()
     setApplicationTitle();
     quitEveryEngine();
     resetProgramState();
+    conversion::tenderSession().setClock(&clock);
     scopedDialogs = std::make_unique<platform::ScopedDialogs>(dialogs);
     sheetView = std::make_unique<excel::SheetViewHost>();
     wizard = std::make_unique<Wizard>();
@@ -64,6 +67,7 @@ void WizardFixture::TearDown()
     resetProgramState();
     sheetView.reset();
     scopedDialogs.reset();
+    conversion::tenderSession().setClock(nullptr);
 }
 
 QString WizardFixture::tenderWorkbook(const std::vector<SheetRow>& rows)
@@ -154,7 +158,7 @@ void WizardFixture::walkToStep5(const QString& workbook, const QString& output)
 QByteArray expectedTenderFile()
 {
     QByteArray expected = readFile(QStringLiteral(VARNELO_APP_FIXTURES "/wizard_run.d83"));
-    expected.replace("DDMMYYYY", QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toLatin1());
+    expected.replace("DDMMYYYY", runDay().toString(QStringLiteral("ddMMyyyy")).toLatin1());
     return expected;
 }
 

@@ -6,6 +6,7 @@
 #include "TestWorkbook.h"
 #include "app/wizard.h"
 #include "excel/SheetView.h"
+#include "platform/Clock.h"
 #include "platform/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -17,10 +18,17 @@ class QAbstractButton;
 
 namespace wizard::testing {
 
+// Every run of the wizard's tests happens on this day.
+inline QDate runDay()
+{
+    return QDate(2026, 3, 9);
+}
+
 class WizardFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
+    const platform::FixedClock clock{runDay()};
     std::unique_ptr<platform::ScopedDialogs> scopedDialogs;
     std::unique_ptr<excel::SheetViewHost> sheetView;
     std::unique_ptr<Wizard> wizard;
@@ -33,7 +41,7 @@ protected:
     TForm2& form2() { return *wizard->Form2; }
     TForm3& form3() { return *wizard->Form3; }
     TForm4& form4() { return *wizard->Form4; }
-    conversion::TForm5& form5() { return *wizard->Form5; }
+    TForm5& form5() { return *wizard->Form5; }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     // Writes the tender workbook (or `rows`) into the test folder.

@@ -39,16 +39,10 @@ protected:
     QString workbookPath() const { return path(QStringLiteral("lv.xlsx")); }
     QString outputPath() const { return path(QStringLiteral("anfrage.d83")); }
 
-    static QStringList validHeader()
-    {
-        return header(QStringLiteral("LV"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber"));
-    }
+    static QStringList validHeader() { return header(QStringLiteral("LV"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")); }
 
     // Runs with the options, the test workbook and the output file.
-    ConvertResult run(const QStringList& options) const
-    {
-        return convert(options + QStringList{workbookPath(), outputPath()});
-    }
+    ConvertResult run(const QStringList& options) const { return convert(options + QStringList{workbookPath(), outputPath()}); }
 
     void expectRefused(const ConvertResult& result) const
     {
@@ -122,9 +116,10 @@ TEST_F(CommandLineTest, EmptyEntriesAreListedByTheEntryCheck)
         SCOPED_TRACE("all four empty");
         const ConvertResult result = run(header(QString(), QString(), QString()) + QStringList{QStringLiteral("--currency"), QString()});
         expectRefused(result);
-        EXPECT_TRUE(result.standardError.contains(lead + indent + QStringLiteral("- Bezeichnung des Leistungsverzeichnisses\n") + indent
-                                                  + QStringLiteral("- Projektbezeichnung\n") + indent + QStringLiteral("- Name des Auftraggebers\n")
-                                                  + indent + QStringLiteral("- Kurzbezeichnung der Währung\n")))
+        EXPECT_TRUE(result.standardError.contains(lead + indent + QStringLiteral("- Bezeichnung des Leistungsverzeichnisses\n") + indent +
+                                                  QStringLiteral("- Projektbezeichnung\n") + indent +
+                                                  QStringLiteral("- Name des Auftraggebers\n") + indent +
+                                                  QStringLiteral("- Kurzbezeichnung der Währung\n")))
             << describe(result);
     }
     {
@@ -206,8 +201,8 @@ TEST_F(CommandLineTest, OutputNamingTheWorkbookIsRefused)
 {
     // The request file would replace the tender itself.
     const QByteArray before = readFile(workbookPath());
-    const QString sameFile = QFileInfo(workbookPath()).absolutePath() + QStringLiteral("/../")
-                             + QFileInfo(QFileInfo(workbookPath()).absolutePath()).fileName() + QStringLiteral("/lv.xlsx");
+    const QString sameFile = QFileInfo(workbookPath()).absolutePath() + QStringLiteral("/../") +
+                             QFileInfo(QFileInfo(workbookPath()).absolutePath()).fileName() + QStringLiteral("/lv.xlsx");
     for (const QString& output : {workbookPath(), sameFile}) {
         SCOPED_TRACE(output.toStdString());
         const ConvertResult result = convert(validHeader() + QStringList{workbookPath(), output});
@@ -234,5 +229,5 @@ TEST_F(CommandLineTest, HelpAndVersion)
     EXPECT_TRUE(convert({QStringLiteral("--version")}).standardOutput.contains(QStringLiteral("2.20.00")));
 }
 
-}  // namespace
-}  // namespace clitest
+} // namespace
+} // namespace clitest

@@ -1,6 +1,7 @@
 #include "ConvertProcess.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,6 +11,11 @@
 
 namespace clitest {
 
+QDate runDay()
+{
+    return QDate(2026, 3, 9);
+}
+
 ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit, bool signalAsSet)
 {
     QProcess process;
@@ -18,6 +24,8 @@ ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder
     environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"),
+                       QString::number(QDateTime(runDay(), QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
     process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(VARNELO_CONVERT));
     process.setArguments(arguments);

@@ -4,6 +4,7 @@
 // the test's own.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 namespace clitest {
+
+// The day every command of the tests runs on (through SOURCE_DATE_EPOCH).
+QDate runDay();
 
 struct ConvertResult {
     bool finished = false; // false: did not start, crashed or hung

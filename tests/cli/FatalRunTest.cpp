@@ -20,8 +20,8 @@ protected:
     {
         const QString workbookPath = path(QStringLiteral("fehler.xlsx"));
         EXPECT_EQ(workbook.save(workbookPath), QString());
-        return convert(header(QStringLiteral("Fehlerfall"), QStringLiteral("Projekt Fehlerprüfung"), QStringLiteral("Auftraggeber"))
-                       + QStringList{QStringLiteral("--first-row"), firstRow, workbookPath, outputPath()});
+        return convert(header(QStringLiteral("Fehlerfall"), QStringLiteral("Projekt Fehlerprüfung"), QStringLiteral("Auftraggeber")) +
+                       QStringList{QStringLiteral("--first-row"), firstRow, workbookPath, outputPath()});
     }
 
     void expectFatal(const ConvertResult& result, const QString& message, const QString& expectedName)
@@ -32,10 +32,9 @@ protected:
         // written, as the console ends it with a line feed. OUTPUT, created
         // for the run, stays empty.
         const QString kept = outputPath() + QStringLiteral(".abgebrochen");
-        EXPECT_EQ(result.standardError,
-                  message + QStringLiteral("\n\nDie bis zum Abbruch geschriebenen Sätze stehen in %1.\n").arg(kept))
+        EXPECT_EQ(result.standardError, message + QStringLiteral("\n\nDie bis zum Abbruch geschriebenen Sätze stehen in %1.\n").arg(kept))
             << describe(result);
-        EXPECT_TRUE(sameRequestFile(expectedRequestFile(expectedName, QDate::currentDate()), readFile(kept)));
+        EXPECT_TRUE(sameRequestFile(expectedRequestFile(expectedName, runDay()), readFile(kept)));
         EXPECT_EQ(readFile(outputPath()), QByteArray());
     }
 };
@@ -58,8 +57,7 @@ TestWorkbook missingOzWorkbook()
 TEST_F(FatalRunTest, PositionWithoutOzEndsTheRunAfterTheRecordsBefore)
 {
     expectFatal(run(missingOzWorkbook(), QStringLiteral("2")),
-                QStringLiteral("Fehlende Positionsnummer in der Zeile 5\n\nProgrammabbruch!"),
-                QStringLiteral("fatal_missing_oz.d83"));
+                QStringLiteral("Fehlende Positionsnummer in der Zeile 5\n\nProgrammabbruch!"), QStringLiteral("fatal_missing_oz.d83"));
 }
 
 // The same sheet with a quantity in sheet row 4 that is no number in the
@@ -81,9 +79,8 @@ TEST_F(FatalRunTest, InvalidQuantityEndsTheRunWithItsText)
     // A point is the group separator here, so "12.5" is no number; signs,
     // letters, inner blanks, a second comma, groups of other than three
     // digits and more than eight digits before the comma are refused.
-    const QStringList invalid = {QStringLiteral("12.5"),   QStringLiteral("-5"),     QStringLiteral("ca. 5"),
-                                 QStringLiteral("12 m"),   QStringLiteral("1,2,3"),  QStringLiteral("1.23,5"),
-                                 QStringLiteral("1.2345"), QStringLiteral("123456789")};
+    const QStringList invalid = {QStringLiteral("12.5"),  QStringLiteral("-5"),     QStringLiteral("ca. 5"),  QStringLiteral("12 m"),
+                                 QStringLiteral("1,2,3"), QStringLiteral("1.23,5"), QStringLiteral("1.2345"), QStringLiteral("123456789")};
     for (const QString& quantity : invalid) {
         SCOPED_TRACE(quantity.toStdString());
         expectFatal(run(badQuantityWorkbook(quantity), QStringLiteral("2")),
@@ -113,5 +110,5 @@ TEST_F(FatalRunTest, FirstOzNotAmongTheLoadedRows)
                 QStringLiteral("fatal_first_oz.d83"));
 }
 
-}  // namespace
-}  // namespace clitest
+} // namespace
+} // namespace clitest

@@ -33,9 +33,7 @@ protected:
         ASSERT_EQ(workbook.save(workbookPath), QString());
         const QByteArray workbookBytes = readFile(workbookPath);
 
-        const QDate before = QDate::currentDate();
         const ConvertResult result = convert(options + QStringList{workbookPath, outputPath});
-        const QDate after = QDate::currentDate();
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 0) << describe(result);
         // The wizard shows no message in a run that goes through, except
@@ -46,10 +44,8 @@ protected:
             EXPECT_EQ(result.standardError, QString()) << describe(result);
 
         const QByteArray actual = readFile(outputPath);
-        const QByteArray expected = expectedRequestFile(expectedName, after);
+        const QByteArray expected = expectedRequestFile(expectedName, runDay());
         ASSERT_FALSE(expected.isEmpty()) << "expected file missing or without date placeholder: " << expectedName.toStdString();
-        if (before != after && actual == expectedRequestFile(expectedName, before))
-            return;  // the run began before midnight
         EXPECT_TRUE(sameRequestFile(expected, actual)) << describe(result);
         EXPECT_EQ(readFile(workbookPath), workbookBytes) << "the workbook file was changed";
     }
@@ -100,8 +96,8 @@ TEST_F(GoldenRunTest, RohbauWithHeadingsGroupsNotesAndKinds)
 {
     expectRun(rohbauWorkbook(),
               header(QStringLiteral("Rohbau Schulzentrum Süd"), QStringLiteral("Neubau Grundschule Öhringen, 2. Bauabschnitt"),
-                     QStringLiteral("Ämterverwaltung Weißach"))
-                  + QStringList{QStringLiteral("--first-row"), QStringLiteral("9")},
+                     QStringLiteral("Ämterverwaltung Weißach")) +
+                  QStringList{QStringLiteral("--first-row"), QStringLiteral("9")},
               QStringLiteral("rohbau.d83"));
 }
 
@@ -142,8 +138,8 @@ TestWorkbook innenausbauWorkbook()
 TEST_F(GoldenRunTest, InnenausbauWithoutHeadingsLongWordsAndRounding)
 {
     expectRun(innenausbauWorkbook(),
-              header(QStringLiteral("Innenausbau"), QStringLiteral("Bürogebäude Hafenstraße"), QStringLiteral("Müller & Söhne GmbH"))
-                  + QStringList{QStringLiteral("--vat"), QStringLiteral("7"), QStringLiteral("--first-row"), QStringLiteral("2")},
+              header(QStringLiteral("Innenausbau"), QStringLiteral("Bürogebäude Hafenstraße"), QStringLiteral("Müller & Söhne GmbH")) +
+                  QStringList{QStringLiteral("--vat"), QStringLiteral("7"), QStringLiteral("--first-row"), QStringLiteral("2")},
               QStringLiteral("innenausbau.d83"));
 }
 
@@ -186,8 +182,8 @@ TestWorkbook estrichWorkbook()
 TEST_F(GoldenRunTest, EstrichOnActiveSecondSheetWithGroupOpenAtEnd)
 {
     expectRun(estrichWorkbook(),
-              header(QStringLiteral("Ausbau"), QStringLiteral("Wohnanlage Am Weiher"), QStringLiteral("Baugenossenschaft Ulm eG"))
-                  + QStringList{QStringLiteral("--vat"), QStringLiteral("0"), QStringLiteral("--currency"), QStringLiteral("EUR")},
+              header(QStringLiteral("Ausbau"), QStringLiteral("Wohnanlage Am Weiher"), QStringLiteral("Baugenossenschaft Ulm eG")) +
+                  QStringList{QStringLiteral("--vat"), QStringLiteral("0"), QStringLiteral("--currency"), QStringLiteral("EUR")},
               QStringLiteral("estrich.d83"));
 }
 
@@ -211,8 +207,8 @@ TEST_F(GoldenRunTest, EinzelpositionWithFullWidthHeaderTexts)
     expectRun(einzelpositionWorkbook(),
               header(QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ"),
                      QStringLiteral("Umgestaltung des Marktplatzes und der angrenzenden Straßen Ü"),
-                     QStringLiteral("Stadtwerke Grünstadt, Abteilung Tiefbau, Postfach 12, Gießen"))
-                  + QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
+                     QStringLiteral("Stadtwerke Grünstadt, Abteilung Tiefbau, Postfach 12, Gießen")) +
+                  QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
               QStringLiteral("einzelposition.d83"));
 }
 
@@ -236,10 +232,10 @@ TestWorkbook langeOzWorkbook()
 TEST_F(GoldenRunTest, LongPositionNumbersAreCutToNineCharacters)
 {
     expectRun(langeOzWorkbook(),
-              header(QStringLiteral("Lange Nummern"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber"))
-                  + QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
+              header(QStringLiteral("Lange Nummern"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
+                  QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
               QStringLiteral("lange_oz.d83"), true);
 }
 
-}  // namespace
-}  // namespace clitest
+} // namespace
+} // namespace clitest

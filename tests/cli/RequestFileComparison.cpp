@@ -8,8 +8,8 @@
 namespace clitest {
 namespace {
 
-constexpr qsizetype kLineLength = 82;  // 80 columns, CR, LF
-constexpr qsizetype kDateOffset = kLineLength + 50;  // line 2, column 51
+constexpr qsizetype kLineLength = 82;               // 80 columns, CR, LF
+constexpr qsizetype kDateOffset = kLineLength + 50; // line 2, column 51
 const QByteArray kDatePlaceholder = "DDMMYYYY";
 
 // Lines as they stand between the CR LF pairs; a last piece without a line
@@ -38,16 +38,35 @@ QString readable(const QByteArray& line)
     for (const char c : line) {
         const auto b = static_cast<unsigned char>(c);
         switch (b) {
-        case 0x84: text += QChar(u'ä'); break;
-        case 0x94: text += QChar(u'ö'); break;
-        case 0x81: text += QChar(u'ü'); break;
-        case 0x8E: text += QChar(u'Ä'); break;
-        case 0x99: text += QChar(u'Ö'); break;
-        case 0x9A: text += QChar(u'Ü'); break;
-        case 0xE1: text += QChar(u'ß'); break;
-        case 0xFD: text += QChar(u'²'); break;
-        case 0xFC: text += QChar(u'³'); break;
-        default: text += (b >= 0x20 && b < 0x7F) ? QChar(b) : QChar(u'·');
+        case 0x84:
+            text += QChar(u'ä');
+            break;
+        case 0x94:
+            text += QChar(u'ö');
+            break;
+        case 0x81:
+            text += QChar(u'ü');
+            break;
+        case 0x8E:
+            text += QChar(u'Ä');
+            break;
+        case 0x99:
+            text += QChar(u'Ö');
+            break;
+        case 0x9A:
+            text += QChar(u'Ü');
+            break;
+        case 0xE1:
+            text += QChar(u'ß');
+            break;
+        case 0xFD:
+            text += QChar(u'²');
+            break;
+        case 0xFC:
+            text += QChar(u'³');
+            break;
+        default:
+            text += (b >= 0x20 && b < 0x7F) ? QChar(b) : QChar(u'·');
         }
     }
     return text;
@@ -60,7 +79,7 @@ QString hexByte(const QByteArray& line, qsizetype i)
     return QStringLiteral("0x%1").arg(static_cast<unsigned char>(line[i]), 2, 16, QChar(u'0'));
 }
 
-}  // namespace
+} // namespace
 
 QByteArray expectedRequestFile(const QString& name, const QDate& runDate)
 {
@@ -106,4 +125,4 @@ QByteArray expectedRequestFile(const QString& name, const QDate& runDate)
     return ::testing::AssertionFailure() << report.toStdString();
 }
 
-}  // namespace clitest
+} // namespace clitest

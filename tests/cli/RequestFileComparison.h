@@ -20,4 +20,4 @@ QByteArray expectedRequestFile(const QString& name, const QDate& runDate);
 // expected and actual, with the first differing column and its bytes.
 ::testing::AssertionResult sameRequestFile(const QByteArray& expected, const QByteArray& actual);
 
-}  // namespace clitest
+} // namespace clitest

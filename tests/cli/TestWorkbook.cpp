@@ -30,8 +30,7 @@ TestSheet& TestWorkbook::addSheet(const QString& name)
 
 namespace {
 
-
-}  // namespace
+} // namespace
 
 QString TestWorkbook::save(const QString& path) const
 {
@@ -74,4 +73,4 @@ QString TestWorkbook::save(const QString& path) const
     return failure;
 }
 
-}  // namespace clitest
+} // namespace clitest

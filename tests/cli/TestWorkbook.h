@@ -53,4 +53,4 @@ private:
     int active_ = 0;
 };
 
-}  // namespace clitest
+} // namespace clitest

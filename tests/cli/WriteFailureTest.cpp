@@ -47,8 +47,8 @@ protected:
 
     ConvertResult run(qint64 fileSizeLimit) const
     {
-        return convert(header(QStringLiteral("Schreibfehler"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber"))
-                           + QStringList{QStringLiteral("--first-row"), QStringLiteral("3"), workbookPath(), outputPath()},
+        return convert(header(QStringLiteral("Schreibfehler"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
+                           QStringList{QStringLiteral("--first-row"), QStringLiteral("3"), workbookPath(), outputPath()},
                        fileSizeLimit);
     }
 };
@@ -58,14 +58,14 @@ TEST_F(WriteFailureTest, WithoutLimitTheWholeFileIsWritten)
     const ConvertResult result = run(-1);
     ASSERT_TRUE(result.finished) << describe(result);
     EXPECT_EQ(result.exitCode, 0) << describe(result);
-    EXPECT_TRUE(sameRequestFile(expectedRequestFile(QStringLiteral("schreibfehler.d83"), QDate::currentDate()), readFile(outputPath())));
+    EXPECT_TRUE(sameRequestFile(expectedRequestFile(QStringLiteral("schreibfehler.d83"), runDay()), readFile(outputPath())));
 }
 
 TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
 {
     struct Case {
-        int linesThatFit;  // the limit lies right after this many lines
-        QStringList messages;  // in the order they appear
+        int linesThatFit;     // the limit lies right after this many lines
+        QStringList messages; // in the order they appear
     };
     const QString typ21 = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile 3\n\nProgrammabbruch!");
     const QList<Case> cases = {
@@ -81,8 +81,9 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
         // Record 21 of the first position.
         {8, {typ21}},
         // The position's text line, then record 31 of the group change in sheet row 5.
-        {9, {QStringLiteral("Langtext < 55\n\nEInOutError : "),
-             QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
+        {9,
+         {QStringLiteral("Langtext < 55\n\nEInOutError : "),
+          QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
         {10, {QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
         // Record 20 of the note in sheet row 6.
         {13, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\nin der Zeile 6\n\nProgrammabbruch!")}},
@@ -90,7 +91,7 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
         {16, {QStringLiteral("EInOutError : ")}},
         {17, {QStringLiteral("EInOutError : ")}},
     };
-    const QByteArray whole = expectedRequestFile(QStringLiteral("schreibfehler.d83"), QDate::currentDate());
+    const QByteArray whole = expectedRequestFile(QStringLiteral("schreibfehler.d83"), runDay());
     ASSERT_EQ(whole.size(), 18 * kLine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.linesThatFit);
@@ -134,10 +135,9 @@ TEST_F(WriteFailureTest, FailedExportIsReported)
     // went on with what was written would lose the third position.
     for (const qint64 limit : {16, 700}) {
         SCOPED_TRACE(limit);
-        const ConvertResult result =
-            convert(header(QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C"))
-                        + QStringList{QStringLiteral("--first-row"), QStringLiteral("2"), workbook, outputPath()},
-                    limit);
+        const ConvertResult result = convert(header(QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C")) +
+                                                 QStringList{QStringLiteral("--first-row"), QStringLiteral("2"), workbook, outputPath()},
+                                             limit);
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 1) << describe(result);
         EXPECT_TRUE(result.standardError.contains(QStringLiteral("Die Tabelle konnte nicht exportiert werden.\n\n"))) << describe(result);
@@ -145,5 +145,5 @@ TEST_F(WriteFailureTest, FailedExportIsReported)
     }
 }
 
-}  // namespace
-}  // namespace clitest
+} // namespace
+} // namespace clitest

@@ -24,7 +24,7 @@ QByteArray headerLine(int type)
     case 0:
         return "00" + blanks(8) + "83L" + blanks(49);
     case 1:
-        return "01LV" + blanks(38) + blanks(8) + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toLatin1() + blanks(16);
+        return "01LV" + blanks(38) + blanks(8) + runDay().toString(QStringLiteral("ddMMyyyy")).toLatin1() + blanks(16);
     case 2:
         return "02Projekt" + blanks(53) + blanks(12);
     default:
@@ -78,7 +78,7 @@ TEST_F(ConversionRunTest, NoteBelowTheFirstPositionIsWrittenOnceInItsPlace)
 TEST_F(ConversionRunTest, PressesDuringTheExportAndAfterTheRunStartNothing)
 {
     openSheet({QStringLiteral("Position-Nr."), QStringLiteral("1;Pos;1;m")});
-    ConversionRun conversionRun(csvReader, frontEnd);
+    ConversionRun conversionRun(frontEnd, tender);
     int presses = 0;
     frontEnd.onServiceEvents = [&] {
         ++presses;

@@ -4,8 +4,9 @@
 // show.
 
 #include "conversion/ConversionRun.h"
+#include "conversion/TenderSession.h"
 #include "excel/Session.h"
-#include "grid/FullGrid.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 
 #include <QFile>
@@ -35,12 +36,14 @@ public:
     void setButtonsEnabled(bool create, bool quit) override { events << QStringLiteral("buttons %1 %2").arg(create).arg(quit); }
     void walkStarted() override { events << QStringLiteral("walk"); }
     void walkFinished() override { events << QStringLiteral("fertig"); }
-    void RausNachFehler(const QString& msg) override
-    {
-        d83::runState().d83_file.close();
-        fatal << msg;
-    }
+    void RausNachFehler(const QString& msg) override { fatal << msg; }
 };
+
+// Every run of the tests happens on this day.
+inline QDate runDay()
+{
+    return QDate(2026, 3, 9);
+}
 
 class RunFixture : public ::testing::Test {
 protected:
@@ -48,8 +51,9 @@ protected:
     QString outputPath;
     excel::Session& session = excel::session();
     d83::RunState& state = d83::runState();
-    TFullGrid csvReader;
+    TenderSession& tender = tenderSession();
     RecordingFrontEnd frontEnd;
+    const platform::FixedClock clock{runDay()};
 
     void SetUp() override
     {
@@ -62,15 +66,13 @@ protected:
         state.first_group_oz.clear();
         state.first_group_title.clear();
         state.run_active = false;
-        csvReader.setFixedRows(0);
-        csvReader.setFixedCols(0);
-        csvReader.setColCount(5);
-        csvReader.setRowCount(5);
+        tender.setClock(&clock);
         outputPath = dir.filePath(QStringLiteral("out.d83"));
     }
 
     void TearDown() override
     {
+        tender.setClock(nullptr);
         state.d83_file.close();
         if (session.excel_app)
             session.excel_app->Quit();
@@ -95,17 +97,21 @@ protected:
     // Opens the workbook file as step 2 does and creates the output file as step 4 does.
     void openWorkbook(const QString& path)
     {
-        session.excel_app = excel::Registry::start(excel::kProgId);
-        session.excel_app->WorkbooksOpen(path);
-        session.excel_sheet = session.excel_app->ActiveSheet();
-        state.d83_file.open(outputPath);
+        tender.connectSpreadsheet([](const std::exception& e) { FAIL() << e.what(); });
+        tender.openWorkbook(path);
+        tender.openOutput(outputPath);
     }
 
     ConversionRun::Outcome run(int firstRow, ConversionRun* reuse = nullptr)
     {
-        ConversionRun own(csvReader, frontEnd);
+        ConversionRun own(frontEnd, tender);
         ConversionRun& r = reuse ? *reuse : own;
-        r.CreateLauf({QStringLiteral("LV"), QStringLiteral("Projekt"), QStringLiteral("Kunde"), 19, firstRow});
+        d83::TenderEntries entries;
+        entries.lv_info = QStringLiteral("LV");
+        entries.project_name = QStringLiteral("Projekt");
+        entries.client_name = QStringLiteral("Kunde");
+        entries.oz_start_row = firstRow;
+        r.CreateLauf(entries);
         return r.outcome();
     }
 

@@ -8,11 +8,11 @@ class HeaderRecords : public WriterFixture {};
 
 TEST_F(HeaderRecords, HeaderWithFirstGroupAboveTheFirstPosition)
 {
-    header.oz_start_row = 8;
-    header.lv_info = QStringLiteral("Müller Bau");
-    header.project_name = QStringLiteral("Neubau Kita Süd");
-    header.client_name = QStringLiteral("Stadt Öhringen");
-    header.run_date = QDate(2020, 5, 29);
+    tender.oz_start_row = 8;
+    tender.lv_info = QStringLiteral("Müller Bau");
+    tender.project_name = QStringLiteral("Neubau Kita Süd");
+    tender.client_name = QStringLiteral("Stadt Öhringen");
+    tender.run_date = QDate(2020, 5, 29);
     sheet.cells[{8, 1}] = QStringLiteral("01.02.0010");
     sheet.cells[{5, 1}] = QStringLiteral("01.");
     sheet.cells[{5, 2}] = QStringLiteral("LV-Gruppe Rohbau");
@@ -41,7 +41,7 @@ TEST_F(HeaderRecords, HeaderWithFirstGroupAboveTheFirstPosition)
 
 TEST_F(HeaderRecords, GroupSearchTakesTheNearestHeadingAndNeverRowOne)
 {
-    header.oz_start_row = 6;
+    tender.oz_start_row = 6;
     sheet.cells[{6, 1}] = QStringLiteral("1.1");
     sheet.cells[{2, 1}] = QStringLiteral("1");
     sheet.cells[{2, 2}] = QStringLiteral("lv-gruppe Erdarbeiten");
@@ -55,7 +55,7 @@ TEST_F(HeaderRecords, GroupSearchTakesTheNearestHeadingAndNeverRowOne)
     sheet.cells[{3, 1}] = QStringLiteral("1");
     sheet.cells[{1, 1}] = QStringLiteral("1.");
     sheet.cells[{1, 2}] = QStringLiteral("LV-Gruppe in Zeile 1");
-    header.oz_start_row = 3;
+    tender.oz_start_row = 3;
     create0csv(ctx);
     EXPECT_TRUE(state.first_group_oz.isEmpty());
     EXPECT_TRUE(state.first_group_title.isEmpty());
@@ -63,7 +63,7 @@ TEST_F(HeaderRecords, GroupSearchTakesTheNearestHeadingAndNeverRowOne)
 
 TEST_F(HeaderRecords, FailedGroupSearchIsReportedAndTheRecordStays)
 {
-    header.oz_start_row = 8;
+    tender.oz_start_row = 8;
     sheet.cells[{8, 1}] = QStringLiteral("1.10");
     sheet.failRowsBelow = 8;
     create0csv(ctx);
@@ -90,7 +90,7 @@ TEST_F(HeaderRecords, TrailerCarriesVatInHundredthsAndThePositionCount)
         {30, 5, "99                   3000                                            00005"},
     };
     for (const auto& [vat, count, fields] : cases) {
-        header.vat_percent = vat;
+        tender.vat_percent = vat;
         state.position_count = count;
         create99csv(ctx);
     }

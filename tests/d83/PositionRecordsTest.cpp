@@ -46,7 +46,7 @@ TEST_F(PositionRecords, InvalidQuantityStopsBeforeTheLine)
 TEST_F(PositionRecords, WriteErrorLeavesTheCountersAlone)
 {
     rows.table = {{QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("m")}};
-    const testsupport::FileSizeLimit full(0);
+    output.full = true;
     EXPECT_THROW(create21csv(ctx), platform::EInOutError);
     EXPECT_EQ(state.record_number, 5);
     EXPECT_EQ(state.position_count, 0);

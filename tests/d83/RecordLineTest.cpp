@@ -12,11 +12,11 @@ class RecordLineTest : public WriterFixture {};
 // error in every build, and nothing of it reaches the file.
 TEST_F(RecordLineTest, ARecordOfAnotherLengthIsNeverWritten)
 {
-    RecordLine("21").blanks(72).writeTo(state.d83_file, 7);
+    RecordLine("21").blanks(72).writeTo(output, 7);
     for (const int fields : {71, 73}) {
         SCOPED_TRACE(fields);
         try {
-            RecordLine("21").blanks(fields).writeTo(state.d83_file, 8);
+            RecordLine("21").blanks(fields).writeTo(output, 8);
             ADD_FAILURE() << "written";
         } catch (const platform::EInternalError& e) {
             EXPECT_TRUE(e.text().contains(QStringLiteral("Satz 21"))) << e.text().toStdString();

@@ -56,15 +56,14 @@ TEST_F(TextRecords, BreaksTable)
     int i = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(i++);
-        TearDown();
-        SetUp();
+        output.written.clear();
         EXPECT_EQ(broken(c.text), c.lines);
     }
 }
 
 TEST_F(TextRecords, RepeatedWriteFailureGivesUpTheTextWithOneMessage)
 {
-    const testsupport::FileSizeLimit full(0);
+    output.full = true;
     LangText26(ctx, letters(30) + " " + letters(40) + " " + letters(30) + QByteArray(1, '\0'));
     ASSERT_EQ(feedback.messages.size(), 1);
     EXPECT_TRUE(feedback.messages[0].startsWith(QStringLiteral("Langtext > 55\n\nEInOutError : ")));

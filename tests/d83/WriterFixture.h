@@ -1,15 +1,13 @@
 #pragma once
 // A record writer's surroundings in memory: rows, sheet cells, messages and
-// the output file in a temporary folder.
+// the lines written.
 
-#include "TestSupport.h"
+#include "d83/LineSink.h"
 #include "d83/WriterContext.h"
 #include "platform/Errors.h"
 
-#include <QFile>
 #include <QMap>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace d83::testing {
@@ -39,6 +37,19 @@ public:
     }
 };
 
+// The lines in memory; while `full` is set every line fails as on a full disk.
+class MemoryLines : public LineSink {
+public:
+    std::vector<QByteArray> written;
+    bool full = false;
+    void writeLine(QByteArrayView line) override
+    {
+        if (full)
+            throw platform::EInOutError(QStringLiteral("Fehler beim Schreiben: Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
+        written.emplace_back(line.toByteArray());
+    }
+};
+
 class RecordingFeedback : public WriterFeedback {
 public:
     QStringList messages;
@@ -53,45 +64,15 @@ protected:
     RunState state;
     TableRows rows;
     CellSheet sheet;
-    TenderHeader header;
+    TenderEntries tender;
     RecordingFeedback feedback;
-    WriterContext ctx{state, rows, sheet, header, feedback};
-    QTemporaryDir dir;
-    QString fileName;
-    int files = 0;
+    MemoryLines output;
+    WriterContext ctx{state, rows, sheet, tender, feedback, output};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        fileName = dir.filePath(QStringLiteral("out%1.d83").arg(++files));
-        state.d83_file.open(fileName);
-        state.record_number = 5;
-    }
+    void SetUp() override { state.record_number = 5; }
 
-    // The lines written so far, without their CR LF (each checked for it).
-    std::vector<QByteArray> lines()
-    {
-        // The records take the file's name once the file is finished.
-        try {
-            state.d83_file.finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
-        QFile f(fileName);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray all = f.readAll();
-        std::vector<QByteArray> result;
-        qsizetype start = 0;
-        while (start < all.size()) {
-            const qsizetype end = all.indexOf("\r\n", start);
-            EXPECT_GE(end, 0) << "line without CR LF";
-            if (end < 0)
-                break;
-            result.push_back(all.mid(start, end - start));
-            start = end + 2;
-        }
-        return result;
-    }
+    // The lines written so far, without their line ends.
+    const std::vector<QByteArray>& lines() const { return output.written; }
 };
 
 // An 80-column record from its type, its field bytes and its number,

@@ -1,12 +1,11 @@
-#include "conversion/Assist5.h"
+#include "app/Assist5.h"
 
 #include "conversion/SpreadsheetExit.h"
 
 #include "d83/RunState.h"
 #include "excel/Session.h"
-#include "grid/FullGrid.h"
-#include "platform/ClassicControls.h"
 #include "platform/AskingWindow.h"
+#include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -20,7 +19,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace conversion {
+namespace wizard {
 
 namespace {
 
@@ -52,7 +51,7 @@ TForm5::TForm5(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
     buildControls();
-    run_ = std::make_unique<ConversionRun>(*csvReader, *this);
+    run_ = std::make_unique<conversion::ConversionRun>(*this);
     On_Create5();
 }
 
@@ -63,14 +62,6 @@ TForm5::~TForm5()
 
 void TForm5::buildControls()
 {
-    csvReader = new TFullGrid(this);
-    csvReader->setGeometry(8, 8, 376, 86);
-    csvReader->setVisible(false);
-    csvReader->setFixedRows(0);
-    csvReader->setFixedCols(0);
-    csvReader->setColCount(5);
-    csvReader->setDefaultRowHeight(20);
-
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 73),
                                {QString(), QStringLiteral("Klicken Sie auf \"Datei erstellen\" um die Angebotsaufforderung zu generieren"),
                                 QStringLiteral("bzw. auf \"Programm beenden\", um diesen Assistenten zu verlassen.")},
@@ -112,12 +103,12 @@ void TForm5::setWizardWindows(QWidget* first, QList<QWidget*> closeOrder)
 void TForm5::CreateLauf()
 {
     platform::AskingWindow asking(this);
-    run_->CreateLauf(tenderInput_ ? tenderInput_() : TenderInput{});
+    run_->CreateLauf(tenderEntries_ ? tenderEntries_() : d83::TenderEntries{});
 }
 
 void TForm5::closeOutputFile()
 {
-    d83::runState().d83_file.close();
+    conversion::tenderSession().closeOutput();
 }
 
 void TForm5::endProgram()
@@ -132,7 +123,7 @@ void TForm5::AppClose()
     if (outputPath_ && !outputPath_().isEmpty())
         closeOutputFile();
     // Alerts stay on: the spreadsheet asks about the workbook the export changed.
-    offerToQuitSpreadsheet(AlertsOnQuit::Shown);
+    conversion::offerToQuitSpreadsheet(conversion::AlertsOnQuit::Shown);
     endProgram();
 }
 
@@ -218,14 +209,12 @@ void TForm5::walkFinished()
 void TForm5::RausNachFehler(const QString& msg)
 {
     platform::AskingWindow asking(this);
-    closeOutputFile();
+    // The run has left the request file as it was and released the spreadsheet.
     setBusyCursor(false);
     Button1->setEnabled(false);
     Button2->setEnabled(true);
     Button2->setFocus();
     platform::serviceEventsNow();
-    excel::session().excel_app.reset();
-    d83::runState().run_active = false;
     platform::dialogs().showMessage(msg);
     close();
     for (QWidget* window : closeOrder_)
@@ -235,4 +224,4 @@ void TForm5::RausNachFehler(const QString& msg)
     endProgram();
 }
 
-} // namespace conversion
+} // namespace wizard

@@ -5,6 +5,7 @@
 
 #include "conversion/ConversionRun.h"
 #include "conversion/RunFrontEnd.h"
+#include "d83/TenderEntries.h"
 
 #include <QFont>
 #include <QList>
@@ -18,11 +19,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class TFullGrid;
+namespace wizard {
 
-namespace conversion {
-
-class TForm5 : public QWidget, public RunFrontEnd {
+class TForm5 : public QWidget, public conversion::RunFrontEnd {
     Q_OBJECT
 
 public:
@@ -32,7 +31,7 @@ public:
     // How the program is ended (by default the event loop is told to exit).
     void setEndProgram(std::function<void()> endProgram) { endProgram_ = std::move(endProgram); }
     // Where a run takes the entries of step 3 from.
-    void setTenderInput(std::function<TenderInput()> tenderInput) { tenderInput_ = std::move(tenderInput); }
+    void setTenderEntries(std::function<d83::TenderEntries()> entries) { tenderEntries_ = std::move(entries); }
     // The request file chosen on step 4; empty while none.
     void setOutputPath(std::function<QString()> outputPath) { outputPath_ = std::move(outputPath); }
     // The other step windows: the fatal-error routine closes `closeOrder`
@@ -42,11 +41,10 @@ public:
     // The font of "fertig"; by default the window's font in bold.
     void setBoldFont(const QFont& font) { boldFont_ = font; }
 
-    ConversionRun& run() { return *run_; }
+    conversion::ConversionRun& run() { return *run_; }
     // Whether the hourglass cursor is up.
     bool busyCursor() const { return busyCursor_; }
 
-    TFullGrid* csvReader = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -81,9 +79,9 @@ private:
     void setBusyCursor(bool on);
     void endProgram();
 
-    std::unique_ptr<ConversionRun> run_;
+    std::unique_ptr<conversion::ConversionRun> run_;
     std::function<void()> endProgram_;
-    std::function<TenderInput()> tenderInput_;
+    std::function<d83::TenderEntries()> tenderEntries_;
     std::function<QString()> outputPath_;
     QWidget* firstStep_ = nullptr;
     QList<QWidget*> closeOrder_;
@@ -91,4 +89,4 @@ private:
     QFont boldFont_;
 };
 
-} // namespace conversion
+} // namespace wizard

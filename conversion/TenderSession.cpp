@@ -1,0 +1,114 @@
+#include "conversion/TenderSession.h"
+
+#include "conversion/RequestFileChoice.h"
+#include "d83/TenderEntries.h"
+#include "platform/Errors.h"
+
+namespace conversion {
+namespace {
+
+excel::Application& connected(excel::Session& session)
+{
+    if (!session.excel_app)
+        throw platform::ESpreadsheetError(QStringLiteral("Es ist keine Excel-Anwendung verbunden."));
+    return *session.excel_app;
+}
+
+} // namespace
+
+TenderSession::TenderSession(excel::Session& spreadsheet, d83::RunState& state)
+    : spreadsheet_(spreadsheet), state_(state), clock_(&platform::systemClock())
+{
+}
+
+void TenderSession::setClock(const platform::Clock* clock)
+{
+    clock_ = clock ? clock : &platform::systemClock();
+}
+
+void TenderSession::connectSpreadsheet(const std::function<void(const std::exception&)>& startFailed)
+{
+    try {
+        spreadsheet_.excel_app = excel::Registry::attach(excel::kProgId);
+        return;
+    } catch (const std::exception&) {
+        // None runs: start one.
+    }
+    try {
+        spreadsheet_.excel_app = excel::Registry::start(excel::kProgId);
+    } catch (const std::exception& e) {
+        if (startFailed)
+            startFailed(e);
+    }
+}
+
+void TenderSession::openWorkbook(const QString& path, const OpenSteps& steps)
+{
+    const auto service = [&steps] {
+        if (steps.serviceEvents)
+            steps.serviceEvents();
+    };
+    spreadsheet_.workbook_path = path;
+    service();
+    connected(spreadsheet_).SetSheetsInNewWorkbook(1);
+    service();
+    const std::shared_ptr<excel::Workbook> workbook = connected(spreadsheet_).WorkbooksOpen(path);
+    service();
+    spreadsheet_.sheet_name = connected(spreadsheet_).ActiveSheet()->Name();
+    service();
+    spreadsheet_.excel_sheet = workbook->Sheets(spreadsheet_.sheet_name);
+    service();
+    if (steps.showSheet) {
+        connected(spreadsheet_).SetWindowState(excel::xlMaximized);
+        connected(spreadsheet_).SetVisible(true);
+        service();
+        if (steps.sheetShown)
+            steps.sheetShown();
+        workbook->Sheets(spreadsheet_.sheet_name)->Select();
+        service();
+    }
+    spreadsheet_.used_rows = spreadsheet_.excel_sheet->UsedRangeRowCount();
+    service();
+    if (steps.showSheet) {
+        spreadsheet_.excel_sheet->SelectCell(d83::TenderEntries::kFirstRowDefault, 1);
+        service();
+    }
+}
+
+void TenderSession::openWorkbook(const QString& path)
+{
+    openWorkbook(path, OpenSteps());
+}
+
+QString TenderSession::firstPositionCell(int row) const
+{
+    if (!spreadsheet_.excel_sheet)
+        throw platform::ESpreadsheetError(QStringLiteral("Es ist kein Tabellenblatt geöffnet."));
+    return spreadsheet_.excel_sheet->CellText(row, 1);
+}
+
+void TenderSession::openOutput(const QString& path)
+{
+    openRequestFile(state_.d83_file, path, spreadsheet_.workbook_path);
+}
+
+QString TenderSession::closeOutput()
+{
+    return state_.d83_file.abandon();
+}
+
+QString TenderSession::abandonRun()
+{
+    const QString kept = closeOutput();
+    state_.run_active = false;
+    spreadsheet_.excel_app.reset();
+    return kept;
+}
+
+TenderSession& tenderSession()
+{
+    static TenderSession session(excel::session(), d83::runState());
+    return session;
+}
+
+} // namespace conversion

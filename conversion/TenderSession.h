@@ -1,0 +1,77 @@
+#pragma once
+// The tender on its way through the program: the one place that opens the
+// workbook on the spreadsheet host, reads the first position's cell, opens
+// the request file and finishes a run. The wizard's steps, varnelo-convert
+// and the tests all go through it, so that they cannot drift apart.
+
+#include "d83/RunState.h"
+#include "excel/Session.h"
+#include "platform/Clock.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace conversion {
+
+class TenderSession {
+public:
+    TenderSession(excel::Session& spreadsheet, d83::RunState& state);
+
+    excel::Session& spreadsheet() { return spreadsheet_; }
+    d83::RunState& state() { return state_; }
+
+    // Today's date for the run; the system's unless a test set another clock.
+    const platform::Clock& clock() const { return *clock_; }
+    // Not owned; nullptr restores the system's clock.
+    void setClock(const platform::Clock* clock);
+
+    // Takes the running spreadsheet or starts one. When neither works,
+    // `startFailed` hears why and the session stays without one (opening a
+    // workbook then fails with its own message).
+    void connectSpreadsheet(const std::function<void(const std::exception&)>& startFailed);
+
+    struct OpenSteps {
+        // Runs between the spreadsheet's calls, so a window stays alive.
+        std::function<void()> serviceEvents;
+        // Show the sheet maximised next to the wizard; `sheetShown` runs
+        // once it is visible.
+        bool showSheet = false;
+        std::function<void()> sheetShown;
+    };
+    // Opens the workbook read-only and holds its active sheet, its name and
+    // its used rows; the first position's default cell is selected. Throws
+    // platform::Error (or another std::exception) when that fails.
+    void openWorkbook(const QString& path, const OpenSteps& steps);
+    // The same without a window: nothing shown, nothing serviced.
+    void openWorkbook(const QString& path);
+
+    // The text of the first position's cell (column A of `row`) as the
+    // spreadsheet shows it. Throws when the cell cannot be read.
+    QString firstPositionCell(int row) const;
+
+    // Opens the request file the run will write. Throws
+    // platform::EInOutError whose text says why it cannot be used.
+    void openOutput(const QString& path);
+
+    // Closes the request file without a finished run; returns the name of
+    // the file that keeps the records written so far, or an empty text.
+    QString closeOutput();
+
+    // Ends a run that failed: the request file is left as it was (its
+    // records kept beside it), the run is no longer active and the
+    // spreadsheet is released. Returns what closeOutput() returns.
+    QString abandonRun();
+
+private:
+    excel::Session& spreadsheet_;
+    d83::RunState& state_;
+    const platform::Clock* clock_;
+};
+
+// The program's one session, over the program-wide spreadsheet objects and
+// run state.
+TenderSession& tenderSession();
+
+} // namespace conversion
