@@ -13,7 +13,6 @@ void ProgramEnd::setHandler(std::function<void()> handler)
 
 void ProgramEnd::request()
 {
-    requested_ = true;
     if (handler_)
         handler_();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Ending the program: the application leaves its event loop as soon as
 // control returns to it. The way out can be replaced (tests keep their
-// process), and every request is recorded.
+// process and count the requests).
 
 #include <functional>
 
@@ -15,13 +15,11 @@ public:
     void setHandler(std::function<void()> handler);
     // Asks the application to end (again, when several windows close).
     void request();
-    bool requested() const { return requested_; }
     // A function that requests the end, for windows below the wizard.
     std::function<void()> asFunction();
 
 private:
     std::function<void()> handler_;
-    bool requested_ = false;
 };
 
 } // namespace wizard

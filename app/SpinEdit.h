@@ -15,8 +15,6 @@ class TSpinEdit : public QSpinBox {
 public:
     TSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
 
-    int MinValue() const { return minValue_; }
-    int MaxValue() const { return maxValue_; }
     // The value as the text stands now.
     int Value() const;
 

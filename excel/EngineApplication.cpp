@@ -47,7 +47,8 @@ void EngineApplication::SetSheetsInNewWorkbook(int count)
         throw platform::ESpreadsheetError(
             QStringLiteral("Die Zahl der Blätter einer neuen Arbeitsmappe muss zwischen 1 und 255 liegen, nicht %1.")
                 .arg(count));
-    sheetsInNewWorkbook_ = count;
+    // The engine's only new workbooks are copies of one sheet (Copy), which
+    // hold that sheet alone whatever the setting; it is checked, not kept.
 }
 
 std::shared_ptr<Workbook> EngineApplication::WorkbooksOpen(const QString& path)

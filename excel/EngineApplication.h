@@ -35,8 +35,6 @@ public:
     void SetWindowState(int state) override;
     void Quit() override;
 
-    int sheetsInNewWorkbook() const { return sheetsInNewWorkbook_; }
-    bool hasQuit() const { return quit_; }
 
     // The open workbooks, the active one last.
     const std::vector<std::shared_ptr<EngineWorkbook>>& workbooks() const { return workbooks_; }
@@ -58,7 +56,6 @@ private:
     void requireRunning() const;
 
     std::vector<std::shared_ptr<EngineWorkbook>> workbooks_;
-    int sheetsInNewWorkbook_ = 3;
     int newWorkbookCount_ = 0;
     bool displayAlerts_ = true;
     bool visible_ = false;

@@ -56,7 +56,6 @@ public:
     // Makes `strings` the start of the pool (the workbook's shared strings).
     void setStrings(const QList<QString>& strings) { d->strings = strings; }
     const QString& string(std::uint32_t index) const;
-    qsizetype stringCount() const { return d->strings.size(); }
 
     // Stores a cell; an Empty cell removes what was there. Rows and columns
     // must lie within the sheet limits.
