@@ -5,7 +5,7 @@
 //
 //   make-sample-workbook <output.xlsx>
 
-#include <xlsxwriter.h>
+#include "support/TestWorkbook.h"
 
 #include <cstdio>
 
@@ -47,37 +47,40 @@ const Row kRows[] = {
     {"", "Einrichten und Räumen der Baustelle einschließlich Bauzaun und Baustrom.", -1, "", ""},
 };
 
+// The column heading row also names the quantity column.
+constexpr int kColumnHeadingRow = 5;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    using testsupport::Cell;
     if (argc != 2) {
         std::fprintf(stderr, "Aufruf: make-sample-workbook <ausgabe.xlsx>\n");
         return 2;
     }
-    lxw_workbook* workbook = workbook_new(argv[1]);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "LV");
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    worksheet_set_column(sheet, 0, 0, 14, nullptr);
-    worksheet_set_column(sheet, 1, 1, 60, nullptr);
-    worksheet_set_column(sheet, 2, 4, 11, nullptr);
-    lxw_row_t r = 0;
+    testsupport::TestWorkbook workbook;
+    const testsupport::Format bold = workbook.addFormat(testsupport::boldFormat());
+    testsupport::TestSheet& sheet =
+        workbook.addSheet(QStringLiteral("LV")).columnWidth(1, 1, 14).columnWidth(2, 2, 60).columnWidth(3, 5, 11);
+    int sheetRow = 0;
     for (const Row& row : kRows) {
-        lxw_format* format = (row.a[0] != '\0' && row.a[0] != 'H' && row.quantity < 0) ? bold : nullptr;
-        if (row.a[0] != '\0')
-            worksheet_write_string(sheet, r, 0, row.a, format);
-        if (row.b[0] != '\0')
-            worksheet_write_string(sheet, r, 1, row.b, format);
+        ++sheetRow;
+        // Headings and group rows in bold: a column A that is neither empty
+        // nor a note, without a quantity.
+        const bool heading = row.a[0] != '\0' && row.a[0] != 'H' && row.quantity < 0;
+        const auto text = [&](const char* utf8) { return heading ? Cell(utf8).withFormat(bold) : Cell(utf8); };
+        Cell quantity;
         if (row.quantity >= 0)
-            worksheet_write_number(sheet, r, 2, row.quantity, nullptr);
-        if (r == 4)
-            worksheet_write_string(sheet, r, 2, "Menge", bold);
-        if (row.d[0] != '\0')
-            worksheet_write_string(sheet, r, 3, row.d, format);
-        if (row.e[0] != '\0')
-            worksheet_write_string(sheet, r, 4, row.e, format);
-        ++r;
+            quantity = testsupport::num(row.quantity);
+        else if (sheetRow == kColumnHeadingRow)
+            quantity = Cell("Menge").withFormat(bold);
+        sheet.row(sheetRow, {text(row.a), text(row.b), quantity, text(row.d), text(row.e)});
     }
-    return workbook_close(workbook) == LXW_NO_ERROR ? 0 : 1;
+    const QString failure = workbook.save(QString::fromLocal8Bit(argv[1]));
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    return 0;
 }

@@ -13,9 +13,9 @@
 #include <QDate>
 #include <QFile>
 
-#include <string_view>
+#include "support/TestWorkbook.h"
 
-#include <xlsxwriter.h>
+#include <string_view>
 
 namespace excel::test {
 namespace {
@@ -141,23 +141,19 @@ TEST(CsvParse, AnUnterminatedQuoteRunsToTheEnd)
 // texts that need quoting, umlauts, numbers, a date and a boolean.
 QString writeExportWorkbook(const QString& file)
 {
-    const CNumericLocale cNumbers;
-    lxw_workbook* wb = workbook_new(file.toUtf8().constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "LV");
-    lxw_format* date = workbook_add_format(wb);
-    format_set_num_format(date, "dd.mm.yyyy");
-    worksheet_write_string(ws, 1, 0, "Position-Nr.", nullptr);
-    worksheet_write_string(ws, 1, 1, "Text; mit Trenner", nullptr);
-    worksheet_write_string(ws, 2, 0, "01.0010", nullptr);
-    worksheet_write_string(ws, 2, 1, "Maß \"groß\" äöüß €", nullptr);
-    worksheet_write_number(ws, 2, 2, 12.5, nullptr);
-    worksheet_write_string(ws, 2, 3, "m²", nullptr);
-    worksheet_write_string(ws, 3, 1, "zwei\nZeilen", nullptr);
-    lxw_datetime day = {2024, 2, 29, 0, 0, 0};
-    worksheet_write_datetime(ws, 4, 0, &day, date);
-    worksheet_write_boolean(ws, 4, 2, 1, nullptr);
-    worksheet_write_number(ws, 4, 4, -1234567.25, nullptr);
-    workbook_close(wb);
+    using testsupport::boolean;
+    using testsupport::date;
+    using testsupport::Format;
+    using testsupport::num;
+    using testsupport::TestWorkbook;
+    TestWorkbook book;
+    const Format dayMonthYear = book.addFormat(testsupport::numberFormat(QStringLiteral("dd.mm.yyyy")));
+    book.addSheet(QStringLiteral("LV"))
+        .row(2, {"Position-Nr.", "Text; mit Trenner"})
+        .row(3, {"01.0010", "Maß \"groß\" äöüß €", num(12.5), "m²"})
+        .row(4, {{}, "zwei\nZeilen"})
+        .row(5, {date(QDate(2024, 2, 29), dayMonthYear), {}, boolean(true), {}, num(-1234567.25)});
+    EXPECT_EQ(book.save(file), QString());
     return file;
 }
 

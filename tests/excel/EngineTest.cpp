@@ -9,21 +9,22 @@
 
 #include "platform/Errors.h"
 
-#include <xlsxwriter.h>
+#include "support/TestWorkbook.h"
 
 namespace excel::test {
 namespace {
 
 QString writeSmallWorkbook(const QString& file)
 {
-    const CNumericLocale cNumbers;
-    lxw_workbook* wb = workbook_new(file.toUtf8().constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "LV");
-    worksheet_write_string(ws, 2, 0, "Kopf", nullptr);
-    worksheet_write_string(ws, 2, 1, "zwei\nZeilen", nullptr);
-    worksheet_write_formula_str(ws, 3, 1, "=\"be\"&\"rechnet\"", nullptr, "berechnet");
-    worksheet_write_number(ws, 9, 2, 7, nullptr);
-    workbook_close(wb);
+    using testsupport::formula;
+    using testsupport::num;
+    using testsupport::TestWorkbook;
+    TestWorkbook book;
+    book.addSheet(QStringLiteral("LV"))
+        .row(3, {"Kopf", "zwei\nZeilen"})
+        .row(4, {{}, formula(QStringLiteral("=\"be\"&\"rechnet\""), QStringLiteral("berechnet"))})
+        .row(10, {{}, {}, num(7)});
+    EXPECT_EQ(book.save(file), QString());
     return file;
 }
 
@@ -61,7 +62,7 @@ using Engine = EngineFixture;
 TEST_F(Engine, UsedRangeCountsFromTheFirstToTheLastUsedRow)
 {
     auto sheet = openActive(writeSmallWorkbook(path(QStringLiteral("lv.xlsx"))));
-    EXPECT_EQ(sheet->UsedRangeRowCount(), 8);  // rows 3 to 10
+    EXPECT_EQ(sheet->UsedRangeRowCount(), 8); // rows 3 to 10
 
     XlsxPackage empty;
     empty.sheets.push_back({"Leer", ""});
@@ -71,7 +72,7 @@ TEST_F(Engine, UsedRangeCountsFromTheFirstToTheLastUsedRow)
     EXPECT_EQ(blank->UsedRangeRowCount(), 1);
     blank->SetCellText(2, 1, QStringLiteral("y"));
     EXPECT_EQ(blank->UsedRangeRowCount(), 4);
-    blank->SetCellText(5, 2, QString());  // writing an empty text empties the cell
+    blank->SetCellText(5, 2, QString()); // writing an empty text empties the cell
     EXPECT_EQ(blank->UsedRangeRowCount(), 1);
 }
 
@@ -87,7 +88,7 @@ TEST_F(Engine, ExportSequenceLeavesTheUsersWorkbookActiveAndTheFileUnchanged)
     for (int row = 1; row <= sheet->UsedRangeRowCount(); ++row)
         sheet->SetCellText(row, 2, sheet->CellText(row, 2).replace(u'\n', u' '));
     EXPECT_EQ(sheet->CellText(3, 2), QStringLiteral("zwei Zeilen"));
-    EXPECT_EQ(sheet->CellText(4, 2), QStringLiteral("berechnet"));  // the formula is now its text
+    EXPECT_EQ(sheet->CellText(4, 2), QStringLiteral("berechnet")); // the formula is now its text
 
     sheet->Copy();
     auto copy = app->ActiveWorkbook();
@@ -177,5 +178,5 @@ TEST(Session, IsOneForTheProgram)
     session() = Session{};
 }
 
-}  // namespace
-}  // namespace excel::test
+} // namespace
+} // namespace excel::test

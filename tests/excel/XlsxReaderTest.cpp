@@ -9,9 +9,9 @@
 
 #include "platform/Regional.h"
 
-#include <QDate>
+#include "support/TestWorkbook.h"
 
-#include <xlsxwriter.h>
+#include <QDate>
 
 namespace excel::test {
 namespace {
@@ -32,39 +32,33 @@ std::string cell(const std::string& ref, const std::string& attrs, const std::st
 TEST_F(XlsxReader, ReadsWhatLibxlsxwriterWrites)
 {
     const QString file = path(QStringLiteral("lv.xlsx"));
-    const CNumericLocale cNumbers;
-    lxw_workbook* wb = workbook_new(file.toUtf8().constData());
-    lxw_worksheet* first = workbook_add_worksheet(wb, "Deckblatt");
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "LV Rohbau");
-    lxw_format* dmy = workbook_add_format(wb);
-    format_set_num_format(dmy, "dd/mm/yyyy");
-    lxw_format* builtinDate = workbook_add_format(wb);
-    format_set_num_format_index(builtinDate, 14);
-    lxw_format* clock = workbook_add_format(wb);
-    format_set_num_format(clock, "hh:mm");
-    lxw_format* money = workbook_add_format(wb);
-    format_set_num_format(money, "#,##0.00 \"EUR\"");
+    using testsupport::boolean;
+    using testsupport::builtinNumberFormat;
+    using testsupport::date;
+    using testsupport::Format;
+    using testsupport::formula;
+    using testsupport::num;
+    using testsupport::numberFormat;
+    using testsupport::TestWorkbook;
+    TestWorkbook book;
+    const Format dayMonthYear = book.addFormat(numberFormat(QStringLiteral("dd/mm/yyyy")));
+    const Format builtinDate = book.addFormat(builtinNumberFormat(14));
+    book.addFormat(numberFormat(QStringLiteral("hh:mm"))); // a time format no cell uses
+    const Format money = book.addFormat(numberFormat(QStringLiteral("#,##0.00 \"EUR\"")));
+    const QDate day(2023, 3, 15);
 
-    worksheet_write_string(first, 0, 0, "nur Deckblatt", nullptr);
-    worksheet_write_string(ws, 0, 0, "Position-Nr.", nullptr);
-    worksheet_write_string(ws, 0, 1, "Größe «Maß» äöüß", nullptr);
-    worksheet_write_number(ws, 1, 0, 12.5, nullptr);
-    worksheet_write_number(ws, 1, 1, 42, nullptr);
-    worksheet_write_number(ws, 1, 2, -3.75, nullptr);
-    worksheet_write_number(ws, 1, 3, 1234.5, money);
-    worksheet_write_boolean(ws, 2, 0, 1, nullptr);
-    worksheet_write_boolean(ws, 2, 1, 0, nullptr);
-    lxw_datetime day = {2023, 3, 15, 0, 0, 0};
-    worksheet_write_datetime(ws, 3, 0, &day, dmy);
-    worksheet_write_datetime(ws, 3, 1, &day, builtinDate);
-    worksheet_write_number(ws, 3, 2, 45000, nullptr); // a serial without a date format stays a number
-    worksheet_write_formula_num(ws, 4, 0, "=1+2", nullptr, 3);
-    worksheet_write_formula_str(ws, 4, 1, "=\"A\"&\"B\"", nullptr, "AB");
-    worksheet_write_formula_str(ws, 4, 2, "=\"\"", nullptr, ""); // an empty text is a result
-    worksheet_write_string(ws, 5, 0, "Position-Nr.", nullptr);   // the same shared string again
-    worksheet_write_string(ws, 6, 3, "letzte", nullptr);
-    worksheet_activate(ws);
-    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    book.addSheet(QStringLiteral("Deckblatt")).row(1, {"nur Deckblatt"});
+    book.addSheet(QStringLiteral("LV Rohbau"))
+        .row(1, {"Position-Nr.", "Größe «Maß» äöüß"})
+        .row(2, {num(12.5), num(42), num(-3.75), num(1234.5).withFormat(money)})
+        .row(3, {boolean(true), boolean(false)})
+        .row(4, {date(day, dayMonthYear), date(day, builtinDate), num(45000)}) // a serial without a date format stays a number
+        .row(5, {formula(QStringLiteral("=1+2"), 3.0), formula(QStringLiteral("=\"A\"&\"B\""), QStringLiteral("AB")),
+                 formula(QStringLiteral("=\"\""), QString())}) // an empty text is a result
+        .row(6, {"Position-Nr."})                              // the same shared string again
+        .row(7, {{}, {}, {}, "letzte"});
+    book.setActive(1);
+    ASSERT_EQ(book.save(file), QString());
 
     auto sheet = openActive(file);
     EXPECT_EQ(sheet->Name(), QStringLiteral("LV Rohbau"));

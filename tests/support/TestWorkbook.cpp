@@ -1,0 +1,49 @@
+#include "TestWorkbook.h"
+
+#include "WorkbookWriter.h"
+
+namespace testsupport {
+
+TestSheet& TestSheet::row(int sheetRow, std::vector<Cell> cells)
+{
+    rows_[sheetRow] = std::move(cells);
+    return *this;
+}
+
+TestSheet& TestSheet::columnWidth(int firstColumn, int lastColumn, double width)
+{
+    widths_.push_back({firstColumn, lastColumn, width});
+    return *this;
+}
+
+Format TestWorkbook::addFormat(const FormatSpec& spec)
+{
+    formats_.push_back(spec);
+    return Format{static_cast<int>(formats_.size()) - 1};
+}
+
+TestSheet& TestWorkbook::addSheet(const QString& name)
+{
+    sheets_.emplace_back(name);
+    return sheets_.back();
+}
+
+QString TestWorkbook::save(const QString& path) const
+{
+    WorkbookWriter writer(path);
+    // Added in the same order, the writer's formats have the same indices.
+    for (const FormatSpec& spec : formats_)
+        writer.addFormat(spec);
+    for (const TestSheet& sheet : sheets_) {
+        const int index = writer.addSheet(sheet.name());
+        for (const TestSheet::ColumnWidth& w : sheet.columnWidths())
+            writer.setColumnWidth(index, w.firstColumn, w.lastColumn, w.width);
+        for (const auto& [sheetRow, cells] : sheet.rows())
+            writer.writeRow(index, sheetRow, cells);
+    }
+    if (active_ >= 0 && static_cast<size_t>(active_) < sheets_.size())
+        writer.activate(active_);
+    return writer.close();
+}
+
+} // namespace testsupport
