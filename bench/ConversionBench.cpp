@@ -11,14 +11,12 @@
 #include "excel/Session.h"
 #include "grid/CsvTable.h"
 #include "platform/Regional.h"
+#include "support/WorkbookWriter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
-#include <clocale>
-#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -32,45 +30,35 @@ QTemporaryDir& workDir()
 }
 
 // The generated tender: headings, "Position-Nr.", then groups of 50
-// positions, each with two long-text lines.
+// positions, each with two long-text lines. Written row by row, so that
+// generating it leaves the process's peak memory to the conversion.
 const QString& largeWorkbook()
 {
     static const QString path = [] {
+        using testsupport::Cell;
         const QString file = workDir().filePath(QStringLiteral("gross.xlsx"));
-        // libxlsxwriter prints numbers with the C library's locale.
-        const std::string previous = setlocale(LC_NUMERIC, nullptr);
-        setlocale(LC_NUMERIC, "C");
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook* wb = workbook_new_opt(file.toUtf8().constData(), &options);
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "LV");
-        worksheet_write_string(ws, 0, 0, "Ausschreibung Großprojekt", nullptr);
-        worksheet_write_string(ws, 1, 0, "Position-Nr.", nullptr);
-        worksheet_write_string(ws, 1, 1, "Text", nullptr);
+        testsupport::WorkbookWriter book(file, testsupport::WorkbookWriter::Mode::Streaming);
+        const int lv = book.addSheet(QStringLiteral("LV"));
+        book.writeRow(lv, 1, {"Ausschreibung Großprojekt"});
+        book.writeRow(lv, 2, {"Position-Nr.", "Text"});
+        const Cell longText = "Mauerwerk der Innenwände aus Kalksandsteinen, Steinfestigkeitsklasse 12, Rohdichteklasse 2,0, "
+                              "in Dünnbettmörtel versetzt, einschließlich aller Anschlüsse.";
+        const Cell lastLine = "Wanddicke 17,5 cm; Höhe bis 3,00 m.";
         int group = 0;
-        int position = 0;
-        for (lxw_row_t r = 2; r < kRows;) {
+        for (int row = 3; row <= kRows;) {
             ++group;
-            const std::string groupOz = std::to_string(group) + ".";
-            worksheet_write_string(ws, r, 0, groupOz.c_str(), nullptr);
-            worksheet_write_string(ws, r, 1, ("LV-Gruppe Bauabschnitt " + std::to_string(group)).c_str(), nullptr);
-            ++r;
-            for (int p = 1; p <= 50 && r + 2 < kRows; ++p) {
-                ++position;
-                worksheet_write_string(ws, r, 0, (groupOz + std::to_string(p * 10)).c_str(), nullptr);
-                worksheet_write_string(ws, r, 1, "Mauerwerk aus Kalksandstein NNN", nullptr);
-                worksheet_write_number(ws, r, 2, 12.5 + p, nullptr);
-                worksheet_write_string(ws, r, 3, "m²", nullptr);
-                ++r;
-                worksheet_write_string(ws, r++, 1,
-                                       "Mauerwerk der Innenwände aus Kalksandsteinen, Steinfestigkeitsklasse 12, Rohdichteklasse 2,0, "
-                                       "in Dünnbettmörtel versetzt, einschließlich aller Anschlüsse.",
-                                       nullptr);
-                worksheet_write_string(ws, r++, 1, "Wanddicke 17,5 cm; Höhe bis 3,00 m.", nullptr);
+            const QString groupOz = QString::number(group) + QLatin1Char('.');
+            book.writeRow(lv, row++, {groupOz, QStringLiteral("LV-Gruppe Bauabschnitt ") + QString::number(group)});
+            for (int p = 1; p <= 50 && row + 2 <= kRows; ++p) {
+                book.writeRow(lv, row++,
+                              {groupOz + QString::number(p * 10), "Mauerwerk aus Kalksandstein NNN", testsupport::num(12.5 + p), "m²"});
+                book.writeRow(lv, row++, {{}, longText});
+                book.writeRow(lv, row++, {{}, lastLine});
             }
         }
-        workbook_close(wb);
-        setlocale(LC_NUMERIC, previous.c_str());
+        const QString failure = book.close();
+        if (!failure.isEmpty())
+            qFatal("cannot write the benchmark's workbook: %s", qPrintable(failure));
         return file;
     }();
     return path;

@@ -1,44 +1,21 @@
 #include "TestWorkbook.h"
 
-#include "TestSupport.h"
+#include "support/TestWorkbook.h"
 
-#include <QFile>
-#include <xlsxwriter.h>
-
-#include <clocale>
 #include <stdexcept>
-#include <string>
 
 namespace wizard::testing {
 
-namespace {
-
-
-} // namespace
-
 void writeWorkbook(const QString& path, const std::vector<SheetRow>& rows)
 {
-    const testsupport::CNumericLocale cNumbers;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new(file.constData());
-    if (!workbook)
-        throw std::runtime_error("cannot create the test workbook");
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "LV");
-    lxw_row_t r = 0;
-    const auto text = [&](lxw_col_t column, const QString& value) {
-        if (!value.isEmpty())
-            worksheet_write_string(sheet, r, column, value.toUtf8().constData(), nullptr);
-    };
-    for (const SheetRow& row : rows) {
-        text(0, row.a);
-        text(1, row.b);
-        if (row.c)
-            worksheet_write_number(sheet, r, 2, *row.c, nullptr);
-        text(3, row.d);
-        ++r;
-    }
-    if (workbook_close(workbook) != LXW_NO_ERROR)
-        throw std::runtime_error("cannot write the test workbook");
+    testsupport::TestWorkbook workbook;
+    testsupport::TestSheet& sheet = workbook.addSheet(QStringLiteral("LV"));
+    int sheetRow = 0;
+    for (const SheetRow& row : rows)
+        sheet.row(++sheetRow, {row.a, row.b, row.c ? testsupport::num(*row.c) : testsupport::Cell(), row.d});
+    const QString failure = workbook.save(path);
+    if (!failure.isEmpty())
+        throw std::runtime_error("cannot write the test workbook: " + failure.toStdString());
 }
 
 std::vector<SheetRow> tenderRows()

@@ -1,5 +1,6 @@
 #pragma once
-// Tender workbooks for the wizard tests, written with libxlsxwriter.
+// Tender workbooks for the wizard tests: rows of the four columns A to D
+// the wizard reads, written with the tests' shared workbook builder.
 
 #include <QString>
 

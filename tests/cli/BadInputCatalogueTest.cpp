@@ -6,7 +6,7 @@
 
 #include "../excel/TestFiles.h"
 #include "ConvertProcess.h"
-#include "TestWorkbook.h"
+#include "support/TestWorkbook.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,6 +18,9 @@
 
 namespace clitest {
 namespace {
+
+using testsupport::TestSheet;
+using testsupport::TestWorkbook;
 
 using excel::test::XlsxPackage;
 

@@ -4,12 +4,15 @@
 // created nor changed.
 
 #include "ConvertProcess.h"
-#include "TestWorkbook.h"
+#include "support/TestWorkbook.h"
 
 #include <QFileInfo>
 
 namespace clitest {
 namespace {
+
+using testsupport::num;
+using testsupport::TestWorkbook;
 
 // Column A of rows 1 to 7 holds texts that are no first position; row 8
 // (the default first row) holds a valid one.

@@ -4,13 +4,15 @@
 
 #include "ConvertProcess.h"
 #include "RequestFileComparison.h"
-#include "TestWorkbook.h"
+#include "support/TestWorkbook.h"
 
 #include <QDate>
 #include <QFileInfo>
 
 namespace clitest {
 namespace {
+
+using testsupport::TestWorkbook;
 
 class FatalRunTest : public ConvertTest {
 protected:

@@ -5,12 +5,15 @@
 
 #include "ConvertProcess.h"
 #include "RequestFileComparison.h"
-#include "TestWorkbook.h"
+#include "support/TestWorkbook.h"
 
 #include <QDate>
 
 namespace clitest {
 namespace {
+
+using testsupport::num;
+using testsupport::TestWorkbook;
 
 // n lowercase letters running through the alphabet from `first`: long
 // words without blanks whose every line is recognisable in the output.

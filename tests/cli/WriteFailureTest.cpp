@@ -6,13 +6,15 @@
 
 #include "ConvertProcess.h"
 #include "RequestFileComparison.h"
-#include "TestWorkbook.h"
+#include "support/TestWorkbook.h"
 
 #include <QDate>
 #include <QFile>
 
 namespace clitest {
 namespace {
+
+using testsupport::TestWorkbook;
 
 constexpr qint64 kLine = 82;
 
