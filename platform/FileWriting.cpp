@@ -1,6 +1,7 @@
 #include "platform/FileWriting.h"
 
 #include "platform/Errors.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 
@@ -17,42 +18,16 @@
 
 namespace platform {
 
-int writeAll(int fd, QByteArrayView bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += n;
-    }
-    return 0;
-}
-
 void replaceFileContent(const QString& path, const QByteArray& bytes)
 {
     // Renaming over a device or a folder would replace it, not write into it.
     const PathKind kind = pathKind(path);
     if (kind == PathKind::Folder || kind == PathKind::Other)
         throw EInOutError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(path, outputRefusal(path)));
-    const QString target = resolvedTarget(path);
-    QFile file;
-    const QString sibling = openSibling(target, file);
-    const int error = writeAll(file.handle(), bytes);
-    if (error != 0) {
-        const QString reason = systemReason(error);
-        file.close();
-        QFile::remove(sibling);
-        throw EInOutError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(path, reason));
-    }
-    try {
-        commitSibling(file, sibling, target);
-    } catch (const std::exception&) {
-        QFile::remove(sibling);
-        throw;
-    }
+    SafeFile file;
+    file.begin(path);
+    file.append(bytes);
+    file.commit();
 }
 
 bool isSameFile(const QString& a, const QString& b)
@@ -114,56 +89,6 @@ QString resolvedTarget(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
-}
-
-QString openSibling(const QString& target, QFile& file)
-{
-    const QFileInfo info(target);
-    QByteArray pattern =
-        QFile::encodeName(QDir(info.absolutePath()).filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
-    // mkstemp creates the file with mode 0600 and never opens an existing one.
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw EInOutError(
-            QStringLiteral("Im Ordner %1 kann keine Datei angelegt werden: %2").arg(info.absolutePath(), systemReason(errno)));
-    // A file opened by its handle has no name; the caller keeps it.
-    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(pattern.constData());
-        throw EInOutError(QStringLiteral("%1 kann nicht geöffnet werden: %2").arg(QFile::decodeName(pattern), file.errorString()));
-    }
-    return QFile::decodeName(pattern);
-}
-
-namespace {
-
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-} // namespace
-
-void commitSibling(QFile& file, const QString& siblingName, const QString& target)
-{
-    const auto fail = [&](const QString& reason) {
-        file.close();
-        return EInOutError(QStringLiteral("%1 kann nicht fertiggestellt werden: %2").arg(target, reason));
-    };
-    if (!file.flush())
-        throw fail(file.errorString());
-    const int fd = file.handle();
-    if (::fsync(fd) != 0)
-        throw fail(systemReason(errno));
-    struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::fchmod(fd, mode) != 0)
-        throw fail(systemReason(errno));
-    file.close();
-    if (::rename(QFile::encodeName(siblingName).constData(), QFile::encodeName(target).constData()) != 0)
-        throw EInOutError(QStringLiteral("%1 kann nicht fertiggestellt werden: %2").arg(target, systemReason(errno)));
 }
 
 } // namespace platform
