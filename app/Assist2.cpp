@@ -2,7 +2,7 @@
 
 #include "app/ProgramEnd.h"
 #include "app/ShownFocus.h"
-#include "conversion/SpreadsheetExit.h"
+#include "app/SpreadsheetExit.h"
 #include "conversion/TenderSession.h"
 #include "excel/Session.h"
 #include "platform/AskingWindow.h"
@@ -98,7 +98,7 @@ void TForm2::openWorkbook()
 void TForm2::Zurueck1()
 {
     platform::AskingWindow asking(this);
-    conversion::offerToQuitSpreadsheet(conversion::AlertsOnQuit::Silenced);
+    offerToQuitSpreadsheet(AlertsOnQuit::Silenced);
     if (previousStep())
         moveBack(*this, *previousStep());
 }

@@ -1,6 +1,6 @@
 #include "app/Assist5.h"
 
-#include "conversion/SpreadsheetExit.h"
+#include "app/SpreadsheetExit.h"
 
 #include "d83/RunState.h"
 #include "excel/Session.h"
@@ -123,7 +123,7 @@ void TForm5::AppClose()
     if (outputPath_ && !outputPath_().isEmpty())
         closeOutputFile();
     // Alerts stay on: the spreadsheet asks about the workbook the export changed.
-    conversion::offerToQuitSpreadsheet(conversion::AlertsOnQuit::Shown);
+    offerToQuitSpreadsheet(AlertsOnQuit::Shown);
     endProgram();
 }
 

@@ -2,7 +2,7 @@
 // Leaving the spreadsheet: the question "Excel schliessen?" that step 2's
 // "&Zurück" and step 5's "Programm &beenden" ask.
 
-namespace conversion {
+namespace wizard {
 
 enum class AlertsOnQuit {
     // The spreadsheet quits without asking about unsaved workbooks.
@@ -16,4 +16,4 @@ enum class AlertsOnQuit {
 // failure is reported as "Fehler beim Schliessen von Excel".
 void offerToQuitSpreadsheet(AlertsOnQuit alerts);
 
-} // namespace conversion
+} // namespace wizard

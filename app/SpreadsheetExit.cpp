@@ -1,11 +1,11 @@
-#include "conversion/SpreadsheetExit.h"
+#include "app/SpreadsheetExit.h"
 
 #include "excel/Session.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
 
-namespace conversion {
+namespace wizard {
 
 void offerToQuitSpreadsheet(AlertsOnQuit alerts)
 {
@@ -27,4 +27,4 @@ void offerToQuitSpreadsheet(AlertsOnQuit alerts)
     }
 }
 
-} // namespace conversion
+} // namespace wizard
