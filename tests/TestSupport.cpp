@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-#include <clocale>
-
 namespace testsupport {
 
 QByteArray readFile(const QString& path)
@@ -20,16 +18,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-CNumericLocale::CNumericLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr))
-{
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-CNumericLocale::~CNumericLocale()
-{
-    std::setlocale(LC_NUMERIC, saved_.c_str());
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

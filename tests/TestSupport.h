@@ -4,8 +4,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <string>
-
 #include <sys/resource.h>
 
 namespace testsupport {
@@ -14,19 +12,6 @@ namespace testsupport {
 QByteArray readFile(const QString& path);
 // Writes the bytes as the file's whole content; false when that fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
-
-// Numbers in the C locale while it lives: libxlsxwriter writes numbers with
-// printf, which would otherwise use the German decimal comma of the tests.
-class CNumericLocale {
-public:
-    CNumericLocale();
-    ~CNumericLocale();
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-private:
-    std::string saved_;
-};
 
 // Lets every file the process writes grow to `bytes` and no further while
 // it lives, as a full disk would: a write beyond fails ("file too large").

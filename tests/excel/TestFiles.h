@@ -47,8 +47,6 @@ QString writeXlsx(const QString& path, const XlsxPackage& package);
 // the allocation table needs more sectors than the header lists.
 QByteArray compoundFile(const QStringList& streams, std::uint32_t firstDirectorySector = 1, int sectorShift = 9);
 
-using testsupport::CNumericLocale;
-
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
