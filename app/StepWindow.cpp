@@ -1,8 +1,8 @@
 #include "app/StepWindow.h"
 
 #include "app/ProgramEnd.h"
-#include "platform/ClassicControls.h"
 #include "app/WizardFont.h"
+#include "platform/ClassicControls.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -25,7 +25,7 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-}  // namespace
+} // namespace
 
 EngineApplication::~EngineApplication()
 {
@@ -45,8 +45,7 @@ void EngineApplication::SetSheetsInNewWorkbook(int count)
     requireRunning();
     if (count < 1 || count > 255)
         throw platform::ESpreadsheetError(
-            QStringLiteral("Die Zahl der Blätter einer neuen Arbeitsmappe muss zwischen 1 und 255 liegen, nicht %1.")
-                .arg(count));
+            QStringLiteral("Die Zahl der Blätter einer neuen Arbeitsmappe muss zwischen 1 und 255 liegen, nicht %1.").arg(count));
     // The engine's only new workbooks are copies of one sheet (Copy), which
     // hold that sheet alone whatever the setting; it is checked, not kept.
 }
@@ -119,7 +118,7 @@ void EngineApplication::Quit()
     quit_ = true;
     visible_ = false;
     notifyVisibilityHook(*this);
-    Registry::unregister(this);  // last: it may drop the final reference to us
+    Registry::unregister(this); // last: it may drop the final reference to us
 }
 
 std::shared_ptr<EngineWorkbook> EngineApplication::addNewWorkbook(std::vector<LoadedSheet> sheets)
@@ -149,9 +148,8 @@ void EngineApplication::remove(const EngineWorkbook* workbook)
 
 bool EngineApplication::isOpenSource(const QString& path) const
 {
-    return std::any_of(workbooks_.begin(), workbooks_.end(), [&](const auto& w) {
-        return !w->sourcePath().isEmpty() && sameFile(w->sourcePath(), path);
-    });
+    return std::any_of(workbooks_.begin(), workbooks_.end(),
+                       [&](const auto& w) { return !w->sourcePath().isEmpty() && sameFile(w->sourcePath(), path); });
 }
 
 void EngineApplication::notifyView()
@@ -160,4 +158,4 @@ void EngineApplication::notifyView()
         notifyVisibilityHook(*this);
 }
 
-}  // namespace excel
+} // namespace excel

@@ -35,7 +35,6 @@ public:
     void SetWindowState(int state) override;
     void Quit() override;
 
-
     // The open workbooks, the active one last.
     const std::vector<std::shared_ptr<EngineWorkbook>>& workbooks() const { return workbooks_; }
     std::shared_ptr<EngineWorkbook> activeWorkbookOrNull() const;
@@ -63,4 +62,4 @@ private:
     bool quit_ = false;
 };
 
-}  // namespace excel
+} // namespace excel

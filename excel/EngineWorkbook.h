@@ -54,4 +54,4 @@ private:
     bool csvLocal_ = true;
 };
 
-}  // namespace excel
+} // namespace excel

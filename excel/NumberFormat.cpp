@@ -18,7 +18,7 @@ bool startsWithNoCase(QStringView text, qsizetype at, QStringView word)
     return text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
 NumberFormatKind customFormatKind(QStringView code)
 {
@@ -38,15 +38,16 @@ NumberFormatKind customFormatKind(QStringView code)
                 break;
             // Elapsed-time parts ("[h]", "[mm]", "[ss]") still make a time.
             const QStringView inside = code.mid(i + 1, end - i - 1);
-            if (!inside.isEmpty() && (inside[0] == u'h' || inside[0] == u'H' || inside[0] == u's' ||
-                                      inside[0] == u'S' || inside[0] == u'm' || inside[0] == u'M') &&
+            if (!inside.isEmpty() &&
+                (inside[0] == u'h' || inside[0] == u'H' || inside[0] == u's' || inside[0] == u'S' || inside[0] == u'm' ||
+                 inside[0] == u'M') &&
                 inside.count(inside[0]) == inside.size())
                 hour = true;
             i = end;
             continue;
         }
         if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;  // the next character is a literal, a space width or a fill
+            ++i; // the next character is a literal, a space width or a fill
             continue;
         }
         if (startsWithNoCase(code, i, u"AM/PM")) {
@@ -58,12 +59,23 @@ NumberFormatKind customFormatKind(QStringView code)
             continue;
         }
         switch (c.toLower().unicode()) {
-        case u'd': day = true; break;
-        case u'm': month = true; break;
-        case u'y': year = true; break;
-        case u'h': hour = true; break;
-        case u's': second = true; break;
-        default: break;
+        case u'd':
+            day = true;
+            break;
+        case u'm':
+            month = true;
+            break;
+        case u'y':
+            year = true;
+            break;
+        case u'h':
+            hour = true;
+            break;
+        case u's':
+            second = true;
+            break;
+        default:
+            break;
         }
     }
     // "m" is the minute next to hours or seconds, the month otherwise.
@@ -76,4 +88,4 @@ NumberFormatKind customFormatKind(QStringView code)
     return NumberFormatKind::Number;
 }
 
-}  // namespace excel
+} // namespace excel

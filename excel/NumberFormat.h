@@ -17,4 +17,4 @@ NumberFormatKind builtInFormatKind(int id);
 // markers do not count.
 NumberFormatKind customFormatKind(QStringView code);
 
-}  // namespace excel
+} // namespace excel

@@ -14,7 +14,7 @@ QString relationshipsPartOf(const QString& sourcePart)
     return sourcePart.left(slash + 1) + QStringLiteral("_rels/") + sourcePart.mid(slash + 1) + QStringLiteral(".rels");
 }
 
-}  // namespace
+} // namespace
 
 QString resolvePartName(const QString& sourcePart, const QString& target)
 {
@@ -128,11 +128,11 @@ QString readStringItem(XmlScanner& scanner)
             --depth;
             break;
         case XmlScanner::Token::Text:
-        case XmlScanner::Token::EndOfDocument:  // the scanner fails before an unfinished end
+        case XmlScanner::Token::EndOfDocument: // the scanner fails before an unfinished end
             break;
         }
     }
     return decodeEscapes(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-}  // namespace excel
+} // namespace excel

@@ -14,8 +14,8 @@ namespace excel {
 
 struct Relationship {
     QString id;
-    QString type;  // the full relationship type URI
-    QString part;  // the target as a part name, resolved against the source
+    QString type; // the full relationship type URI
+    QString part; // the target as a part name, resolved against the source
 };
 
 // The part name that `target` names as seen from `sourcePart`: relative
@@ -50,4 +50,4 @@ QString decodeEscapes(const QString& text);
 // item's start element; returns after its end element.
 QString readStringItem(XmlScanner& scanner);
 
-}  // namespace excel
+} // namespace excel

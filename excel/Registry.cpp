@@ -33,7 +33,7 @@ void requireKnownClass(const QString& progId)
         throw platform::ESpreadsheetError(QStringLiteral("Ungültige Klassenzeichenfolge \"%1\".").arg(progId));
 }
 
-}  // namespace
+} // namespace
 
 bool Registry::IsObjectActive(const QString& progId)
 {
@@ -72,4 +72,4 @@ void Registry::unregister(const Application* app)
     }
 }
 
-}  // namespace excel
+} // namespace excel

@@ -8,4 +8,4 @@ Session& session()
     return theSession;
 }
 
-}  // namespace excel
+} // namespace excel

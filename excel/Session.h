@@ -21,4 +21,4 @@ struct Session {
 // The one session of the program.
 Session& session();
 
-}  // namespace excel
+} // namespace excel

@@ -99,4 +99,4 @@ public:
     static void unregister(const Application* app);
 };
 
-}  // namespace excel
+} // namespace excel

@@ -15,7 +15,7 @@ VisibilityHook& installedHook()
     return hook;
 }
 
-}  // namespace
+} // namespace
 
 void setVisibilityHook(VisibilityHook hook)
 {
@@ -55,4 +55,4 @@ ViewState viewState(Application& app)
     return state;
 }
 
-}  // namespace excel
+} // namespace excel

@@ -27,11 +27,11 @@ void notifyVisibilityHook(Application& app);
 struct ViewState {
     bool visible = false;
     int windowState = xlNormal;
-    QString workbookName;               // file name of the active workbook
-    std::shared_ptr<Worksheet> sheet;   // the active sheet; null without a workbook
-    int lastRow = 0;                    // last used row and column of that sheet; 0 when empty
+    QString workbookName;             // file name of the active workbook
+    std::shared_ptr<Worksheet> sheet; // the active sheet; null without a workbook
+    int lastRow = 0;                  // last used row and column of that sheet; 0 when empty
     int lastColumn = 0;
-    int selectedRow = 1;                // the selected cell of that sheet
+    int selectedRow = 1; // the selected cell of that sheet
     int selectedColumn = 1;
 };
 
@@ -39,4 +39,4 @@ struct ViewState {
 // Visible, WindowState and the active sheet.
 ViewState viewState(Application& app);
 
-}  // namespace excel
+} // namespace excel

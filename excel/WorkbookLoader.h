@@ -12,4 +12,4 @@ namespace excel {
 
 LoadedWorkbook loadWorkbook(const QString& path);
 
-}  // namespace excel
+} // namespace excel

@@ -10,4 +10,4 @@ namespace excel {
 // Reads every sheet of the workbook at `path`. Fails with LoadFailure.
 LoadedWorkbook readXlsx(const QString& path);
 
-}  // namespace excel
+} // namespace excel

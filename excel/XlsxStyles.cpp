@@ -43,4 +43,4 @@ std::vector<NumberFormatKind> readCellFormats(const ZipArchive& zip, const QStri
     return formats;
 }
 
-}  // namespace excel
+} // namespace excel

@@ -14,4 +14,4 @@ namespace excel {
 // One entry per cell format (<cellXfs>), indexed by a cell's style "s".
 std::vector<NumberFormatKind> readCellFormats(const ZipArchive& zip, const QString& part);
 
-}  // namespace excel
+} // namespace excel

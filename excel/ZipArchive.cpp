@@ -18,10 +18,9 @@ QString zipErrorText(int code)
     return text;
 }
 
-}  // namespace
+} // namespace
 
-ZipPartDevice::ZipPartDevice(zip_file* file, QString name, qint64 maxBytes)
-    : file_(file), name_(std::move(name)), max_(maxBytes)
+ZipPartDevice::ZipPartDevice(zip_file* file, QString name, qint64 maxBytes) : file_(file), name_(std::move(name)), max_(maxBytes)
 {
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -44,8 +43,8 @@ qint64 ZipPartDevice::readData(char* data, qint64 maxSize)
     }
     total_ += n;
     if (total_ > max_) {
-        failure_ = LoadFailure(LoadFailure::Reason::TooLarge,
-                               QStringLiteral("Der Teil \"%1\" ist größer als %2 MB.").arg(name_).arg(max_ >> 20));
+        failure_ =
+            LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Der Teil \"%1\" ist größer als %2 MB.").arg(name_).arg(max_ >> 20));
         setErrorString(failure_->detail());
         return -1;
     }
@@ -79,7 +78,7 @@ ZipArchive::ZipArchive(const QString& path)
 
 ZipArchive::~ZipArchive()
 {
-    zip_discard(archive_);  // read-only: nothing to write back
+    zip_discard(archive_); // read-only: nothing to write back
 }
 
 bool ZipArchive::contains(const QString& partName) const
@@ -118,4 +117,4 @@ QByteArray ZipArchive::read(const QString& partName, qint64 maxBytes) const
     return all;
 }
 
-}  // namespace excel
+} // namespace excel

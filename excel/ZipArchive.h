@@ -58,4 +58,4 @@ private:
     zip* archive_ = nullptr;
 };
 
-}  // namespace excel
+} // namespace excel

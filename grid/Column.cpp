@@ -115,7 +115,7 @@ void TColumn::FontChanged()
         return;
     FAssignedValues += cvFont;
     if (FTitle && !FAssignedValues.contains(cvTitleFont))
-        FTitle->Font();  // brings the title's font up to date
+        FTitle->Font(); // brings the title's font up to date
     Changed(false);
 }
 

@@ -4,17 +4,7 @@
 #include "grid/GridTypes.h"
 
 // Which of a column's values were set (without one the value follows its default).
-enum TColumnValue {
-    cvColor,
-    cvWidth,
-    cvFont,
-    cvAlignment,
-    cvReadOnly,
-    cvTitleColor,
-    cvTitleCaption,
-    cvTitleAlignment,
-    cvTitleFont
-};
+enum TColumnValue { cvColor, cvWidth, cvFont, cvAlignment, cvReadOnly, cvTitleColor, cvTitleCaption, cvTitleAlignment, cvTitleFont };
 using TColumnValues = TSet<TColumnValue>;
 
 // The button the in-place editor shows for a column.

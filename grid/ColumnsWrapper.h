@@ -25,5 +25,5 @@ private:
     static void checkItem(const QJsonObject& json, int index);
     static void itemFromJson(TColumn& item, const QJsonObject& json);
 
-    TFullGridColumns* FColumns = nullptr;  // not owned
+    TFullGridColumns* FColumns = nullptr; // not owned
 };

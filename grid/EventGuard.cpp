@@ -18,4 +18,4 @@ void report(const QEvent* event, const std::exception& failure)
         platform::dialogs().showError(text);
 }
 
-}  // namespace gridevents
+} // namespace gridevents

@@ -15,8 +15,7 @@ namespace gridevents {
 void report(const QEvent* event, const std::exception& failure);
 
 // Runs one event's handling; true when the event was handled (a failure counts as handled).
-template <class Handler>
-bool guarded(QEvent* event, Handler&& handler)
+template <class Handler> bool guarded(QEvent* event, Handler&& handler)
 {
     try {
         return handler();
@@ -28,8 +27,7 @@ bool guarded(QEvent* event, Handler&& handler)
 
 // Tab and Backtab belong to the grid (moving between cells), not to the
 // focus chain: a key press of either goes to `keyPress` and counts as handled.
-template <class KeyPress>
-bool takeTabKey(QEvent* event, KeyPress&& keyPress)
+template <class KeyPress> bool takeTabKey(QEvent* event, KeyPress&& keyPress)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -40,4 +38,4 @@ bool takeTabKey(QEvent* event, KeyPress&& keyPress)
     return true;
 }
 
-}  // namespace gridevents
+} // namespace gridevents

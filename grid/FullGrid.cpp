@@ -103,8 +103,7 @@ void TFullGrid::HideCol(int ACol)
 void TFullGrid::ShowCol(int ACol)
 {
     const QString key = QString::number(ACol);
-    const auto it =
-        std::find_if(FHiddenCols->begin(), FHiddenCols->end(), [&](const HiddenCol& h) { return h.index == key; });
+    const auto it = std::find_if(FHiddenCols->begin(), FHiddenCols->end(), [&](const HiddenCol& h) { return h.index == key; });
     if (it == FHiddenCols->end())
         return;
     setColWidths(ACol, it->width);
@@ -153,7 +152,7 @@ void TFullGrid::popupColumnMenu(int X, int Y)
     TColumn* item = FColumns->Items(c);
     if (item == nullptr || item->PopupMenu() == nullptr || !item->PopupMenu()->AutoPopup())
         return;
-    FGridState = gsNormal;  // no sizing or moving goes on behind the menu
+    FGridState = gsNormal; // no sizing or moving goes on behind the menu
     TPopupMenu* menu = item->PopupMenu();
     menu->setPopupComponent(this);
     menu->popup(viewport()->mapToGlobal(QPoint(X, Y)));

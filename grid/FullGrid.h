@@ -31,8 +31,7 @@ using TEndSortEvent = std::function<void(QObject* Sender, int Col)>;
 // The edit mask of a cell; may change Value.
 using TGetEditEvent = std::function<void(QObject* Sender, int ACol, int ARow, QString& Value)>;
 // The colours of a cell before it is drawn; changes ABrush and AFont in place.
-using TColorEvent =
-    std::function<void(QObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush& ABrush, TFont& AFont)>;
+using TColorEvent = std::function<void(QObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush& ABrush, TFont& AFont)>;
 
 // Row keys that can be switched on.
 enum TFullGridOption { dgoAppendRow, dgoInsertRow, dgoDeleteRow };

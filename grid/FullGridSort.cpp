@@ -19,8 +19,7 @@ QString foldAsciiLetters(const QString& text)
     return out;
 }
 
-template <class T>
-int compareValues(const T& a, const T& b)
+template <class T> int compareValues(const T& a, const T& b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -45,7 +44,7 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-}  // namespace
+} // namespace
 
 void TFullGrid::SortByColumn(int ACol, TSortOptions SortOptions)
 {
@@ -82,8 +81,7 @@ TSortStyle TFullGrid::DetectSortStyle(int ACol)
     return isNumber ? ssNumeric : (isDate ? ssDate : ssAlphabetic);
 }
 
-int TFullGrid::compareEntries(const TSortedListEntry& a, const TSortedListEntry& b,
-                              const TSortOptions& options) const
+int TFullGrid::compareEntries(const TSortedListEntry& a, const TSortedListEntry& b, const TSortOptions& options) const
 {
     const QString s1 = options.SortCaseSensitive ? a.Str : foldAsciiLetters(a.Str);
     const QString s2 = options.SortCaseSensitive ? b.Str : foldAsciiLetters(b.Str);
@@ -128,9 +126,7 @@ void TFullGrid::DoSort(int ACol, TSortOptions SortOptions)
     const TSortOptions options = SortOptions;
     for (int r = FixedRows(); r < RowCount(); ++r)
         fSortedList->Add(Cells(ACol, r), r);
-    fSortedList->Sort([&](const TSortedListEntry& a, const TSortedListEntry& b) {
-        return compareEntries(a, b, options);
-    });
+    fSortedList->Sort([&](const TSortedListEntry& a, const TSortedListEntry& b) { return compareEntries(a, b, options); });
 
     {
         TStringGrid temp;
@@ -186,8 +182,8 @@ void TFullGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     int c = -1;
     int r = -1;
     MouseToCell(X, Y, c, r);
-    const bool sorts = hasFocus() && fClickSorting && FGridState == gsNormal && FixedRows() >= 1 && Shift.empty() &&
-                       c >= 0 && r >= 0 && r < FixedRows();
+    const bool sorts =
+        hasFocus() && fClickSorting && FGridState == gsNormal && FixedRows() >= 1 && Shift.empty() && c >= 0 && r >= 0 && r < FixedRows();
     if (sorts) {
         TSortOptions options;
         options.SortStyle = ssAutomatic;

@@ -71,7 +71,7 @@ bool parseTime(QStringView text, QTime& time)
     return time.isValid();
 }
 
-}  // namespace
+} // namespace
 
 bool tryStrToFloat(const QString& text, double& value)
 {
@@ -99,7 +99,7 @@ bool tryStrToDate(const QString& text, QDate& value)
 {
     QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.endsWith(dateSeparator()))
-        trimmed.chop(1);  // "24.12." is day and month
+        trimmed.chop(1); // "24.12." is day and month
     const QList<QStringView> parts = trimmed.split(dateSeparator());
     if (parts.size() < 2 || parts.size() > 3)
         return false;
@@ -271,7 +271,7 @@ QString applyPattern(const NumberPattern& p, double magnitude)
     return p.prefix + number + p.suffix;
 }
 
-}  // namespace
+} // namespace
 
 QString formatFloat(const QString& mask, double value)
 {
@@ -369,4 +369,4 @@ QString formatDateTime(const QString& mask, const QDateTime& value)
     return out;
 }
 
-}  // namespace gridconvert
+} // namespace gridconvert

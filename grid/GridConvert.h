@@ -33,4 +33,4 @@ QString formatFloat(const QString& mask, double value);
 // am/pm, '/' date and ':' time separator, quoted text literal.
 QString formatDateTime(const QString& mask, const QDateTime& value);
 
-}  // namespace gridconvert
+} // namespace gridconvert

@@ -21,4 +21,4 @@ TShiftState shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons
 TShiftState shiftState(const QMouseEvent* event, bool doubleClick = false);
 TMouseButton mouseButton(Qt::MouseButton button);
 
-}  // namespace gridkeys
+} // namespace gridkeys

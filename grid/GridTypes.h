@@ -17,8 +17,7 @@
 #include <initializer_list>
 
 // A set of enumeration members, stored as bits (at most 32 members).
-template <class E>
-class TSet {
+template <class E> class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> members)

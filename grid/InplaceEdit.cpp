@@ -73,13 +73,12 @@ void TInplaceEdit::KeyDown(int& Key, TShiftState Shift)
     case VK_HOME:
         // Within the text these keys move the cursor; with Ctrl, or at the
         // start when the editor always shows, they move between cells.
-        toGrid = Shift.contains(ssCtrl) ||
-                 (grid_->Options().contains(goAlwaysShowEditor) && noSelection && cursorPosition() == 0);
+        toGrid = Shift.contains(ssCtrl) || (grid_->Options().contains(goAlwaysShowEditor) && noSelection && cursorPosition() == 0);
         break;
     case VK_RIGHT:
     case VK_END:
-        toGrid = Shift.contains(ssCtrl) || (grid_->Options().contains(goAlwaysShowEditor) && noSelection &&
-                                            cursorPosition() == text().size());
+        toGrid =
+            Shift.contains(ssCtrl) || (grid_->Options().contains(goAlwaysShowEditor) && noSelection && cursorPosition() == text().size());
         break;
     case VK_INSERT:
     case VK_DELETE:
@@ -123,7 +122,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event)
     if (key != 0) {
         KeyDown(key, shift);
         if (key == 0)
-            return;  // consumed: no character follows
+            return; // consumed: no character follows
     }
     QChar ch = gridkeys::character(event);
     if (!ch.isNull()) {

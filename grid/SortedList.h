@@ -24,15 +24,13 @@ public:
     void Reset() { entries_.clear(); }
     // Orders the entries by `less` (a negative/zero/positive comparison).
     // A merge sort: it never reads outside the list, whatever the comparison answers.
-    template <class Compare>
-    void Sort(Compare compare);
+    template <class Compare> void Sort(Compare compare);
 
 private:
     std::vector<std::unique_ptr<TSortedListEntry>> entries_;
 };
 
-template <class Compare>
-void TSortedList::Sort(Compare compare)
+template <class Compare> void TSortedList::Sort(Compare compare)
 {
     const size_t n = entries_.size();
     std::vector<std::unique_ptr<TSortedListEntry>> buffer(n);

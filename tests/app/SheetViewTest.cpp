@@ -36,7 +36,7 @@ TEST_F(SheetViewWindow, ShowsTheActiveSheetMaximisedWithA8Current)
     EXPECT_EQ(grid.Cells(2, 13).left(13), QStringLiteral("Zementestrich"));
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 8);
-    EXPECT_FALSE(grid.ClickSorting());  // the rows keep the sheet's order
+    EXPECT_FALSE(grid.ClickSorting()); // the rows keep the sheet's order
     // The sheet view stands for another program: the wizard stays in front of it.
     EXPECT_EQ(visibleStep(), &form2());
     EXPECT_TRUE(form1().isTopmost());

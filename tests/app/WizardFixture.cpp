@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 #include "conversion/TenderSession.h"
 
-
 #include "d83/RunState.h"
 #include "excel/Session.h"
 

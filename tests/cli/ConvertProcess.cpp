@@ -24,8 +24,7 @@ ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder
     environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), tempFolder);
-    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"),
-                       QString::number(QDateTime(runDay(), QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::number(QDateTime(runDay(), QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
     process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(VARNELO_CONVERT));
     process.setArguments(arguments);

@@ -37,4 +37,4 @@ protected:
     std::shared_ptr<Application> app;
 };
 
-}  // namespace excel::test
+} // namespace excel::test

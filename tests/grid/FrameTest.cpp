@@ -16,8 +16,7 @@ TEST(Frame, DefaultsAfterConstruction)
     EXPECT_FALSE(grid.Sorting());
     EXPECT_EQ(grid.GridLineColor(), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(grid.FixedLineColor(), QColor(0, 0, 0));
-    EXPECT_EQ(grid.Options(), (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing,
-                                            goEditing}));
+    EXPECT_EQ(grid.Options(), (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing, goEditing}));
     EXPECT_EQ(grid.RowCountMin(), 0);
     EXPECT_TRUE(grid.FullGridOptions().empty());
     EXPECT_TRUE(grid.BGImage().isNull());
@@ -51,10 +50,10 @@ TEST(Frame, EventsAreSkippedWhenUnset)
     grid.DeleteRow(1);
     grid.SortByColumn(1, {});
     EXPECT_EQ(grid.RowCount(), 6);
-    EXPECT_EQ(grid.Cells(1, 1), "");  // the empty rows sort first
+    EXPECT_EQ(grid.Cells(1, 1), ""); // the empty rows sort first
     EXPECT_EQ(grid.Cells(1, 4), "a");
     EXPECT_EQ(grid.Cells(1, 5), "b");
     grid.EditButtonClick();
 }
 
-}  // namespace
+} // namespace

@@ -27,9 +27,8 @@ protected:
 TEST_F(GermanSettings, ReadsNumbers)
 {
     const std::vector<std::pair<QString, std::optional<double>>> cases = {
-        {"7", 7},          {" 1,5 ", 1.5},  {"-2,25", -2.25}, {"+3", 3},    {",5", 0.5},
-        {"1e3", 1000},     {"1,5E-1", 0.15}, {"1.5", {}},     {"1.000", {}}, {"", {}},
-        {"abc", {}},       {"1,2,3", {}},   {"12a", {}},
+        {"7", 7},    {" 1,5 ", 1.5}, {"-2,25", -2.25}, {"+3", 3},   {",5", 0.5},   {"1e3", 1000}, {"1,5E-1", 0.15},
+        {"1.5", {}}, {"1.000", {}},  {"", {}},         {"abc", {}}, {"1,2,3", {}}, {"12a", {}},
     };
     for (const auto& [text, expected] : cases) {
         double value = 0;
@@ -83,7 +82,7 @@ TEST_F(GermanSettings, NumberMasks)
     };
     const std::vector<Case> cases = {
         {"0.00", 3, "3,00"},
-        {"0.00", 2.005, "2,00"},  // 2.005 is a little below in binary
+        {"0.00", 2.005, "2,00"}, // 2.005 is a little below in binary
         {"#,##0.00", 1234567.891, "1.234.567,89"},
         {"#,##0", -1234.5, "-1.235"},
         {"0.###", 1.5, "1,5"},
@@ -104,9 +103,9 @@ TEST_F(GermanSettings, DateTimeMasks)
     EXPECT_EQ(formatDateTime("dd/mm/yyyy", when), "05.03.2024");
     EXPECT_EQ(formatDateTime("d.m.yy", when), "5.3.24");
     EXPECT_EQ(formatDateTime("hh:nn:ss", when), "09:07:04");
-    EXPECT_EQ(formatDateTime("h:mm", when), "9:07");  // m right after the hour is minutes
+    EXPECT_EQ(formatDateTime("h:mm", when), "9:07"); // m right after the hour is minutes
     EXPECT_EQ(formatDateTime("yyyy \"KW\"", when), "2024 KW");
     EXPECT_EQ(formatDateTime("mmmm", when), "März");
 }
 
-}  // namespace
+} // namespace

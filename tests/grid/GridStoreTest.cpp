@@ -15,10 +15,7 @@ public:
     std::vector<std::pair<int, int>> sizeChanges;
 
 protected:
-    void SizeChanged(int OldColCount, int OldRowCount) override
-    {
-        sizeChanges.emplace_back(OldColCount, OldRowCount);
-    }
+    void SizeChanged(int OldColCount, int OldRowCount) override { sizeChanges.emplace_back(OldColCount, OldRowCount); }
 };
 
 TEST(GridStore, CellsOutsideTheCountsAreStoredAndNeverChangeTheCounts)
@@ -47,7 +44,7 @@ TEST(GridStore, CountRules)
         int cols, rows, expectFixedCols, expectFixedRows;
     };
     const std::vector<Case> cases = {
-        {1, 1, 0, -3, 1, 1, 0, 0},  // 0 or less is taken as 1; fixed counts drop to count - 1
+        {1, 1, 0, -3, 1, 1, 0, 0}, // 0 or less is taken as 1; fixed counts drop to count - 1
         {1, 1, 8, 9, 8, 9, 1, 1},
         {2, 3, 2, 3, 2, 3, 1, 2},
         {0, 0, 1, 1, 1, 1, 0, 0},
@@ -102,7 +99,7 @@ TEST(GridStore, CurrentCellStaysInsideTheGrid)
     grid.setCol(3);
     grid.setRowCount(3);
     EXPECT_EQ(grid.Row(), 2);
-    grid.setRow(0);  // a fixed row is never current
+    grid.setRow(0); // a fixed row is never current
     EXPECT_EQ(grid.Row(), 1);
 }
 
@@ -128,8 +125,7 @@ struct ClearCase {
 
 void PrintTo(const ClearCase& c, std::ostream* os)
 {
-    *os << "fixed rows " << c.fixedRows << ", fixed cols " << c.fixedCols << ", rows " << c.rowCount << ", min "
-        << c.rowCountMin;
+    *os << "fixed rows " << c.fixedRows << ", fixed cols " << c.fixedCols << ", rows " << c.rowCount << ", min " << c.rowCountMin;
 }
 
 class ClearTest : public ::testing::TestWithParam<ClearCase> {};
@@ -168,16 +164,14 @@ TEST_P(ClearTest, RemovesRowsDownToTheMinimumAndEmptiesTheRest)
         for (int r = 0; r < rowsBefore; ++r)
             for (int col = 0; col < 5; ++col) {
                 const bool kept = r < c.rowsAfter && (r < c.fixedRows || col < c.fixedCols);
-                EXPECT_EQ(grid.Cells(col, r), kept ? QStringLiteral("%1/%2").arg(col).arg(r) : QString())
-                    << col << "," << r;
+                EXPECT_EQ(grid.Cells(col, r), kept ? QStringLiteral("%1/%2").arg(col).arg(r) : QString()) << col << "," << r;
             }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(NetEffect, ClearTest,
-                         ::testing::Values(ClearCase{0, 0, 5, 0, 1}, ClearCase{1, 1, 5, 0, 2},
-                                           ClearCase{1, 1, 8, 4, 4}, ClearCase{2, 0, 6, 0, 3},
-                                           ClearCase{1, 1, 3, 6, 6},   // RowCountMin raises the rows first
+                         ::testing::Values(ClearCase{0, 0, 5, 0, 1}, ClearCase{1, 1, 5, 0, 2}, ClearCase{1, 1, 8, 4, 4},
+                                           ClearCase{2, 0, 6, 0, 3}, ClearCase{1, 1, 3, 6, 6}, // RowCountMin raises the rows first
                                            ClearCase{0, 0, 1, 0, 1}));
 
 TEST(RowCountMin, NegativeIsZeroAndAMinimumRaisesTheRowCount)
@@ -191,4 +185,4 @@ TEST(RowCountMin, NegativeIsZeroAndAMinimumRaisesTheRowCount)
     EXPECT_EQ(grid.RowCount(), 9);
 }
 
-}  // namespace
+} // namespace

@@ -3,10 +3,10 @@
 // temporary folder, and a grid shown in an active window.
 
 #include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -62,7 +62,7 @@ TEST_F(PaintTest, TheFocusedCellHasADottedFrame)
             n += qGray(image.pixel(x, r.top())) < 64 ? 1 : 0;
         return n;
     };
-    EXPECT_GT(darkOnTopEdge(cell), cell.width() / 4);  // dotted: many dark pixels, not all
+    EXPECT_GT(darkOnTopEdge(cell), cell.width() / 4); // dotted: many dark pixels, not all
     EXPECT_LT(darkOnTopEdge(cell), cell.width());
     EXPECT_EQ(darkOnTopEdge(grid.CellRect(3, 2)), 0);
 }
@@ -153,4 +153,4 @@ TEST_F(PaintTest, BackgroundPictureIsTiledFromTheWindowCorner)
     EXPECT_EQ(at(image, outside), tile(outside));
 }
 
-}  // namespace
+} // namespace

@@ -2,8 +2,8 @@
 #include "GridTestSupport.h"
 
 #include "grid/FullGrid.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/Errors.h"
+#include "platform/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTest>
@@ -66,12 +66,12 @@ TEST(Rows, DeleteRowRemovesOrOnlyEmpties)
         int rowCount, rowCountMin, fixedCols, deleteRow;
         int rowsAfter;
         QStringList columnOneAfter;
-        QString fixedTextAfter;  // column 0 of the deleted row
+        QString fixedTextAfter; // column 0 of the deleted row
     };
     const std::vector<Case> cases = {
         {4, 0, 1, 1, 3, {"r2", "r3"}, "f2"},
-        {2, 0, 1, 1, 2, {""}, "f1"},             // the only data row is emptied
-        {5, 5, 1, 2, 5, {"r1", "", "r3", "r4"}, "f2"},  // RowCountMin holds the rows
+        {2, 0, 1, 1, 2, {""}, "f1"},                   // the only data row is emptied
+        {5, 5, 1, 2, 5, {"r1", "", "r3", "r4"}, "f2"}, // RowCountMin holds the rows
         {5, 5, 0, 2, 5, {"r1", "", "r3", "r4"}, ""},
     };
     for (const Case& c : cases) {
@@ -156,24 +156,39 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, SortTest,
     ::testing::Values(
         SortCase{"numeric", {"10", "9", "100"}, options(ssAutomatic, sdAscending), {"9", "10", "100"}, ssNumeric},
-        SortCase{"numericDecimalComma", {"1,5", "-2", "1,25"}, options(ssAutomatic, sdDescending),
-                 {"1,5", "1,25", "-2"}, ssNumeric},
-        SortCase{"oneEmptyCellMakesItAlphabetic", {"10", "", "100", "9"}, options(ssAutomatic, sdAscending),
-                 {"", "10", "100", "9"}, ssAlphabetic},
-        SortCase{"dates", {"03.01.2024", "1.2.2023", "15.12.2023"}, options(ssAutomatic, sdAscending),
-                 {"1.2.2023", "15.12.2023", "03.01.2024"}, ssDate},
-        SortCase{"aTimeOfDayIsNoDate", {"03.01.2024", "01.01.2024 10:00", "02.01.2023"},
-                 options(ssAutomatic, sdAscending), {"01.01.2024 10:00", "02.01.2023", "03.01.2024"}, ssAlphabetic},
-        SortCase{"caseFoldedKeepsOrder", {"apple", "Apple", "Banana"}, options(ssAlphabetic, sdAscending, false),
-                 {"apple", "Apple", "Banana"}, ssAlphabetic},
-        SortCase{"caseFoldedDescendingKeepsOrderOfEquals", {"apple", "b", "Apple"},
-                 options(ssAlphabetic, sdDescending, false), {"b", "apple", "Apple"}, ssAlphabetic},
-        SortCase{"caseSensitive", {"apple", "Apple"}, options(ssAlphabetic, sdAscending, true), {"Apple", "apple"},
+        SortCase{"numericDecimalComma", {"1,5", "-2", "1,25"}, options(ssAutomatic, sdDescending), {"1,5", "1,25", "-2"}, ssNumeric},
+        SortCase{"oneEmptyCellMakesItAlphabetic",
+                 {"10", "", "100", "9"},
+                 options(ssAutomatic, sdAscending),
+                 {"", "10", "100", "9"},
                  ssAlphabetic},
-        SortCase{"umlautsNotFolded", {"\u00e4", "\u00c4", "z"}, options(ssAlphabetic, sdAscending, false),
-                 {"z", "\u00c4", "\u00e4"}, ssAlphabetic},
-        SortCase{"equalKeysKeepOrderDescending", {"1", "2", "1", "2"}, options(ssNumeric, sdDescending),
-                 {"2", "2", "1", "1"}, ssNumeric},
+        SortCase{"dates",
+                 {"03.01.2024", "1.2.2023", "15.12.2023"},
+                 options(ssAutomatic, sdAscending),
+                 {"1.2.2023", "15.12.2023", "03.01.2024"},
+                 ssDate},
+        SortCase{"aTimeOfDayIsNoDate",
+                 {"03.01.2024", "01.01.2024 10:00", "02.01.2023"},
+                 options(ssAutomatic, sdAscending),
+                 {"01.01.2024 10:00", "02.01.2023", "03.01.2024"},
+                 ssAlphabetic},
+        SortCase{"caseFoldedKeepsOrder",
+                 {"apple", "Apple", "Banana"},
+                 options(ssAlphabetic, sdAscending, false),
+                 {"apple", "Apple", "Banana"},
+                 ssAlphabetic},
+        SortCase{"caseFoldedDescendingKeepsOrderOfEquals",
+                 {"apple", "b", "Apple"},
+                 options(ssAlphabetic, sdDescending, false),
+                 {"b", "apple", "Apple"},
+                 ssAlphabetic},
+        SortCase{"caseSensitive", {"apple", "Apple"}, options(ssAlphabetic, sdAscending, true), {"Apple", "apple"}, ssAlphabetic},
+        SortCase{"umlautsNotFolded",
+                 {"\u00e4", "\u00c4", "z"},
+                 options(ssAlphabetic, sdAscending, false),
+                 {"z", "\u00c4", "\u00e4"},
+                 ssAlphabetic},
+        SortCase{"equalKeysKeepOrderDescending", {"1", "2", "1", "2"}, options(ssNumeric, sdDescending), {"2", "2", "1", "1"}, ssNumeric},
         // Forced numeric: a text compares equal to every other cell.
         SortCase{"numericWithText", {"b", "a"}, options(ssNumeric, sdAscending), {"b", "a"}, ssAlphabetic}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -216,7 +231,7 @@ TEST(Sort, EventsAndSortingFlag)
         EXPECT_EQ(sender, &grid);
         EXPECT_EQ(col, 1);
         EXPECT_EQ(o.SortStyle, ssAutomatic);
-        o.SortDirection = sdDescending;  // the handler may change the options
+        o.SortDirection = sdDescending; // the handler may change the options
         calls.push_back("begin");
     };
     grid.OnSelectCell = [&](TStringGrid*, int, int, bool&) { sortingSeen = grid.Sorting(); };
@@ -259,12 +274,12 @@ TEST(Sort, UndoRestoresTheOrderAndTheCursorFollowsItsRow)
 {
     TFullGrid grid;
     fillKeys(grid, {"c", "a", "b"});
-    grid.setRow(1);  // on "c"
+    grid.setRow(1); // on "c"
     grid.SortByColumn(1, options(ssAlphabetic, sdAscending));
     EXPECT_EQ(column(grid, 1), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(grid.Row(), 3);
     ASSERT_TRUE(grid.CanUndoSort());
-    grid.setCells(3, 2, "edited after the sort");  // row of "b"
+    grid.setCells(3, 2, "edited after the sort"); // row of "b"
     grid.UndoSort();
     EXPECT_EQ(column(grid, 1), (QStringList{"c", "a", "b"}));
     EXPECT_EQ(grid.Cells(3, 3), "edited after the sort");
@@ -355,9 +370,7 @@ TEST_F(ShownGrid, AFailingClickSortIsReportedAndCleansUp)
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs scoped(dialogs);
     fillKeys(grid, {"b", "a"});
-    grid.OnBeginSort = [](QObject*, int, TSortOptions&) {
-        throw platform::EConvertError(QStringLiteral("Sortierung abgelehnt"));
-    };
+    grid.OnBeginSort = [](QObject*, int, TSortOptions&) { throw platform::EConvertError(QStringLiteral("Sortierung abgelehnt")); };
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Error);
@@ -375,7 +388,7 @@ TEST_F(ShownGrid, ClicksThatDoNotSort)
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCenter(1, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(1, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(1, 1));  // a data cell
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(1, 1)); // a data cell
     grid.setClickSorting(false);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
     grid.setClickSorting(true);
@@ -392,4 +405,4 @@ TEST_F(ShownGrid, ClicksThatDoNotSort)
     EXPECT_EQ(column(grid, 1), (QStringList{"b", "a"}));
 }
 
-}  // namespace
+} // namespace
