@@ -224,4 +224,9 @@ void TForm5::RausNachFehler(const QString& msg)
     endProgram();
 }
 
+void TForm5::showFindings(const check::Findings& findings)
+{
+    findings_ = findings;
+}
+
 } // namespace wizard

@@ -62,6 +62,7 @@ public:
     void walkStarted() override;
     void walkFinished() override;
     void RausNachFehler(const QString& msg) override;
+    void showFindings(const check::Findings& findings) override;
 
 public slots:
     void CreateLauf();
@@ -87,6 +88,7 @@ private:
     QList<QWidget*> closeOrder_;
     bool busyCursor_ = false;
     QFont boldFont_;
+    check::Findings findings_;
 };
 
 } // namespace wizard

@@ -9,6 +9,10 @@ namespace cli {
 
 using platform::printMessage;
 
+// "Zeile {sheet_row}: {text}", with the request file's line where the
+// finding has one.
+QString findingLine(const check::Finding& finding);
+
 class ConsoleFrontEnd : public conversion::RunFrontEnd {
 public:
     void showMessage(const QString& text) override { printMessage(text); }
@@ -18,6 +22,8 @@ public:
     void walkStarted() override {}
     void walkFinished() override {}
     void RausNachFehler(const QString& msg) override;
+    // One line per finding on standard error.
+    void showFindings(const check::Findings& findings) override;
 };
 
 } // namespace cli

@@ -28,6 +28,8 @@ public:
     void CreateLauf(const d83::TenderEntries& entries);
 
     Outcome outcome() const { return outcome_; }
+    // What the last run found, in the order found (see RunFrontEnd::showFindings).
+    const check::Findings& findings() const { return findings_; }
 
 private:
     // Exports the active sheet; false (after the message) when it failed.
@@ -47,6 +49,7 @@ private:
     // The exported sheet's rows (the loading grid of the run).
     gridstore::CsvTable csvReader_{5};
     Outcome outcome_ = Outcome::NotRun;
+    check::Findings findings_;
     QString tempCsvPath_;
 };
 

@@ -3,6 +3,7 @@
 // the wizard, the console in varnelo-convert, a recorder in the tests. It
 // speaks of the run only; how a front end shows it is its own affair.
 
+#include "check/Finding.h"
 #include "d83/WriterContext.h"
 
 #include <QString>
@@ -26,6 +27,11 @@ public:
     // spreadsheet released): the front end shows `msg` once and ends the
     // program. The run returns at once after calling it.
     virtual void RausNachFehler(const QString& msg) = 0;
+    // After walkFinished, when the run found something the user should know
+    // (a text cut, a character replaced, a rule the file breaks): the
+    // findings, each tied to its sheet row. A run without findings does
+    // not call it.
+    virtual void showFindings(const check::Findings& findings) = 0;
 };
 
 } // namespace conversion

@@ -87,9 +87,10 @@ QString TenderSession::firstPositionCell(int row) const
     return spreadsheet_.excel_sheet->CellText(row, 1);
 }
 
-void TenderSession::openOutput(const QString& path)
+void TenderSession::openOutput(const QString& path, d83::Layout layout)
 {
     openRequestFile(state_.d83_file, path, spreadsheet_.workbook_path);
+    layout_ = layout;
 }
 
 QString TenderSession::closeOutput()

@@ -4,6 +4,7 @@
 // the request file and finishes a run. The wizard's steps, varnelo-convert
 // and the tests all go through it, so that they cannot drift apart.
 
+#include "d83/Layout.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/Clock.h"
@@ -51,9 +52,11 @@ public:
     // spreadsheet shows it. Throws when the cell cannot be read.
     QString firstPositionCell(int row) const;
 
-    // Opens the request file the run will write. Throws
-    // platform::EInOutError whose text says why it cannot be used.
-    void openOutput(const QString& path);
+    // Opens the request file the run will write, in the given layout.
+    // Throws platform::EInOutError whose text says why it cannot be used.
+    void openOutput(const QString& path, d83::Layout layout = d83::Layout::Classic);
+    // The layout chosen with the request file.
+    d83::Layout layout() const { return layout_; }
 
     // Closes the request file without a finished run; returns the name of
     // the file that keeps the records written so far, or an empty text.
@@ -68,6 +71,7 @@ private:
     excel::Session& spreadsheet_;
     d83::RunState& state_;
     const platform::Clock* clock_;
+    d83::Layout layout_ = d83::Layout::Classic;
 };
 
 // The program's one session, over the program-wide spreadsheet objects and
