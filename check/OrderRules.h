@@ -1,0 +1,13 @@
+#pragma once
+// Rule for the order of the records in phase 83: the header 00, 01, one to
+// nine 02, 03 and 08; then groups (11 with one to nine 12, closed by 31),
+// positions (21 with one to nine 25 and up to 999 26) and notes (20 with at
+// least one 26) in any order; 99 last.
+
+#include "check/RecordFile.h"
+
+namespace check {
+
+void checkRecordOrder(const RecordFile& file, Findings& findings);
+
+} // namespace check

@@ -1,0 +1,128 @@
+#include "check/RecordFile.h"
+
+#include "check/RuleIds.h"
+#include "platform/CodePage.h"
+
+#include <QSet>
+
+namespace check {
+
+QString RecordLine::typeText() const
+{
+    return platform::decode(platform::CodePage::Cp850, type());
+}
+
+QByteArray RecordLine::field(int from, int to) const
+{
+    QByteArray part = bytes.mid(from - 1, to - from + 1);
+    part.append(to - from + 1 - part.size(), ' ');
+    return part;
+}
+
+QString RecordLine::fieldText(int from, int to) const
+{
+    return shownText(field(from, to));
+}
+
+std::vector<const RecordLine*> RecordFile::records() const
+{
+    std::vector<const RecordLine*> result;
+    for (const RecordLine& line : lines) {
+        if (line.isRecord())
+            result.push_back(&line);
+    }
+    return result;
+}
+
+RecordFile splitLines(const QByteArray& bytes)
+{
+    RecordFile file;
+    qsizetype start = 0;
+    int number = 0;
+    while (start < bytes.size()) {
+        RecordLine line;
+        line.number = ++number;
+        const qsizetype feed = bytes.indexOf('\n', start);
+        if (feed < 0) {
+            line.bytes = bytes.mid(start);
+            start = bytes.size();
+        } else {
+            const bool withReturn = feed > start && bytes[feed - 1] == '\r';
+            const qsizetype end = withReturn ? feed - 1 : feed;
+            line.bytes = bytes.mid(start, end - start);
+            line.ending = withReturn ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            start = feed + 1;
+        }
+        file.lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+bool isKnownRecordType(const QByteArray& type)
+{
+    static const QSet<QByteArray> types = {"00", "01", "02", "03", "08", "11", "12", "20", "21", "25", "26", "31", "99"};
+    return types.contains(type);
+}
+
+bool isBlank(const QByteArray& field)
+{
+    for (char c : field) {
+        if (c != ' ')
+            return false;
+    }
+    return true;
+}
+
+bool isDigits(const QByteArray& field)
+{
+    if (field.isEmpty())
+        return false;
+    for (char c : field) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+QString shownText(const QByteArray& bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == ' ')
+        --end;
+    return platform::decode(platform::CodePage::Cp850, bytes.left(end));
+}
+
+Finding makeFinding(Severity severity, const RecordLine& line, int from, int to, const QString& text, const QString& rule)
+{
+    Finding finding;
+    finding.severity = severity;
+    finding.fileLine = line.number;
+    finding.recordType = line.typeText();
+    finding.fromColumn = from;
+    finding.toColumn = to;
+    finding.text = text;
+    finding.rule = rule;
+    return finding;
+}
+
+void requireBlank(const RecordLine& line, int from, int to, Findings& findings)
+{
+    const QByteArray field = line.field(from, to);
+    qsizetype first = 0;
+    while (first < field.size() && field[first] == ' ')
+        ++first;
+    if (first == field.size())
+        return;
+    qsizetype last = field.size() - 1;
+    while (field[last] == ' ')
+        --last;
+    const int usedFrom = from + static_cast<int>(first);
+    const int usedTo = from + static_cast<int>(last);
+    const QString text = QStringLiteral("Spalten %1-%2 sind nach dem Satzaufbau leer, hier steht \"%3\"")
+                             .arg(from)
+                             .arg(to)
+                             .arg(shownText(field.mid(first, last - first + 1)));
+    findings.push_back(errorAt(line, usedFrom, usedTo, text, QLatin1String(rule::kBlankColumns)));
+}
+
+} // namespace check

@@ -1,0 +1,122 @@
+#include "check/RequestCheck.h"
+
+#include "check/CurrencyRules.h"
+#include "check/GroupRules.h"
+#include "check/HeaderRules.h"
+#include "check/LineRules.h"
+#include "check/NumberingRules.h"
+#include "check/OrderRules.h"
+#include "check/OzRules.h"
+#include "check/PositionRules.h"
+#include "check/RecordFile.h"
+#include "check/TextRules.h"
+#include "check/TrailerRules.h"
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+
+namespace check {
+namespace {
+
+// A file broken the same way on every line (LF line ends, a code page
+// that adds a character) would otherwise bury everything else.
+constexpr int kMostPerRule = 20;
+
+void checkFields(const RecordFile& file, Findings& findings)
+{
+    const auto records = file.records();
+    const auto positionRecords =
+        static_cast<int>(std::count_if(records.begin(), records.end(), [](const RecordLine* l) { return l->type() == "21"; }));
+    for (const RecordLine* line : records) {
+        const QByteArray type = line->type();
+        if (type == "00")
+            checkRecord00(*line, findings);
+        else if (type == "01")
+            checkRecord01(*line, findings);
+        else if (type == "02" || type == "03")
+            checkRecord02Or03(*line, findings);
+        else if (type == "08")
+            checkRecord08(*line, findings);
+        else if (type == "11")
+            checkRecord11(*line, findings);
+        else if (type == "12")
+            checkRecord12(*line, findings);
+        else if (type == "31")
+            checkRecord31(*line, findings);
+        else if (type == "21")
+            checkRecord21(*line, findings);
+        else if (type == "20")
+            checkRecord20(*line, findings);
+        else if (type == "25")
+            checkRecord25(*line, findings);
+        else if (type == "26")
+            checkRecord26(*line, findings);
+        else if (type == "99")
+            checkRecord99(*line, positionRecords, findings);
+    }
+}
+
+// The first kMostPerRule findings of each rule, and in place of the rest
+// one finding at the first of them that says how many there are.
+Findings capped(const Findings& findings)
+{
+    Findings kept;
+    QHash<QString, int> counts;
+    QHash<QString, Finding> firstLeftOut;
+    for (const Finding& finding : findings) {
+        const int count = ++counts[finding.rule];
+        if (count <= kMostPerRule)
+            kept.push_back(finding);
+        else if (count == kMostPerRule + 1)
+            firstLeftOut.insert(finding.rule, finding);
+    }
+    for (auto it = firstLeftOut.begin(); it != firstLeftOut.end(); ++it) {
+        Finding more = it.value();
+        more.text = QStringLiteral("Ab hier %1 weitere Stellen wie oben (%2)").arg(counts.value(it.key()) - kMostPerRule).arg(it.key());
+        more.fromColumn = more.toColumn = 0;
+        kept.push_back(more);
+    }
+    return kept;
+}
+
+} // namespace
+
+Findings checkRequestBytes(const QByteArray& bytes)
+{
+    const RecordFile file = splitLines(bytes);
+    Findings findings;
+    checkLines(file, findings);
+    checkRecordNumbers(file, findings);
+    checkRecordOrder(file, findings);
+    checkFields(file, findings);
+    checkOrdinalNumbers(file, findings);
+    // In the order of the lines; within a line, columns from left to right
+    // and findings about the whole line first.
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.fileLine, a.fromColumn) < std::tie(b.fileLine, b.fromColumn);
+    });
+    Findings result = capped(findings);
+    std::stable_sort(result.begin(), result.end(), [](const Finding& a, const Finding& b) { return a.fileLine < b.fileLine; });
+    return result;
+}
+
+Findings checkRequestFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
+    return checkRequestBytes(bytes);
+}
+
+bool hasError(const Findings& findings)
+{
+    return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+} // namespace check

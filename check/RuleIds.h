@@ -1,0 +1,74 @@
+#pragma once
+// The short names of the rules a request file can break, as they stand in
+// Finding::rule. Callers tell known differences apart by them.
+
+#include "check/Finding.h"
+
+#include <QString>
+
+namespace check::rule {
+
+// The lines themselves.
+inline constexpr char kEmptyFile[] = "datei-leer";
+inline constexpr char kLineLength[] = "zeilenlaenge";
+inline constexpr char kLineEnd[] = "zeilenende";
+inline constexpr char kControlChar[] = "steuerzeichen";
+inline constexpr char kCodePage[] = "codepage"; // warning
+inline constexpr char kRecordType[] = "satzart";
+inline constexpr char kRecordNumber[] = "satznummer";
+inline constexpr char kBlankColumns[] = "leerspalten";
+
+// The order of the records.
+inline constexpr char kOrder[] = "satzfolge";
+inline constexpr char kAfter99[] = "nach-satz-99";
+inline constexpr char kMissing08[] = "satz-08-fehlt";
+inline constexpr char kMissing25[] = "satz-25-fehlt";
+// "satz-00-fehlt" … "satz-99-fehlt" for the other records a place needs.
+QString missingRecord(const QString& recordType);
+// "satz-02-anzahl", "satz-12-anzahl", "satz-25-anzahl", "satz-26-anzahl":
+// more records of the type than their place allows.
+QString tooManyRecords(const QString& recordType);
+
+// Header and trailer fields.
+inline constexpr char kPhase[] = "phase";
+inline constexpr char kLvMark[] = "lv-kennung";
+inline constexpr char kOzMask[] = "oz-maske";
+inline constexpr char kVersion[] = "version";
+inline constexpr char kLvDateMissing[] = "lv-datum-fehlt";
+inline constexpr char kLvDateForm[] = "lv-datum-form";
+inline constexpr char kOpeningDateForm[] = "eroeffnung-datum-form";
+inline constexpr char kCurrencyCode[] = "waehrung-code";
+inline constexpr char kCurrencyIso[] = "waehrung-iso"; // warning
+inline constexpr char kCurrencyName[] = "waehrung-name";
+inline constexpr char kVatRate[] = "mwst";
+inline constexpr char kPositionCount[] = "positionszahl";
+
+// Groups, positions and texts.
+inline constexpr char kGroupKind[] = "gruppenart";
+inline constexpr char kTitleColumns[] = "titel-spalten";
+inline constexpr char kTitleMissing[] = "titel-fehlt"; // warning
+inline constexpr char kPositionKind[] = "positionsart";
+inline constexpr char kColumns15To18[] = "spalten-15-18";
+inline constexpr char kQuantity[] = "menge";
+inline constexpr char kUnitMissing[] = "einheit-fehlt"; // warning
+inline constexpr char kShortTextMissing[] = "kurztext-fehlt";
+
+// Ordinal numbers and the groups they make.
+inline constexpr char kOzForm[] = "oz-form";
+inline constexpr char kOzTwice[] = "oz-doppelt";
+inline constexpr char kGroupNotClosed[] = "gruppe-offen";
+inline constexpr char kCloseWithoutGroup[] = "satz-31-ohne-gruppe";
+inline constexpr char kCloseOtherGroup[] = "satz-31-oz";
+inline constexpr char kGroupLevelNotOpened[] = "gruppe-fehlt"; // warning
+
+} // namespace check::rule
+
+namespace check {
+
+// The differences that every file in the classic layout has from what a
+// strict phase-83 reader wants: no record 08, no record 25 after a record
+// 21, and the date in columns 51-58 as eight digits instead of TT.MM.JJ in
+// columns 43-50. The complete layout has none of them.
+bool isClassicLayoutDifference(const Finding& finding);
+
+} // namespace check

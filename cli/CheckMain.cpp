@@ -1,0 +1,113 @@
+// varnelo-check: the conformity check of request files (.d83) on the
+// command line, for files of this program and of any other.
+#include "check/FindingFormat.h"
+#include "check/RequestCheck.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "varnelo/Version.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kNoError = 0;
+constexpr int kErrorFound = 1;
+constexpr int kNotRead = 2;
+
+QString usageText()
+{
+    return QStringLiteral("Aufruf: varnelo-check [OPTIONEN] DATEI...\n"
+                          "Prüft Angebotsaufforderungen im Format GAEB 90 (Austauschphase 83, .d83)\n"
+                          "nach den Regeln eines strengen Lesers.\n"
+                          "\n"
+                          "Ausgabe (Standardausgabe): zuerst alle Fehler unter der Zeile \"Fehler:\",\n"
+                          "dann alle Warnungen unter der Zeile \"Warnungen:\", ein Befund je Zeile:\n"
+                          "  DATEI:ZEILE: Satz SATZART, Spalten VON-BIS: TEXT\n"
+                          "Betrifft ein Befund nur eine Spalte, steht \"Spalte N\"; fehlen Zeile, Satz\n"
+                          "oder Spalten, entfallen diese Teile. Ohne Befund bleibt die Ausgabe leer.\n"
+                          "\n"
+                          "  --help     diese Hilfe\n"
+                          "  --version  Programmversion\n"
+                          "  --         alles Weitere sind Dateien\n"
+                          "\n"
+                          "Rückgabewert: 0 kein Fehler (Warnungen möglich), 1 mindestens ein Fehler,\n"
+                          "2 eine Datei nicht lesbar oder falscher Aufruf (Meldung auf der\n"
+                          "Standardfehlerausgabe); die übrigen Dateien werden trotzdem geprüft.\n");
+}
+
+void printOut(const QString& text)
+{
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void printSection(const QString& heading, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    printOut(heading);
+    for (const QString& line : lines)
+        printOut(line);
+}
+
+// Qt's own diagnostics are no business of the user's.
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(quietHandler);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnelo-check"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(varnelo::kVersion));
+
+    QStringList files;
+    bool optionsEnded = false;
+    for (const QString& arg : QCoreApplication::arguments().mid(1)) {
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
+            std::fputs(usageText().toUtf8().constData(), stdout);
+            return kNoError;
+        } else if (!optionsEnded && arg == QLatin1String("--version")) {
+            std::printf("varnelo-check %s\n", varnelo::kVersion);
+            return kNoError;
+        } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            platform::printMessage(QStringLiteral("Unbekannte Option %1\n\n").arg(arg) + usageText());
+            return kNotRead;
+        } else {
+            files << arg;
+        }
+    }
+    if (files.isEmpty()) {
+        platform::printMessage(QStringLiteral("Keine Datei angegeben.\n\n") + usageText());
+        return kNotRead;
+    }
+
+    QStringList errors;
+    QStringList warnings;
+    bool unreadable = false;
+    for (const QString& file : files) {
+        try {
+            for (const check::Finding& finding : check::checkRequestFile(file))
+                (finding.severity == check::Severity::Error ? errors : warnings) << check::fileFindingLine(file, finding);
+        } catch (const platform::Error& e) {
+            platform::printMessage(e.text());
+            unreadable = true;
+        }
+    }
+    printSection(QStringLiteral("Fehler:"), errors);
+    printSection(QStringLiteral("Warnungen:"), warnings);
+    std::fflush(stdout);
+    if (unreadable)
+        return kNotRead;
+    return errors.isEmpty() ? kNoError : kErrorFound;
+}

@@ -1,0 +1,158 @@
+// varnelo-check run as a process, as a user or a build script calls it:
+// the findings on standard output, errors apart from warnings, and the
+// exit status.
+
+#include "RequestBuilder.h"
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace checktest {
+namespace {
+
+struct CheckRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+CheckRun runCheck(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(VARNELO_CHECK));
+    process.setArguments(arguments);
+    process.start();
+    CheckRun run;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.finished = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class CheckCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder_.filePath(name);
+        EXPECT_TRUE(testsupport::writeFile(path, bytes));
+        return path;
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// One error (the quantity, line 10) and one warning (no unit, line 20).
+QByteArray fileWithErrorAndWarning()
+{
+    Lines lines = conformantFile();
+    overwrite(lines[9], 24, QStringLiteral("000012.5000"));
+    overwrite(lines[19], 35, QStringLiteral("   "));
+    return joined(lines);
+}
+
+TEST_F(CheckCommandTest, ConformantFileGivesNothingAndStatus0)
+{
+    const QString path = write(QStringLiteral("gut.d83"), joined(conformantFile()));
+    const CheckRun run = runCheck({path});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, QString());
+    EXPECT_EQ(run.standardError, QString());
+}
+
+TEST_F(CheckCommandTest, ErrorsFirstThenWarningsAndStatus1)
+{
+    const QString path = write(QStringLiteral("fehler.d83"), fileWithErrorAndWarning());
+    const CheckRun run = runCheck({path});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput,
+              QStringLiteral(
+                  "Fehler:\n"
+                  "%1:10: Satz 21, Spalten 24-34: Menge \"000012.5000\" besteht nicht aus elf Ziffern (acht vor und drei nach dem Komma)\n"
+                  "Warnungen:\n"
+                  "%1:20: Satz 21, Spalten 35-38: Einheit fehlt\n")
+                  .arg(path));
+}
+
+TEST_F(CheckCommandTest, WarningsAloneGiveStatus0)
+{
+    Lines lines = conformantFile();
+    overwrite(lines[4], 3, QStringLiteral("EURO"));
+    const QString path = write(QStringLiteral("warnung.d83"), joined(lines));
+    const CheckRun run = runCheck({path});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput,
+              QStringLiteral(
+                  "Warnungen:\n%1:5: Satz 08, Spalten 3-8: Währungskennzeichen \"EURO\" ist kein Code aus drei Buchstaben nach ISO 4217\n")
+                  .arg(path));
+}
+
+TEST_F(CheckCommandTest, FindingsWithoutColumnsOrLineLeaveThoseParts)
+{
+    Lines lines = conformantFile();
+    lines.pop_back();
+    const QString truncated = write(QStringLiteral("ohne99.d83"), joined(lines));
+    const QString empty = write(QStringLiteral("leer.d83"), QByteArray());
+    const QString oneColumn = write(QStringLiteral("art.d83"), [] {
+        Lines l = conformantFile();
+        overwrite(l[9], 12, QStringLiteral("E"));
+        return joined(l);
+    }());
+    const CheckRun run = runCheck({truncated, empty, oneColumn});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput, QStringLiteral("Fehler:\n"
+                                                 "%1:25: Satz 31: Satz 99 fehlt am Ende der Datei\n"
+                                                 "%2: Die Datei ist leer\n"
+                                                 "%3:10: Satz 21, Spalte 12: Positionsart \"E\" in Spalte 12 ist nicht N, A oder G\n")
+                                      .arg(truncated, empty, oneColumn));
+}
+
+TEST_F(CheckCommandTest, UnreadableFileGivesStatus2AndTheOthersAreStillChecked)
+{
+    const QString missing = QStringLiteral("/nonexistent/fehlt.d83");
+    const QString path = write(QStringLiteral("fehler.d83"), fileWithErrorAndWarning());
+    const CheckRun run = runCheck({missing, path});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.startsWith(missing + QStringLiteral(" kann nicht gelesen werden: "))) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardOutput.contains(path + QStringLiteral(":10:"))) << run.standardOutput.toStdString();
+}
+
+TEST_F(CheckCommandTest, CallsWithoutFileOrWithUnknownOptionGiveStatus2)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--streng")}}) {
+        const CheckRun run = runCheck(arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.standardError.contains(QStringLiteral("Aufruf: varnelo-check"))) << run.standardError.toStdString();
+        EXPECT_EQ(run.standardOutput, QString());
+    }
+}
+
+TEST_F(CheckCommandTest, HelpDescribesOutputAndStatuses)
+{
+    const CheckRun run = runCheck({QStringLiteral("--help")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* part : {"\"Fehler:\"", "\"Warnungen:\"", "DATEI:ZEILE: Satz SATZART, Spalten VON-BIS: TEXT", "Rückgabewert: 0"})
+        EXPECT_TRUE(run.standardOutput.contains(QString::fromUtf8(part))) << part;
+}
+
+} // namespace
+} // namespace checktest

@@ -1,0 +1,92 @@
+// A hand-made file in the complete layout passes without a finding, and so
+// do the forms the rules allow beside it.
+
+#include "CheckExpectations.h"
+#include "RequestBuilder.h"
+#include "check/RequestCheck.h"
+
+#include <functional>
+
+namespace checktest {
+namespace {
+
+TEST(ConformantFileTest, CompleteLayoutHasNoFinding)
+{
+    const check::Findings findings = check::checkRequestBytes(joined(conformantFile()));
+    EXPECT_TRUE(findings.empty()) << texts(findings);
+}
+
+struct AllowedForm {
+    const char* name;
+    std::function<void(Lines&)> change;
+};
+
+const AllowedForm kAllowedForms[] = {
+    {"bid opening date", [](Lines& l) { overwrite(l[1], 51, QStringLiteral("20.01.27")); }},
+    {"leap day", [](Lines& l) { overwrite(l[1], 43, QStringLiteral("29.02.24")); }},
+    {"group kinds A and G", [](Lines& l) { overwrite(l[7], 12, QStringLiteral("A")), overwrite(l[16], 12, QStringLiteral("G")); }},
+    {"position kind letters from every set", [](Lines& l) { overwrite(l[9], 12, QStringLiteral("GML")); }},
+    {"index letter", [](Lines& l) { overwrite(l[9], 9, QStringLiteral("a")); }},
+    {"right-aligned numbers with blanks in front",
+     [](Lines& l) {
+         overwrite(l[9], 3, QStringLiteral("01  10"));
+         overwrite(l[13], 3, QStringLiteral("01  20"));
+     }},
+    {"empty line of long text", [](Lines& l) { l.insert(l.begin() + 12, record("26")); }},
+    {"nine records 12",
+     [](Lines& l) {
+         l.insert(l.begin() + 9, 8, record("12", {{3, "Fortsetzung"}}));
+     }},
+    {"nine records 02",
+     [](Lines& l) {
+         l.insert(l.begin() + 3, 8, record("02", {{3, "Weitere Angabe"}}));
+     }},
+    {"no index in the mask",
+     [](Lines& l) {
+         overwrite(l[0], 63, QStringLiteral("11PPPPPPP"));
+         overwrite(l[9], 3, QStringLiteral("010000010"));
+         overwrite(l[13], 3, QStringLiteral("010000020"));
+         overwrite(l[19], 3, QStringLiteral("020000010"));
+     }},
+};
+
+void PrintTo(const AllowedForm& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+class AllowedFormTest : public ::testing::TestWithParam<AllowedForm> {};
+
+TEST_P(AllowedFormTest, HasNoFinding)
+{
+    Lines lines = conformantFile();
+    GetParam().change(lines);
+    const check::Findings findings = check::checkRequestBytes(joined(numbered(lines)));
+    EXPECT_TRUE(findings.empty()) << texts(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AllowedFormTest, ::testing::ValuesIn(kAllowedForms), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST(ConformantFileTest, FileWithoutGroupsAndMaskWithoutLevels)
+{
+    const Lines lines = numbered({
+        record("00", {{11, "83"}, {13, "L"}, {63, "PPPPI0000"}, {72, "90"}}),
+        record("01", {{3, "Pflaster"}, {43, "09.03.26"}}),
+        record("02", {{3, "Marktplatz"}}),
+        record("03", {{3, "Stadtwerke"}}),
+        record("08", {{3, "CHF"}, {9, "Schweizer Franken"}}),
+        record("21", {{3, "0010"}, {12, "NNN"}, {24, "00000005000"}, {35, "Stk"}}),
+        record("25", {{3, "Pflaster verlegen"}}),
+        record("99", {{22, "0700"}, {70, "00001"}}),
+    });
+    const check::Findings findings = check::checkRequestBytes(joined(lines));
+    EXPECT_TRUE(findings.empty()) << texts(findings);
+}
+
+} // namespace
+} // namespace checktest
