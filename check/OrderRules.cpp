@@ -43,13 +43,15 @@ public:
 private:
     const RecordLine* current() const { return at_ < records_.size() ? records_[at_] : nullptr; }
     bool currentIs(const char* type) const { return current() && current()->type() == type; }
-    // Where a missing record is reported: the record that stands in its
-    // place, or the last record when the file ends first.
-    const RecordLine& place() const { return current() ? *current() : *records_.back(); }
-
+    // A missing record is reported at the record that stands in its place
+    // (its type columns), or at the last record when the file ends first.
     void missing(const char* type, const QString& text)
     {
-        findings_.push_back(errorAt(place(), 1, 2, text, rule::missingRecord(typeName(type))));
+        const QString rule = rule::missingRecord(typeName(type));
+        if (current())
+            findings_.push_back(errorAt(*current(), 1, 2, text, rule));
+        else
+            findings_.push_back(errorAt(*records_.back(), 0, 0, text, rule));
     }
 
     void expectOne(const char* type, const QString& text)

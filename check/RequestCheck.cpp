@@ -12,11 +12,14 @@
 #include "check/TextRules.h"
 #include "check/TrailerRules.h"
 #include "platform/Errors.h"
+#include "platform/FileWriting.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace check {
 namespace {
@@ -105,12 +108,21 @@ Findings checkRequestBytes(const QByteArray& bytes)
 
 Findings checkRequestFile(const QString& path)
 {
+    const auto refused = [&path](const QString& reason) {
+        return platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(path, reason));
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw refused(QStringLiteral("Die Datei existiert nicht."));
+    if (info.isDir())
+        throw refused(QStringLiteral("Der Name bezeichnet einen Ordner, keine Datei."));
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
+        throw refused(errno != 0 ? platform::systemReason(errno) : file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
+        throw refused(file.errorString());
     return checkRequestBytes(bytes);
 }
 
