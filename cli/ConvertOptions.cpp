@@ -29,6 +29,19 @@ struct NumberOption {
     int maximum;
 };
 
+// The values of --format and the layouts they choose.
+struct FormatOption {
+    const char* value;
+    d83::Layout layout;
+};
+
+const FormatOption kFormats[] = {
+    {"d83", d83::Layout::Classic},
+    {"d83-full", d83::Layout::Complete},
+};
+
+const char kFormatOption[] = "--format";
+
 const NumberOption kNumberOptions[] = {
     {"--vat", &Entries::vat_percent, Entries::kVatMin, Entries::kVatMax},
     {"--first-row", &Entries::oz_start_row, Entries::kFirstRowMin, Entries::kFirstRowMax},
@@ -47,6 +60,9 @@ QString usageText()
                           "  --currency TEXT   Kurzbezeichnung der Währung (höchstens %4 Zeichen, Vorgabe %5)\n"
                           "  --vat N           Mehrwertsteuer in Prozent, %6 bis %7 (Vorgabe %8)\n"
                           "  --first-row N     Excel-Zeile der ersten Position, %9 bis %10 (Vorgabe %11)\n"
+                          "  --format FORMAT   d83 (Vorgabe): der klassische Aufbau der Angebotsaufforderung;\n"
+                          "                    d83-full: GAEB 90 vollständig, mit Währung (Satz 08), Kurztexten\n"
+                          "                    (Satz 25) und den Daten dort, wo strenge GAEB-Leser sie erwarten\n"
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
@@ -110,7 +126,8 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
         const bool known = std::any_of(std::begin(kTextOptions), std::end(kTextOptions),
                                        [&](const TextOption& o) { return arg == QLatin1String(o.name); }) ||
                            std::any_of(std::begin(kNumberOptions), std::end(kNumberOptions),
-                                       [&](const NumberOption& o) { return arg == QLatin1String(o.name); });
+                                       [&](const NumberOption& o) { return arg == QLatin1String(o.name); }) ||
+                           arg == QLatin1String(kFormatOption);
         if (!known) {
             error = QStringLiteral("Unbekannte Option %1.").arg(arg);
             return std::nullopt;
@@ -159,6 +176,17 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
                 return std::nullopt;
             }
             options.entries.*opt.field = n;
+        }
+        if (arg == QLatin1String(kFormatOption)) {
+            if (!takeValue())
+                return std::nullopt;
+            const auto format = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                             [&](const FormatOption& f) { return value == QLatin1String(f.value); });
+            if (format == std::end(kFormats)) {
+                error = QStringLiteral("%1: erwartet wird d83 oder d83-full, angegeben ist \"%2\".").arg(arg, value);
+                return std::nullopt;
+            }
+            options.layout = format->layout;
         }
     }
     if (options.help || options.version)

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of varnelo-convert.
 
+#include "d83/Layout.h"
 #include "d83/TenderEntries.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ struct ConvertOptions {
     QString output;
     // The texts and numbers of step 3, with their defaults.
     d83::TenderEntries entries;
+    // The record layout (--format).
+    d83::Layout layout = d83::Layout::Classic;
     bool help = false;
     bool version = false;
 };

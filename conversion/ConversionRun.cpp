@@ -1,6 +1,9 @@
 #include "conversion/ConversionRun.h"
 
+#include "check/RequestCheck.h"
+#include "check/RuleIds.h"
 #include "conversion/CellFaults.h"
+#include "conversion/LineOrigins.h"
 #include "conversion/SheetExport.h"
 #include "conversion/TenderChecks.h"
 #include "d83/Fields.h"
@@ -12,6 +15,8 @@
 #include "platform/Errors.h"
 #include "platform/Regional.h"
 #include "platform/TextChars.h"
+
+#include <QHash>
 
 #include <functional>
 
@@ -68,9 +73,10 @@ private:
 class RecordRun {
 public:
     RecordRun(d83::RunState& state, const gridstore::CsvTable& rows, excel::Worksheet* sheet, const d83::TenderEntries& tender,
-              RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
-        : st_(state), rows_(rows), sheet_(sheet), ctx_{state, rows_, sheet_, tender, frontEnd, state.d83_file}, frontEnd_(frontEnd),
-          fatal_(std::move(fatal))
+              d83::Layout layout, check::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
+        : st_(state), rows_(rows), sheet_(sheet),
+          origins_(state.d83_file, [this] { return lineRow(); }), ctx_{state, rows_, sheet_, tender, frontEnd, origins_, layout, &findings},
+          findings_(findings), frontEnd_(frontEnd), fatal_(std::move(fatal))
     {
     }
 
@@ -82,6 +88,10 @@ public:
             d83::create2csv(ctx_);
             d83::create3csv(ctx_);
             st_.record_number = 5;
+            if (ctx_.layout == d83::Layout::Complete) {
+                d83::create8csv(ctx_);
+                st_.record_number = 6;
+            }
             return true;
         } catch (const platform::EInternalError& e) {
             return failInternally(e);
@@ -94,6 +104,7 @@ public:
     // looked at, and csv_row stays where it is.
     bool writeLeadingNotes()
     {
+        walking_ = true;
         const int lastRow = ctx_.tender.oz_start_row - st_.headline_rows - 2;
         int row = 0;
         while (row <= lastRow && !d83::isNoteMarker(cell(0, row)))
@@ -105,17 +116,26 @@ public:
             for (; row <= rows_.rowCount(); ++row) {
                 if (!d83::isNoteMarker(cell(0, row)) || cell(1, row).isEmpty() || !cell(2, row).isEmpty())
                     break;
-                const QString text = d83::trimControls(cell(1, row));
-                st_.row_text.clear();
-                if (!text.isEmpty()) {
-                    st_.row_text = d83::ANSI2ASCII(text);
-                    d83::LangText26(ctx_, st_.row_text);
-                }
+                st_.csv_row = row;
+                d83::writeRowText(ctx_, cell(1, row));
                 frontEnd_.showRow(row);
             }
+            st_.csv_row = 0;
+            reportLaterNoteBlocks(row, lastRow);
             return true;
         } catch (const std::exception&) {
             return fail(kNoteFailure.arg(sheetRow(row)));
+        }
+    }
+
+    // Only the first note block above the first position is written; the
+    // note rows of any later one up to the first position are not.
+    void reportLaterNoteBlocks(int from, int lastRow)
+    {
+        for (int row = from; row <= lastRow; ++row) {
+            if (d83::isNoteMarker(cell(0, row)) && !cell(1, row).isEmpty())
+                addFinding(sheetRow(row), QStringLiteral("Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock "
+                                                         "und wird nicht übernommen."));
         }
     }
 
@@ -125,16 +145,19 @@ public:
     {
         if (st_.first_group_oz.isEmpty() || st_.first_group_title.isEmpty())
             return;
+        groupRow_ = st_.first_group_sheet_row;
         try {
             --st_.record_number;
             d83::create11csv(ctx_);
         } catch (const std::exception& e) {
             frontEnd_.showMessage(platform::report(QStringLiteral("1. LV-Gruppe"), e));
         }
+        groupRow_ = 0;
     }
 
     bool findFirstPosition()
     {
+        walking_ = true;
         st_.csv_row = 0;
         while (cell(0, st_.csv_row) != st_.first_oz && st_.csv_row <= rows_.rowCount())
             ++st_.csv_row;
@@ -180,6 +203,9 @@ public:
                 if (!writePosition())
                     return false;
             }
+            if (isBareOrdinalRow())
+                addFinding(sheetRow(st_.csv_row), QStringLiteral("Die Zeile hat eine Ordnungszahl, ist aber weder Gruppe noch Position "
+                                                                 "(Menge oder Einheit fehlt); sie steht nicht in der Datei."));
             if (a().isEmpty() && !c().isEmpty() && !d().isEmpty())
                 return fail(QStringLiteral("Fehlende Positionsnummer in der Zeile %1\n\nProgrammabbruch!").arg(sheetRow(st_.csv_row)));
             if (a().isEmpty() && !b().isEmpty() && st_.in_position && !writeRow(26, kTextFailure, [this] { d83::create26csv(ctx_); }))
@@ -193,9 +219,36 @@ public:
     // Closes the open group, writes record 99 and the rest of the file.
     void writeTrailer()
     {
+        walking_ = false;
         d83::create11csv(ctx_);
         d83::create99csv(ctx_);
+        const QString written = st_.d83_file.fileName();
         st_.d83_file.finish();
+        checkWrittenFile(written);
+    }
+
+    // The finished file as a strict reader sees it. The classic layout's
+    // known differences from phase 83 are summed up in one line, and only
+    // where there is something else to show.
+    void checkWrittenFile(const QString& path)
+    {
+        check::Findings fileFindings;
+        try {
+            fileFindings = check::checkRequestFile(path);
+        } catch (const std::exception& e) {
+            addFinding(0, platform::report(QStringLiteral("Die geschriebene Datei konnte nicht geprüft werden."), e));
+            return;
+        }
+        const bool classic = ctx_.layout == d83::Layout::Classic;
+        for (check::Finding& finding : fileFindings) {
+            if (classic && check::isClassicLayoutDifference(finding))
+                continue;
+            findings_.push_back(finding);
+        }
+        origins_.tieToRows(findings_);
+        if (classic && !findings_.empty())
+            addFinding(0, QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); "
+                                         "ein strenger GAEB-Leser verlangt das Format „GAEB 90 vollständig“."));
     }
 
 private:
@@ -207,6 +260,39 @@ private:
     int sheetRow(int gridRow) const { return st_.headline_rows + gridRow + 1; }
 
     bool isNoteRow() const { return d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty(); }
+    // An ordinal number that makes neither a heading nor a position.
+    bool isBareOrdinalRow() const
+    {
+        return !a().isEmpty() && !d83::isNoteMarker(a()) && !isHeadingRow() && (c().isEmpty() || d().isEmpty());
+    }
+
+    void addFinding(int row, const QString& text, const QString& recordType = QString(), int fileLine = 0)
+    {
+        check::Finding finding;
+        finding.sheetRow = row;
+        finding.text = text;
+        finding.recordType = recordType;
+        finding.fileLine = fileLine;
+        findings_.push_back(finding);
+    }
+
+    // An ordinal number met before, or one smaller than the one before it.
+    void reportOrdinalOrder()
+    {
+        const QString oz = d83::make_posnr(a());
+        const auto seen = seenOrdinals_.constFind(oz);
+        if (seen != seenOrdinals_.constEnd())
+            addFinding(sheetRow(st_.csv_row), QStringLiteral("Die Ordnungszahl „%1“ steht schon in Zeile %2.").arg(a()).arg(*seen),
+                       QStringLiteral("21"), st_.record_number);
+        else if (!lastOrdinal_.isEmpty() && oz < lastOrdinal_)
+            addFinding(sheetRow(st_.csv_row),
+                       QStringLiteral("Die Ordnungszahl „%1“ ist kleiner als die vorige („%2“).").arg(a(), lastOrdinalText_),
+                       QStringLiteral("21"), st_.record_number);
+        seenOrdinals_.insert(oz, sheetRow(st_.csv_row));
+        lastOrdinal_ = oz;
+        lastOrdinalText_ = a();
+    }
+
     bool isHeadingRow() const { return !a().isEmpty() && !d83::isNoteMarker(a()) && !b().isEmpty() && c().isEmpty() && d().isEmpty(); }
 
     bool fail(const QString& message)
@@ -236,6 +322,7 @@ private:
 
     bool writePosition()
     {
+        reportOrdinalOrder();
         try {
             d83::create21csv(ctx_);
             return true;
@@ -254,7 +341,17 @@ private:
     d83::RunState& st_;
     GridRows rows_;
     SheetCells sheet_;
+    // Lines of the walk come from the row at hand, those of the first group
+    // from its heading row; header and trailer from none.
+    int lineRow() const { return groupRow_ > 0 ? groupRow_ : walking_ ? sheetRow(st_.csv_row) : 0; }
+    bool walking_ = false;
+    int groupRow_ = 0;
+    LineOrigins origins_;
     d83::WriterContext ctx_;
+    check::Findings& findings_;
+    QHash<QString, int> seenOrdinals_; // OZ field -> its sheet row
+    QString lastOrdinal_;
+    QString lastOrdinalText_;
     RunFrontEnd& frontEnd_;
     std::function<void(const QString&)> fatal_;
 };
@@ -335,7 +432,8 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
     tender.project_name = platform::composed(entries.project_name);
     tender.client_name = platform::composed(entries.client_name);
     tender.run_date = tender_.clock().today();
-    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, frontEnd_,
+    findings_.clear();
+    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, tender_.layout(), findings_, frontEnd_,
                       [this](const QString& message) { endFatally(message); });
     if (!records.checkFirstPositionCell() || !records.writeHeader())
         return;
@@ -359,6 +457,8 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
     }
     frontEnd_.walkFinished();
     state_.run_active = false;
+    if (!findings_.empty())
+        frontEnd_.showFindings(findings_);
 }
 
 } // namespace conversion

@@ -2,6 +2,8 @@
 
 #include "d83/Fields.h"
 #include "d83/RecordLine.h"
+#include "d83/RunFindings.h"
+#include "d83/TextBreak.h"
 #include "platform/CodePage.h"
 #include "platform/TextChars.h"
 
@@ -35,6 +37,8 @@ void create11csv(WriterContext& ctx)
 
     if (!st.open_group_oz.isEmpty()) {
         st.group_title = platform::leftChars(ctx.cell(1), 60);
+        st.group_title_full = ctx.cell(1);
+        st.group_sheet_row = sheetRowOf(ctx);
         RecordLine("31").add(plainField(st.open_group_oz, 9)).blanks(63).writeTo(ctx.output, st.record_number);
         ++st.record_number;
         st.open_group_oz.clear();
@@ -45,6 +49,8 @@ void create11csv(WriterContext& ctx)
     if (st.first_group_oz.isEmpty())
         return;
     st.group_title = platform::leftChars(st.first_group_title, 60);
+    st.group_title_full = st.first_group_title_full;
+    st.group_sheet_row = st.first_group_sheet_row;
     ++st.record_number;
     if (namesGroup(st.group_title) && st.open_group_oz != st.group_oz)
         writeGroupStart(ctx, st.first_group_oz);
@@ -52,13 +58,59 @@ void create11csv(WriterContext& ctx)
     st.first_group_title.clear();
 }
 
-void create12csv(WriterContext& ctx)
+namespace {
+
+constexpr int kClassicTitleWidth = 60;
+constexpr int kCompleteTitleWidth = 40;
+constexpr int kMostTitleRecords = 9;
+
+QString withoutGroupWord(QString title)
 {
-    RunState& st = ctx.state;
-    QString title = st.group_title;
     const qsizetype at = asciiUpper(title).indexOf(kGroupWord);
     if (at >= 0)
         title.remove(at, kGroupWord.size());
+    return title;
+}
+
+// The complete layout: the whole title in records 12 of up to 40
+// characters (columns 3-42, where readers look), at most nine.
+void writeCompleteTitle(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    QStringList pieces = breakAtWords(trimControls(withoutGroupWord(st.group_title_full)), kCompleteTitleWidth);
+    if (pieces.size() > kMostTitleRecords) {
+        reportRow(ctx,
+                  QStringLiteral("Der Gruppentitel braucht mehr als %1 Sätze 12 zu 40 Zeichen; der Rest fehlt in der Datei.")
+                      .arg(kMostTitleRecords),
+                  QStringLiteral("12"), st.record_number, st.group_sheet_row);
+        pieces = pieces.mid(0, kMostTitleRecords);
+    }
+    if (pieces.isEmpty())
+        pieces << QString();
+    reportMissingCharacters(ctx, st.group_title_full, QStringLiteral("12"), st.record_number, st.group_sheet_row);
+    for (const QString& piece : std::as_const(pieces)) {
+        RecordLine("12").add(textField(piece, kCompleteTitleWidth)).blanks(72 - kCompleteTitleWidth).writeTo(ctx.output, st.record_number);
+        ++st.record_number;
+    }
+}
+
+} // namespace
+
+void create12csv(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    if (ctx.layout == Layout::Complete) {
+        writeCompleteTitle(ctx);
+        st.group_title.clear();
+        st.group_title_full.clear();
+        return;
+    }
+    if (platform::charCount(st.group_title_full) > kClassicTitleWidth)
+        reportRow(ctx,
+                  QStringLiteral("Der Gruppentitel ist länger als %1 Zeichen; geschrieben sind die ersten %1.").arg(kClassicTitleWidth),
+                  QStringLiteral("12"), st.record_number, st.group_sheet_row);
+    reportMissingCharacters(ctx, st.group_title, QStringLiteral("12"), st.record_number, st.group_sheet_row);
+    const QString title = withoutGroupWord(st.group_title);
     QByteArray field;
     if (!title.isEmpty()) {
         field = ANSI2ASCII(trimControls(title)).left(72);
@@ -68,6 +120,7 @@ void create12csv(WriterContext& ctx)
     RecordLine("12").add(field).writeTo(ctx.output, st.record_number);
     ++st.record_number;
     st.group_title.clear();
+    st.group_title_full.clear();
 }
 
 } // namespace d83

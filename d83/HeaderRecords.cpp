@@ -1,7 +1,9 @@
 #include "d83/HeaderRecords.h"
 
+#include "d83/Currency.h"
 #include "d83/Fields.h"
 #include "d83/RecordLine.h"
+#include "d83/RunFindings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/TextChars.h"
@@ -13,10 +15,13 @@ void findFirstGroup(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     for (int n = ctx.tender.oz_start_row - 1; n >= 2; --n) {
-        const QString title = platform::leftChars(ctx.sheet.cellText(n, 2), 60);
+        const QString fullTitle = ctx.sheet.cellText(n, 2);
+        const QString title = platform::leftChars(fullTitle, 60);
         const QString oz = ctx.sheet.cellText(n, 1);
         if (asciiUpper(title).contains(QLatin1String("LV-GRUPPE")) && !oz.isEmpty()) {
             st.first_group_title = title;
+            st.first_group_title_full = fullTitle;
+            st.first_group_sheet_row = n;
             st.first_group_oz = make_posnr(oz);
             return;
         }
@@ -30,6 +35,8 @@ void create0csv(WriterContext& ctx)
     RunState& st = ctx.state;
     st.first_group_oz.clear();
     st.first_group_title.clear();
+    st.first_group_title_full.clear();
+    st.first_group_sheet_row = 0;
     st.first_oz = ctx.sheet.cellText(ctx.tender.oz_start_row, 1);
     RecordLine("00")
         .blanks(8)
@@ -51,6 +58,14 @@ void create0csv(WriterContext& ctx)
 
 void create1csv(WriterContext& ctx)
 {
+    reportMissingCharacters(ctx, ctx.tender.lv_info, QStringLiteral("01"), 2, 0);
+    if (ctx.layout == Layout::Complete) {
+        // Readers take columns 43-50 as the date of the bill of quantities
+        // and 51-58 as the bid-opening date, both as TT.MM.JJ.
+        const QString date = ctx.tender.run_date.toString(QStringLiteral("dd.MM.yy"));
+        RecordLine("01").add(textField(ctx.tender.lv_info, 40)).add(plainField(date, 8)).blanks(8).blanks(16).writeTo(ctx.output, 2);
+        return;
+    }
     // Day, month and four-digit year, whatever the regional date format.
     const QString date = ctx.tender.run_date.toString(QStringLiteral("ddMMyyyy"));
     RecordLine("01").add(textField(ctx.tender.lv_info, 40)).blanks(8).add(plainField(date, 8)).blanks(16).writeTo(ctx.output, 2);
@@ -58,12 +73,20 @@ void create1csv(WriterContext& ctx)
 
 void create2csv(WriterContext& ctx)
 {
+    reportMissingCharacters(ctx, ctx.tender.project_name, QStringLiteral("02"), 3, 0);
     RecordLine("02").add(textField(ctx.tender.project_name, 60)).blanks(12).writeTo(ctx.output, 3);
 }
 
 void create3csv(WriterContext& ctx)
 {
+    reportMissingCharacters(ctx, ctx.tender.client_name, QStringLiteral("03"), 4, 0);
     RecordLine("03").add(textField(ctx.tender.client_name, 60)).blanks(12).writeTo(ctx.output, 4);
+}
+
+void create8csv(WriterContext& ctx)
+{
+    const Currency currency = currencyOf(ctx.tender.currency);
+    RecordLine("08").add(textField(currency.code, 6)).add(textField(currency.name, 50)).blanks(16).writeTo(ctx.output, 5);
 }
 
 void create99csv(WriterContext& ctx)

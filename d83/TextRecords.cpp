@@ -2,6 +2,7 @@
 
 #include "d83/Fields.h"
 #include "d83/RecordLine.h"
+#include "d83/RunFindings.h"
 #include "platform/Errors.h"
 
 namespace d83 {
@@ -14,32 +15,37 @@ constexpr int kAttemptsPerPiece = 3;
 // Words that mark a row as a heading or a kind code rather than long text.
 const char* const kSkipWords[] = {"NNN", "NEN", "NMN", "ANN", "GNN", "NNL", "LV-Gruppe", "LV-Bereich", "Unterbereich"};
 
-void writeTextLine(WriterContext& ctx, const QByteArray& piece)
+constexpr int kMostTextRecords = 999;
+
+void writeRecord20(WriterContext& ctx)
 {
     RunState& st = ctx.state;
-    RecordLine("26").blanks(3).add(piece.leftJustified(kLineWidth, ' ')).blanks(14).writeTo(ctx.output, st.record_number);
+    RecordLine("20").blanks(72).writeTo(ctx.output, st.record_number);
     ++st.record_number;
 }
 
-// Writes one row's trimmed text (if any) through LangText26.
-void writeRowText(WriterContext& ctx, const QString& columnB)
+void writeTextLine(WriterContext& ctx, const QByteArray& piece)
 {
     RunState& st = ctx.state;
-    st.row_text.clear();
-    const QString text = trimControls(columnB);
-    if (text.isEmpty())
-        return;
-    st.row_text = ANSI2ASCII(text);
-    LangText26(ctx, st.row_text);
-}
-
-bool holdsSkipWord(const QString& text)
-{
-    for (const char* word : kSkipWords) {
-        if (text.contains(QLatin1String(word)))
-            return true;
+    if (ctx.layout == Layout::Complete) {
+        // A note's record 20 waits for its first text line, so that a note
+        // block without text writes nothing.
+        if (st.note_record_owed) {
+            writeRecord20(ctx);
+            st.note_record_owed = false;
+        }
+        if (st.text_records >= kMostTextRecords) {
+            if (st.text_records == kMostTextRecords)
+                reportRow(ctx,
+                          QStringLiteral("Der Langtext hat mehr als %1 Zeilen; die weiteren fehlen in der Datei.").arg(kMostTextRecords),
+                          QStringLiteral("26"));
+            st.text_records = kMostTextRecords + 1;
+            return;
+        }
     }
-    return false;
+    RecordLine("26").blanks(3).add(piece.leftJustified(kLineWidth, ' ')).blanks(14).writeTo(ctx.output, st.record_number);
+    ++st.record_number;
+    ++st.text_records;
 }
 
 // Walks the rows from csv_row on while `belongs` holds, at most to the row
@@ -62,6 +68,27 @@ template <typename Belongs, typename Handle> void consumeRun(WriterContext& ctx,
 
 } // namespace
 
+void writeRowText(WriterContext& ctx, const QString& columnB)
+{
+    RunState& st = ctx.state;
+    st.row_text.clear();
+    const QString text = trimControls(columnB);
+    if (text.isEmpty())
+        return;
+    reportMissingCharacters(ctx, text, QStringLiteral("26"), st.record_number);
+    st.row_text = ANSI2ASCII(text);
+    LangText26(ctx, st.row_text);
+}
+
+bool isLongTextSkipped(const QString& text)
+{
+    for (const char* word : kSkipWords) {
+        if (text.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
 bool isNoteMarker(const QString& columnA)
 {
     return asciiUpper(columnA) == QLatin1String("H");
@@ -71,8 +98,12 @@ void create20csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = false;
-    RecordLine("20").blanks(72).writeTo(ctx.output, st.record_number);
-    ++st.record_number;
+    st.text_records = 0;
+    if (ctx.layout == Layout::Complete) {
+        st.note_record_owed = true;
+        return;
+    }
+    writeRecord20(ctx);
 }
 
 void create26hinwcsv(WriterContext& ctx)
@@ -87,7 +118,7 @@ void create26csv(WriterContext& ctx)
     consumeRun(
         ctx, [](const QString& a, const QString& c) { return a.isEmpty() && c.isEmpty(); },
         [&ctx](const QString& b) {
-            if (holdsSkipWord(trimControls(b))) {
+            if (isLongTextSkipped(trimControls(b))) {
                 ctx.state.row_text.clear();
                 return;
             }

@@ -6,6 +6,8 @@
 
 namespace d83 {
 
+// In the complete layout the record is owed until the note's first text
+// line, so that a note without text writes none.
 void create20csv(WriterContext& ctx);
 // The run of note rows ("H" in column A, column C empty) from csv_row on;
 // leaves csv_row on the last row it consumed.
@@ -17,6 +19,12 @@ void create26csv(WriterContext& ctx);
 // than a line is cut at 55 characters. Reports its own failures.
 void LangText26(WriterContext& ctx, const QByteArray& textzeile0);
 
+// One row's text (column B), trimmed, through LangText26; nothing for a
+// row without text.
+void writeRowText(WriterContext& ctx, const QString& columnB);
+// Does a text row hold a word that marks it as no long text (a kind code,
+// "LV-Gruppe", ...)?
+bool isLongTextSkipped(const QString& text);
 // Is column A of a row the note marker?
 bool isNoteMarker(const QString& columnA);
 

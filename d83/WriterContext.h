@@ -1,6 +1,8 @@
 #pragma once
 // What the record writers read and whom they report to.
 
+#include "check/Finding.h"
+#include "d83/Layout.h"
 #include "d83/LineSink.h"
 #include "d83/RunState.h"
 #include "d83/TenderEntries.h"
@@ -42,6 +44,9 @@ struct WriterContext {
     WriterFeedback& feedback;
     // Where the records go; the run's request file.
     LineSink& output;
+    Layout layout = Layout::Classic;
+    // Where the writers tell what they did to a row's data; none: untold.
+    check::Findings* findings = nullptr;
 
     QString cell(int column) const { return rows.cell(column, state.csv_row); }
 };

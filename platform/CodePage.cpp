@@ -141,6 +141,27 @@ QByteArray encode(CodePage page, QStringView text)
     return out;
 }
 
+QList<char32_t> missingCharacters(CodePage page, QStringView text)
+{
+    const Table& t = table(page);
+    QList<char32_t> missing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        } else if (c < 0x10000 && t.fromUnicode[c] != 0)
+            continue;
+        if (c < 0x10000 && fallback(c) != '?')
+            continue;
+        if (!missing.contains(c))
+            missing.append(c);
+    }
+    return missing;
+}
+
 QString decode(CodePage page, QByteArrayView bytes)
 {
     const Table& t = table(page);

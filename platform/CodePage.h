@@ -5,6 +5,7 @@
 // (typographic quotes, dashes, ellipsis, no-break space) or "?".
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +15,11 @@ enum class CodePage { Cp850, Cp1252 };
 
 // One byte per character (a surrogate pair is one character).
 QByteArray encode(CodePage page, QStringView text);
+// The characters of `text` that the code page lacks and that become "?"
+// (stand-ins such as typographic quotes do not count), each once, in the
+// order found.
+QList<char32_t> missingCharacters(CodePage page, QStringView text);
+
 // One character per byte.
 QString decode(CodePage page, QByteArrayView bytes);
 

@@ -149,13 +149,14 @@ std::vector<CatalogueCase> catalogue()
              TestWorkbook book;
              book.addSheet(QStringLiteral("LV"))
                  .row(4, {"Position-Nr.", "Text", "Menge", "Einheit"})
-                 .row(5, {"1.10", "Erste", "1", "Stk"})
-                 .row(6, {"1.20", "Zweite\nZeile", "2", "Stk"})
-                 .row(7, {"1.30", "Dritte\nZeile", "3", "Stk"})
-                 .row(8, {"1.40", "Vierte\nZeile", "4", "Stk"});
+                 .row(5, {"1.", "LV-Gruppe\nErdarbeiten"})
+                 .row(6, {"1.10", "Erste", "1", "Stk"})
+                 .row(7, {"1.20", "Zweite\nZeile", "2", "Stk"})
+                 .row(8, {"1.30", "Dritte\nZeile", "3", "Stk"})
+                 .row(9, {"1.40", "Vierte\nZeile", "4", "Stk"});
              const QString path = in(f, "oben-leer.xlsx");
              EXPECT_EQ(book.save(path), QString());
-             return Invocation{path, {QStringLiteral("--first-row"), QStringLiteral("5")}, in(f, "anfrage.d83")};
+             return Invocation{path, {QStringLiteral("--first-row"), QStringLiteral("6")}, in(f, "anfrage.d83")};
          },
          0, "", Output::Complete, false, 4},
         {"CtrlZAndControlCharacters",
@@ -180,11 +181,13 @@ std::vector<CatalogueCase> catalogue()
                                  }),
                           f);
          },
-         0, "", Output::Complete, false, 3, "? Rohbau"},
+         0, "U+1F600", Output::Complete, false, 3, "? Rohbau"},
         {"Utf8CsvWithoutByteOrderMark",
          [](const QString& f) {
              return plain(
-                 rawFile(f, "lv.csv", "Position-Nr.;Text;Menge;Einheit\r\n1.10;Maße;1;Stk\r\n;Maße prüfen\r\n1.20;Größe;2;Stk\r\n"), f, 2);
+                 rawFile(f, "lv.csv",
+                         "Position-Nr.;Text;Menge;Einheit\r\n1.;LV-Gruppe Maße\r\n1.10;Maße;1;Stk\r\n;Maße prüfen\r\n1.20;Größe;2;Stk\r\n"),
+                 f, 3);
          },
          0, "", Output::Complete, false, 2,
          "Ma\xE1"
@@ -192,10 +195,10 @@ std::vector<CatalogueCase> catalogue()
          "fen"},
         {"Utf16CsvWithByteOrderMark",
          [](const QString& f) {
-             const QString text = QStringLiteral("Position-Nr.;Text;Menge;Einheit\r\n1.10;Maße;1;Stk\r\n;Maße\r\n");
+             const QString text = QStringLiteral("Position-Nr.;Text;Menge;Einheit\r\n1.;LV-Gruppe Maße\r\n1.10;Maße;1;Stk\r\n;Maße\r\n");
              QByteArray bytes("\xFF\xFE", 2);
              bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-             return plain(rawFile(f, "lv.csv", bytes), f, 2);
+             return plain(rawFile(f, "lv.csv", bytes), f, 3);
          },
          0, "", Output::Complete, false, 1,
          "Ma\xE1"

@@ -29,7 +29,9 @@ class GoldenRunTest : public ConvertTest {
 protected:
     // Saves the workbook, runs the command on it and compares the request
     // file with the expected one; the workbook file must stay as it was.
-    void expectRun(const TestWorkbook& workbook, const QStringList& options, const QString& expectedName, bool withNotice = false)
+    // `messages`: the lines on standard error (the long-number notice, the
+    // findings), in their order.
+    void expectRun(const TestWorkbook& workbook, const QStringList& options, const QString& expectedName, const QStringList& messages = {})
     {
         const QString workbookPath = path(QStringLiteral("Leistungsverzeichnis.xlsx"));
         const QString outputPath = path(QStringLiteral("anfrage.d83"));
@@ -39,12 +41,9 @@ protected:
         const ConvertResult result = convert(options + QStringList{workbookPath, outputPath});
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 0) << describe(result);
-        // The wizard shows no message in a run that goes through, except
-        // its notice on position numbers longer than 9 characters.
-        if (withNotice)
-            EXPECT_FALSE(result.standardError.isEmpty()) << describe(result);
-        else
-            EXPECT_EQ(result.standardError, QString()) << describe(result);
+        // A run that goes through shows no message but the notice on long
+        // position numbers and what it found.
+        EXPECT_EQ(result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts), messages) << describe(result);
 
         const QByteArray actual = readFile(outputPath);
         const QByteArray expected = expectedRequestFile(expectedName, runDay());
@@ -97,11 +96,22 @@ TestWorkbook rohbauWorkbook()
 
 TEST_F(GoldenRunTest, RohbauWithHeadingsGroupsNotesAndKinds)
 {
-    expectRun(rohbauWorkbook(),
-              header(QStringLiteral("Rohbau Schulzentrum Süd"), QStringLiteral("Neubau Grundschule Öhringen, 2. Bauabschnitt"),
-                     QStringLiteral("Ämterverwaltung Weißach")) +
-                  QStringList{QStringLiteral("--first-row"), QStringLiteral("9")},
-              QStringLiteral("rohbau.d83"));
+    expectRun(
+        rohbauWorkbook(),
+        header(QStringLiteral("Rohbau Schulzentrum Süd"), QStringLiteral("Neubau Grundschule Öhringen, 2. Bauabschnitt"),
+               QStringLiteral("Ämterverwaltung Weißach")) +
+            QStringList{QStringLiteral("--first-row"), QStringLiteral("9")},
+        QStringLiteral("rohbau.d83"),
+        {QStringLiteral(
+             "Zeile 15 (Satz 21 in Zeile 19 der Datei): Die Einheit „Stunden“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
+         // Column E of the "ANN" position copied in code page 1252 ("Ä" is 0xC4, a frame character in code page 850).
+         QStringLiteral("Zeile 18 (Satz 21 in Zeile 23 der Datei): Rahmenzeichen \"─\" (Byte 0xC4) in einem Text: die Datei ist wohl nicht "
+                        "in Codepage 850 geschrieben"),
+         QStringLiteral("Zeile 18 (Satz 21 in Zeile 23 der Datei): Spalten 15-18 \"─12x\" sind weder vier Ziffern noch leer"),
+         QStringLiteral("Zeile 20 (Satz 21 in Zeile 25 der Datei): OZ \"030010\" gehört nach der OZ-Maske zur Gruppe \"03\" (Stufe 1), die "
+                        "kein Satz 11 eröffnet hat"),
+         QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
+                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
 }
 
 // No heading line at all (grid row r is sheet row r + 1), first position in
@@ -140,10 +150,21 @@ TestWorkbook innenausbauWorkbook()
 
 TEST_F(GoldenRunTest, InnenausbauWithoutHeadingsLongWordsAndRounding)
 {
-    expectRun(innenausbauWorkbook(),
-              header(QStringLiteral("Innenausbau"), QStringLiteral("Bürogebäude Hafenstraße"), QStringLiteral("Müller & Söhne GmbH")) +
-                  QStringList{QStringLiteral("--vat"), QStringLiteral("7"), QStringLiteral("--first-row"), QStringLiteral("2")},
-              QStringLiteral("innenausbau.d83"));
+    expectRun(
+        innenausbauWorkbook(),
+        header(QStringLiteral("Innenausbau"), QStringLiteral("Bürogebäude Hafenstraße"), QStringLiteral("Müller & Söhne GmbH")) +
+            QStringList{QStringLiteral("--vat"), QStringLiteral("7"), QStringLiteral("--first-row"), QStringLiteral("2")},
+        QStringLiteral("innenausbau.d83"),
+        {QStringLiteral("Zeile 2 (Satz 21 in Zeile 7 der Datei): Die Menge „0,0005“ ist auf drei Nachkommastellen gerundet."),
+         QStringLiteral("Zeile 8 (Satz 21 in Zeile 14 der Datei): Die Menge „2,9995“ ist auf drei Nachkommastellen gerundet."),
+         QStringLiteral("Zeile 12 (Satz 21 in Zeile 17 der Datei): Die Menge „3,33333“ ist auf drei Nachkommastellen gerundet."),
+         QStringLiteral("Zeile 2 (Satz 21 in Zeile 7 der Datei): OZ \"110\" gehört nach der OZ-Maske zur Gruppe \"1\" (Stufe 1), die kein "
+                        "Satz 11 eröffnet hat"),
+         QStringLiteral("Zeile 8 (Satz 21 in Zeile 14 der Datei): OZ \"3\" passt nicht zur OZ-Maske 1PPI00000: Positionsnummer fehlt"),
+         QStringLiteral("Zeile 12 (Satz 21 in Zeile 17 der Datei): OZ \"4\" passt nicht zur OZ-Maske 1PPI00000: Positionsnummer fehlt"),
+         QStringLiteral("Zeile 14 (Satz 21 in Zeile 19 der Datei): OZ \"5\" passt nicht zur OZ-Maske 1PPI00000: Positionsnummer fehlt"),
+         QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
+                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
 }
 
 // The tender on the second sheet, which was active when saved; the first
@@ -207,12 +228,19 @@ TestWorkbook einzelpositionWorkbook()
 
 TEST_F(GoldenRunTest, EinzelpositionWithFullWidthHeaderTexts)
 {
-    expectRun(einzelpositionWorkbook(),
-              header(QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ"),
-                     QStringLiteral("Umgestaltung des Marktplatzes und der angrenzenden Straßen Ü"),
-                     QStringLiteral("Stadtwerke Grünstadt, Abteilung Tiefbau, Postfach 12, Gießen")) +
-                  QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
-              QStringLiteral("einzelposition.d83"));
+    expectRun(
+        einzelpositionWorkbook(),
+        header(QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ"),
+               QStringLiteral("Umgestaltung des Marktplatzes und der angrenzenden Straßen Ü"),
+               QStringLiteral("Stadtwerke Grünstadt, Abteilung Tiefbau, Postfach 12, Gießen")) +
+            QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
+        QStringLiteral("einzelposition.d83"),
+        {QStringLiteral("Zeile 3: Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird nicht übernommen."),
+         QStringLiteral(
+             "Zeile 4 (Satz 21 in Zeile 6 der Datei): Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
+         QStringLiteral("Zeile 2 (Satz 20 in Zeile 5 der Datei): Satz 20 ohne folgenden Satz 26"),
+         QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
+                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
 }
 
 // First position numbers of 10 characters without points: the OZ fields
@@ -237,7 +265,21 @@ TEST_F(GoldenRunTest, LongPositionNumbersAreCutToNineCharacters)
     expectRun(langeOzWorkbook(),
               header(QStringLiteral("Lange Nummern"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
                   QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
-              QStringLiteral("lange_oz.d83"), true);
+              QStringLiteral("lange_oz.d83"),
+              {QStringLiteral("Die Positionsnummer hat mehr als 9 Stellen."),
+               QStringLiteral("In der D83-Datei werden davon nur die ersten 9 Stellen übernommen."),
+               QStringLiteral("Zeile 2 (Satz 21 in Zeile 5 der Datei): Die Ordnungszahl „01.02.03.0010“ hat mehr als 9 Stellen; "
+                              "geschrieben sind die ersten 9."),
+               QStringLiteral("Zeile 4 (Satz 21 in Zeile 6 der Datei): Die Ordnungszahl „01.02.03.0020“ hat mehr als 9 Stellen; "
+                              "geschrieben sind die ersten 9."),
+               QStringLiteral("Zeile 2 (Satz 21 in Zeile 5 der Datei): OZ \"010203001\" gehört nach der OZ-Maske zur Gruppe \"01\" (Stufe "
+                              "1), die kein Satz 11 eröffnet hat"),
+               QStringLiteral("Zeile 2 (Satz 21 in Zeile 5 der Datei): OZ \"010203001\" gehört nach der OZ-Maske zur Gruppe \"0102\" "
+                              "(Stufe 2), die kein Satz 11 eröffnet hat"),
+               QStringLiteral("Zeile 2 (Satz 21 in Zeile 5 der Datei): OZ \"010203001\" gehört nach der OZ-Maske zur Gruppe \"010203\" "
+                              "(Stufe 3), die kein Satz 11 eröffnet hat"),
+               QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
+                              "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
 }
 
 } // namespace
