@@ -1,0 +1,159 @@
+// The complete GAEB 90 layout through varnelo-convert --format d83-full:
+// the whole request file written out here record by record from the rules
+// of the layout (currency record 08, the dates of record 01, short texts in
+// records 25, group numbers in columns 15-18, titles in records 12 of 40
+// columns), the findings on standard error, and no finding of the check.
+
+#include "ConvertProcess.h"
+#include "RequestFileComparison.h"
+#include "support/TestWorkbook.h"
+
+namespace clitest {
+namespace {
+
+using testsupport::num;
+using testsupport::TestWorkbook;
+
+QByteArray blanks(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// One record: type and fields (74 columns, checked) and the record number.
+QByteArray record(const QByteArray& fields, int number)
+{
+    EXPECT_EQ(fields.size(), 74) << fields.constData();
+    return fields + QByteArray::number(number).rightJustified(6, '0') + "\r\n";
+}
+
+// A text field in code page 850, blank-padded to `width`.
+QByteArray text(const char* utf8, int width)
+{
+    QByteArray bytes;
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        switch (c.unicode()) {
+        case u'ä':
+            bytes += '\x84';
+            break;
+        case u'ü':
+            bytes += '\x81';
+            break;
+        case u'Ü':
+            bytes += '\x9A';
+            break;
+        default:
+            bytes += char(c.unicode());
+        }
+    }
+    return bytes.leftJustified(width, ' ');
+}
+
+const char kTitle[] = "Pflasterflächen, Bordanlagen und Entwässerungsrinnen im Bereich der neuen Feuerwehrzufahrt Nord"; // 95 characters
+
+// The first group above the first position with a title of 95 characters;
+// positions with and without kind codes in column B, with and without long
+// text rows, an "ANN" position with digits in column E and a "GNN" one
+// with letters there, one without any text, umlauts in a short text.
+TestWorkbook pflasterWorkbook()
+{
+    TestWorkbook book;
+    book.addSheet(QStringLiteral("LV"))
+        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Nr."})
+        .row(2, {"1.", QStringLiteral("LV-Gruppe %1").arg(QString::fromUtf8(kTitle))})
+        .row(3, {"1.10", "Betonpflaster  NNN liefern", num(120.5), "m²"})
+        .row(4, {"", "Pflaster aus Beton, Farbe grau, im Läuferverband verlegen."})
+        .row(5, {"1.20", "Rinne ANN", num(15), "m", "2"})
+        .row(6, {"1.30", "Bordstein gnn", num(30), "m", "W1"})
+        .row(7, {"", "Tiefbord aus Beton."})
+        .row(8, {"1.40", "", num(1), "psch"})
+        .row(9, {"1.50", "Überprüfung der Gefälle", num(1), "psch"});
+    return book;
+}
+
+QByteArray expectedPflasterFile()
+{
+    int n = 0;
+    QByteArray file;
+    const auto add = [&](const QByteArray& fields) { file += record(fields, ++n); };
+    add("00" + blanks(8) + "83L" + blanks(49) + "1PPI00000" + "90" + blanks(1));
+    add("01" + text("Pflasterarbeiten", 40) + "09.03.26" + blanks(8) + blanks(16));
+    add("02" + text("Feuerwehrzufahrt", 60) + blanks(12));
+    add("03" + text("Gemeinde Musterstadt", 60) + blanks(12));
+    add("08" + text("CHF", 6) + text("Schweizer Franken", 50) + blanks(16));
+    add("11" + text("1", 9) + "N" + blanks(62));
+    add("12" + text("Pflasterflächen, Bordanlagen und", 40) + blanks(32));
+    add("12" + text("Entwässerungsrinnen im Bereich der neuen", 40) + blanks(32));
+    add("12" + text("Feuerwehrzufahrt Nord", 40) + blanks(32));
+    add("21" + text("110", 9) + "NNN" + blanks(4) + blanks(5) + "00000120500" + "m\xFD  " + blanks(36));
+    add("25" + text("Betonpflaster liefern", 70) + blanks(2));
+    add("26" + blanks(3) + text("Pflaster aus Beton, Farbe grau, im Läuferverband", 55) + blanks(14));
+    add("26" + blanks(3) + text("verlegen.", 55) + blanks(14));
+    add("21" + text("120", 9) + "ANN" + "0002" + blanks(5) + "00000015000" + "m   " + blanks(36));
+    add("25" + text("Rinne", 70) + blanks(2));
+    add("26" + blanks(3) + text("Rinne", 55) + blanks(14));
+    add("21" + text("130", 9) + "GNN" + blanks(4) + blanks(5) + "00000030000" + "m   " + blanks(36));
+    add("25" + text("Bordstein", 70) + blanks(2));
+    add("26" + blanks(3) + text("Tiefbord aus Beton.", 55) + blanks(14));
+    add("21" + text("140", 9) + "NNN" + blanks(4) + blanks(5) + "00000001000" + "psch" + blanks(36));
+    add("25" + text("Position 1.40", 70) + blanks(2));
+    add("26" + blanks(3) + text("Position 1.40", 55) + blanks(14));
+    add("21" + text("150", 9) + "NNN" + blanks(4) + blanks(5) + "00000001000" + "psch" + blanks(36));
+    add("25" + text("Überprüfung der Gefälle", 70) + blanks(2));
+    add("26" + blanks(3) + text("Überprüfung der Gefälle", 55) + blanks(14));
+    add("31" + text("1", 9) + blanks(63));
+    add("99" + blanks(19) + "1900" + blanks(44) + "00005");
+    return file;
+}
+
+class CompleteLayoutTest : public ConvertTest {};
+
+TEST_F(CompleteLayoutTest, WholeFileShortTextsCurrencyAndGroupNumbers)
+{
+    const QString workbook = path(QStringLiteral("pflaster.xlsx"));
+    const QString output = path(QStringLiteral("pflaster.d83"));
+    ASSERT_EQ(pflasterWorkbook().save(workbook), QString());
+    const ConvertResult result =
+        convert(header(QStringLiteral("Pflasterarbeiten"), QStringLiteral("Feuerwehrzufahrt"), QStringLiteral("Gemeinde Musterstadt")) +
+                QStringList{QStringLiteral("--currency"), QStringLiteral("chf"), QStringLiteral("--first-row"), QStringLiteral("3"),
+                            QStringLiteral("--format"), QStringLiteral("d83-full"), workbook, output});
+    ASSERT_TRUE(result.finished) << describe(result);
+    EXPECT_EQ(result.exitCode, 0) << describe(result);
+    EXPECT_TRUE(sameRequestFile(expectedPflasterFile(), readFile(output)));
+    // What the run did to two rows; the check of the file finds nothing.
+    EXPECT_EQ(result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Zeile 6 (Satz 21 in Zeile 17 der Datei): Spalte E („W1“) ist keine Nummer aus ein bis vier "
+                                          "Ziffern; Spalten 15-18 bleiben leer."),
+                           QStringLiteral("Zeile 8 (Satz 25 in Zeile 21 der Datei): Die Position hat keinen Text; als Kurztext steht "
+                                          "„Position 1.40“.")}))
+        << describe(result);
+}
+
+// The same workbook in the classic layout stays as it always was: no
+// record 08, no records 25, the date in columns 51-58.
+TEST_F(CompleteLayoutTest, ClassicLayoutIsTheDefault)
+{
+    const QString workbook = path(QStringLiteral("pflaster.xlsx"));
+    const QString output = path(QStringLiteral("klassisch.d83"));
+    ASSERT_EQ(pflasterWorkbook().save(workbook), QString());
+    const ConvertResult result =
+        convert(header(QStringLiteral("Pflasterarbeiten"), QStringLiteral("Feuerwehrzufahrt"), QStringLiteral("Gemeinde Musterstadt")) +
+                QStringList{QStringLiteral("--first-row"), QStringLiteral("3"), workbook, output});
+    ASSERT_TRUE(result.finished) << describe(result);
+    EXPECT_EQ(result.exitCode, 0) << describe(result);
+    const QByteArray file = readFile(output);
+    EXPECT_FALSE(file.contains("\r\n08"));
+    EXPECT_FALSE(file.contains("\r\n25"));
+    EXPECT_EQ(file.mid(82 + 42, 16), blanks(8) + "09032026");
+}
+
+TEST_F(CompleteLayoutTest, UnknownFormatIsRefused)
+{
+    const ConvertResult result = convert(
+        header(QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C")) +
+        QStringList{QStringLiteral("--format"), QStringLiteral("x84"), path(QStringLiteral("a.xlsx")), path(QStringLiteral("b.d83"))});
+    EXPECT_EQ(result.exitCode, 2) << describe(result);
+    EXPECT_TRUE(result.standardError.contains(QStringLiteral("--format"))) << describe(result);
+}
+
+} // namespace
+} // namespace clitest
