@@ -1,6 +1,7 @@
 #include "app/Assist4.h"
 
 #include "app/ProgramEnd.h"
+#include "app/RequestFileTypes.h"
 #include "conversion/RequestFileChoice.h"
 #include "conversion/TenderSession.h"
 #include "d83/RunState.h"
@@ -34,11 +35,12 @@ void useMenuBarColour(QWidget* widget)
 }
 
 // The save dialog gives the name its extension; a name typed without one
-// still gets ".d83" when the dialog in use does not add it.
-QString withRequestExtension(const QString& chosen)
+// still gets the chosen type's extension when the dialog in use does not
+// add it.
+QString withRequestExtension(const QString& chosen, const RequestFileType& type)
 {
     if (QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith(QLatin1Char('.')))
-        return chosen + QStringLiteral(".d83");
+        return chosen + QLatin1Char('.') + type.extension;
     return chosen;
 }
 
@@ -138,16 +140,19 @@ void TForm4::DateiSpeichern()
     platform::AskingWindow asking(this);
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Datei speichern");
-    request.filter = QStringLiteral("Angebotsaufforderung (*.d83)");
-    request.defaultSuffix = QStringLiteral("d83");
+    request.filter = requestFileFilter();
+    request.defaultSuffix = requestFileTypes().front().extension;
     request.confirmOverwrite = true;
+    QString chosenFilter;
+    request.selectedFilter = &chosenFilter;
     const auto chosen = platform::dialogs().saveFile(request);
     if (!chosen)
         return;
-    const QString name = withRequestExtension(*chosen);
+    const RequestFileType& type = requestFileType(chosenFilter);
+    const QString name = withRequestExtension(*chosen, type);
 
     try {
-        conversion::tenderSession().openOutput(name);
+        conversion::tenderSession().openOutput(name, type.layout);
     } catch (const std::exception& e) {
         platform::dialogs().showError(conversion::cannotCreateMessage(name, platform::errorText(e)));
         return;

@@ -1,9 +1,11 @@
 #include "app/Assist5.h"
 
+#include "app/FindingsWindow.h"
 #include "app/SpreadsheetExit.h"
 
 #include "d83/RunState.h"
 #include "excel/Session.h"
+#include "excel/SheetView.h"
 #include "platform/AskingWindow.h"
 #include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
@@ -51,6 +53,8 @@ TForm5::TForm5(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
     buildControls();
+    findingsWindow_ = new FindingsWindow(this);
+    connect(findingsWindow_, &FindingsWindow::sheetRowChosen, this, &TForm5::showSheetRow);
     run_ = std::make_unique<conversion::ConversionRun>(*this);
     On_Create5();
 }
@@ -226,7 +230,31 @@ void TForm5::RausNachFehler(const QString& msg)
 
 void TForm5::showFindings(const check::Findings& findings)
 {
-    findings_ = findings;
+    if (findings.empty())
+        return;
+    findingsWindow_->setFindings(findings);
+    // In front of other programs when the wizard is.
+    findingsWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    findingsWindow_->placeBeside(*this);
+    findingsWindow_->show();
+    findingsWindow_->raise();
+    findingsWindow_->activateWindow();
+}
+
+void TForm5::showSheetRow(int sheetRow)
+{
+    const std::shared_ptr<excel::Worksheet> sheet = excel::session().excel_sheet;
+    if (!sheet)
+        return;
+    try {
+        // The engine tells the sheet view, which makes the cell current.
+        sheet->SelectCell(sheetRow, 1);
+    } catch (const std::exception&) {
+        // A workbook no longer open has no row to show.
+        return;
+    }
+    if (sheetView_ && sheetView_->bringForward())
+        findingsWindow_->raise();
 }
 
 } // namespace wizard

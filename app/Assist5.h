@@ -19,7 +19,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+namespace excel {
+class SheetViewHost;
+}
 namespace wizard {
+
+class FindingsWindow;
 
 class TForm5 : public QWidget, public conversion::RunFrontEnd {
     Q_OBJECT
@@ -40,6 +45,11 @@ public:
 
     // The font of "fertig"; by default the window's font in bold.
     void setBoldFont(const QFont& font) { boldFont_ = font; }
+    // The window that shows the workbook; a finding's row is shown there.
+    // Not owned; may be null.
+    void setSheetView(excel::SheetViewHost* sheetView) { sheetView_ = sheetView; }
+    // The list of a run's findings, hidden until a run has found something.
+    FindingsWindow* findingsWindow() const { return findingsWindow_; }
 
     conversion::ConversionRun& run() { return *run_; }
     // Whether the hourglass cursor is up.
@@ -67,6 +77,9 @@ public:
 public slots:
     void CreateLauf();
     void AppClose();
+    // Makes `sheetRow` the current row of the sheet view and brings the
+    // view forward; the findings window stays in front of it.
+    void showSheetRow(int sheetRow);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,7 +101,8 @@ private:
     QList<QWidget*> closeOrder_;
     bool busyCursor_ = false;
     QFont boldFont_;
-    check::Findings findings_;
+    excel::SheetViewHost* sheetView_ = nullptr;
+    FindingsWindow* findingsWindow_ = nullptr;
 };
 
 } // namespace wizard

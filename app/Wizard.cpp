@@ -6,6 +6,7 @@
 #include "app/Assist4.h"
 #include "app/Assist5.h"
 #include "app/DeactivationWatch.h"
+#include "app/FindingsWindow.h"
 #include "app/ShownFocus.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
@@ -45,7 +46,8 @@ void Wizard::linkSteps()
     Form3->setSummaryWindow(Form4.get());
     Form4->setNeighbours(Form3.get(), Form5.get());
     Form4->setRunRowTotalLabel(Form5->Label3);
-    Form1->setWizardWindows(windows());
+    // The findings list stays in front of other programs with the steps.
+    Form1->setWizardWindows(windows() << Form5->findingsWindow());
 
     Form5->setFont(wizardFont());
     Form5->setBoldFont(boldFont());
@@ -91,6 +93,11 @@ void Wizard::start()
 QList<QWidget*> Wizard::windows() const
 {
     return {Form1.get(), Form2.get(), Form3.get(), Form4.get(), Form5.get()};
+}
+
+void Wizard::setSheetView(excel::SheetViewHost* sheetView)
+{
+    Form5->setSheetView(sheetView);
 }
 
 void Wizard::releaseSession()

@@ -10,6 +10,9 @@
 #include <memory>
 
 class QWidget;
+namespace excel {
+class SheetViewHost;
+}
 
 namespace wizard {
 
@@ -35,6 +38,9 @@ public:
     // Shows the main window Form1, centred.
     void start();
     QList<QWidget*> windows() const;
+    // The window that shows the workbook, where step 5 shows a finding's
+    // row. Not owned; may be null.
+    void setSheetView(excel::SheetViewHost* sheetView);
     ProgramEnd& programEnd() { return programEnd_; }
 
     // What the program holds from step 2 is released when it ends.

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     {
         excel::SheetViewHost sheetView;
         wizard::Wizard steps;
+        steps.setSheetView(&sheetView);
         steps.start();
         result = QApplication::exec();
         wizard::Wizard::releaseSession();

@@ -122,4 +122,13 @@ SheetViewHost::~SheetViewHost()
     setVisibilityHook({});
 }
 
+bool SheetViewHost::bringForward()
+{
+    if (!view_ || !view_->isVisible())
+        return false;
+    view_->raise();
+    view_->activateWindow();
+    return true;
+}
+
 } // namespace excel

@@ -46,6 +46,9 @@ public:
 
     // The window; null until it was first needed.
     SheetView* view() const { return view_.get(); }
+    // Puts the shown window in front of the others and activates it, as a
+    // user's click on it would; false when no window is shown.
+    bool bringForward();
 
 private:
     std::unique_ptr<SheetView> view_;

@@ -49,6 +49,19 @@ void printMessage(const QString& text)
     std::fflush(stderr);
 }
 
+QStringList filterEntries(const QString& filter)
+{
+    return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+QString preselectedFilter(const FileDialogRequest& request)
+{
+    const QStringList entries = filterEntries(request.filter);
+    if (request.selectedFilter && entries.contains(*request.selectedFilter))
+        return *request.selectedFilter;
+    return entries.isEmpty() ? QString() : entries.front();
+}
+
 bool ConsoleDialogs::confirm(const QString& text)
 {
     printMessage(text + QStringLiteral(" Nein"));

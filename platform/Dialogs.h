@@ -20,7 +20,18 @@ struct FileDialogRequest {
     QString defaultSuffix;
     // Ask before an existing file is replaced (save dialogs).
     bool confirmOverwrite = true;
+    // Where the dialog tells which entry of `filter` the user chose (the
+    // whole entry, for example "CSV-Dateien (*.csv)"); not owned, may be
+    // null. An entry it holds on the way in is preselected; otherwise the
+    // first entry is.
+    QString* selectedFilter = nullptr;
 };
+
+// The entries of a filter list, in order.
+QStringList filterEntries(const QString& filter);
+// The entry a file dialog shows selected at first: the one `request`'s
+// selectedFilter names when it is in the list, else the first.
+QString preselectedFilter(const FileDialogRequest& request);
 
 enum class BoxKind { Plain, Error, Confirm };
 

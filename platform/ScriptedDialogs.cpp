@@ -27,6 +27,9 @@ bool ScriptedDialogs::confirm(const QString& text)
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& request)
 {
     fileRequests.push_back(request);
+    fileRequests.back().selectedFilter = nullptr;
+    const QString preselected = preselectedFilter(request);
+    preselectedFilters << preselected;
     fileParents.emplace_back(dialogParent());
     if (fileAnswers.empty())
         return std::nullopt;
@@ -35,6 +38,13 @@ std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& reques
     fileAnswers.pop_front();
     if (!chosen)
         return std::nullopt;
+    QString type = preselected;
+    if (!filterAnswers.empty()) {
+        type = filterAnswers.front();
+        filterAnswers.pop_front();
+    }
+    if (request.selectedFilter)
+        *request.selectedFilter = type;
     return name;
 }
 

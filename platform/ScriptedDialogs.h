@@ -2,7 +2,9 @@
 // Pre-answered dialogs for tests: records every box shown with the parent
 // a real box would get, and takes the answers of confirmations and file
 // dialogs from queues. With an empty queue a confirmation answers No and a
-// file dialog is cancelled.
+// file dialog is cancelled. A file dialog that is answered with a name
+// reports the file type taken from `filterAnswers`, or with that queue
+// empty the type the dialog would show selected at first.
 
 #include "platform/Dialogs.h"
 
@@ -24,8 +26,13 @@ public:
 
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    // The file types chosen in the file dialogs answered with a name.
+    std::deque<QString> filterAnswers;
     std::vector<Shown> shown;
+    // The requests as asked (their selectedFilter pointers are not kept).
     std::vector<FileDialogRequest> fileRequests;
+    // The file type each dialog showed selected at first, in the same order.
+    QStringList preselectedFilters;
     // The parent each file dialog would get, in the order of fileRequests.
     std::vector<QPointer<QWidget>> fileParents;
 

@@ -17,8 +17,12 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.filter.isEmpty())
+        dialog.selectNameFilter(preselectedFilter(request));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.selectedFilter)
+        *request.selectedFilter = dialog.selectedNameFilter();
     return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
 }
 

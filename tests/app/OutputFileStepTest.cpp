@@ -2,15 +2,22 @@
 
 #include "WizardFixture.h"
 
+#include "conversion/TenderSession.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
+#include "platform/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -100,8 +107,11 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     const platform::FileDialogRequest& request = dialogs.fileRequests[1];
     EXPECT_EQ(request.title, QStringLiteral("Datei speichern"));
-    EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83)"));
+    EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83);;Angebotsaufforderung GAEB 90 vollständig (*.d83)"));
+    EXPECT_EQ(dialogs.preselectedFilters.value(1), QStringLiteral("Angebotsaufforderung (*.d83)"));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("d83"));
+    // Without another choice the classic layout is written.
+    EXPECT_EQ(conversion::tenderSession().layout(), d83::Layout::Classic);
     EXPECT_TRUE(request.confirmOverwrite);
 
     EXPECT_EQ(form4().Edit1->text(), expected);
@@ -110,6 +120,66 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     EXPECT_TRUE(form4().Button3->isEnabled());
     EXPECT_TRUE(d83::runState().d83_file.isOpen());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(OutputFileStep, TheChosenTypeGivesTheLayout)
+{
+    const struct {
+        QString filter;
+        d83::Layout layout;
+    } choices[] = {
+        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete},
+        {QStringLiteral("Angebotsaufforderung (*.d83)"), d83::Layout::Classic},
+        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.filter.toStdString());
+        dialogs.filterAnswers.push_back(choice.filter);
+        chooseOutput(path(QStringLiteral("anfrage")));
+        EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("anfrage.d83")));
+        EXPECT_TRUE(d83::runState().d83_file.isOpen());
+        EXPECT_EQ(conversion::tenderSession().layout(), choice.layout);
+        // Back and forth, and the file is chosen again.
+        click(form4().Button2);
+        toStep4();
+    }
+    EXPECT_EQ(dialogs.preselectedFilters.size(), 4); // the workbook's dialog and the three above
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The dialog the user sees: both types listed, the classic one selected,
+// and the type chosen there decides the layout.
+TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
+{
+    platform::WidgetDialogs real;
+    platform::setDialogs(&real);
+    QStringList listed;
+    QString selectedAtFirst;
+    bool widgetDialog = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        listed = dialog->nameFilters();
+        selectedAtFirst = dialog->selectedNameFilter();
+        widgetDialog = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) != nullptr;
+        dialog->selectNameFilter(listed.value(1));
+        dialog->selectFile(path(QStringLiteral("echt")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll.start();
+    click(form4().Button1);
+    platform::setDialogs(&dialogs);
+
+    EXPECT_TRUE(widgetDialog);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Angebotsaufforderung (*.d83)"),
+                                   QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)")}));
+    EXPECT_EQ(selectedAtFirst, listed.value(0));
+    EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("echt.d83")));
+    EXPECT_EQ(conversion::tenderSession().layout(), d83::Layout::Complete);
 }
 
 TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)

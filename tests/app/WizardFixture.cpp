@@ -56,6 +56,7 @@ void WizardFixture::SetUp()
     scopedDialogs = std::make_unique<platform::ScopedDialogs>(dialogs);
     sheetView = std::make_unique<excel::SheetViewHost>();
     wizard = std::make_unique<Wizard>();
+    wizard->setSheetView(sheetView.get());
     wizard->programEnd().setHandler([this] { ++endRequests; });
 }
 
@@ -121,7 +122,8 @@ void WizardFixture::enterTender()
 
 void WizardFixture::waitForCheck()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!form3().Timer1->isActive(), 5000);
+    // QTRY_* would report a timeout to QtTest, which GoogleTest does not hear.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form3().Timer1->isActive(); }, 5000)) << "the check of step 3 did not run";
 }
 
 void WizardFixture::toStep4()

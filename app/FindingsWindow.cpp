@@ -1,0 +1,183 @@
+#include "app/FindingsWindow.h"
+
+#include "app/WizardFont.h"
+#include "platform/ClassicControls.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace wizard {
+
+namespace {
+
+constexpr int kClientWidth = 600;
+constexpr int kClientHeight = 320;
+constexpr int kListRowHeight = 17;
+// Space kept between the window and the one it is placed beside.
+constexpr int kGap = 8;
+const QColor kErrorColour(0x80, 0, 0);
+
+QString countOf(int count, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+} // namespace
+
+FindingsWindow::FindingsWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Varnelo - Hinweise zur Angebotsaufforderung"));
+    setFont(wizardFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    // The button-face background of the step windows.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    Label1 = platform::makeLabel(this, QRect(8, 8, 584, 13), QString());
+    Label2 = platform::makeLabel(this, QRect(8, 24, 584, 13),
+                                 QStringLiteral("Ein Doppelklick auf einen Hinweis mit Zeilennummer zeigt diese Zeile in der Tabelle."));
+    buildList();
+    Button1 = platform::makeButton(this, QRect(517, 287, 75, 25), QStringLiteral("&Schließen"));
+    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void FindingsWindow::buildList()
+{
+    ListView1 = new QTableWidget(0, 3, this);
+    ListView1->setGeometry(8, 44, 584, 233);
+    ListView1->setHorizontalHeaderLabels({QStringLiteral("Zeile"), QStringLiteral("Satz"), QStringLiteral("Hinweis")});
+    QHeaderView* header = ListView1->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    ListView1->setColumnWidth(ColumnRow, 50);
+    ListView1->setColumnWidth(ColumnRecord, 120);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(kListRowHeight);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->setTextElideMode(Qt::ElideRight);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(ListView1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseFinding(row); });
+}
+
+QString FindingsWindow::rowText(const check::Finding& finding)
+{
+    return finding.sheetRow > 0 ? QString::number(finding.sheetRow) : QString();
+}
+
+QString FindingsWindow::recordText(const check::Finding& finding)
+{
+    const QString line = finding.fileLine > 0 ? QStringLiteral("Dateizeile %1").arg(finding.fileLine) : QString();
+    if (finding.recordType.isEmpty())
+        return line;
+    if (line.isEmpty())
+        return finding.recordType;
+    return QStringLiteral("%1 (%2)").arg(finding.recordType, line);
+}
+
+QString FindingsWindow::noteText(const check::Finding& finding)
+{
+    const QString kind = finding.severity == check::Severity::Error ? QStringLiteral("Fehler") : QStringLiteral("Warnung");
+    return QStringLiteral("%1: %2").arg(kind, finding.text);
+}
+
+QString FindingsWindow::summaryText(const check::Findings& findings)
+{
+    const auto errors =
+        int(std::count_if(findings.begin(), findings.end(), [](const check::Finding& f) { return f.severity == check::Severity::Error; }));
+    const int warnings = int(findings.size()) - errors;
+    return QStringLiteral("Beim Erstellen der Angebotsaufforderung ist Folgendes aufgefallen: %1, %2.")
+        .arg(countOf(errors, QStringLiteral("Fehler"), QStringLiteral("Fehler")),
+             countOf(warnings, QStringLiteral("Warnung"), QStringLiteral("Warnungen")));
+}
+
+void FindingsWindow::setFindings(const check::Findings& findings)
+{
+    findings_ = findings;
+    Label1->setText(summaryText(findings_));
+    ListView1->setRowCount(0);
+    ListView1->setRowCount(int(findings_.size()));
+    for (int row = 0; row < int(findings_.size()); ++row) {
+        const check::Finding& finding = findings_[std::size_t(row)];
+        const QString texts[] = {rowText(finding), recordText(finding), noteText(finding)};
+        for (int column = ColumnRow; column <= ColumnText; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (finding.severity == check::Severity::Error)
+                item->setForeground(kErrorColour);
+            if (column == ColumnRow)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column == ColumnText)
+                item->setToolTip(finding.text);
+            ListView1->setItem(row, column, item);
+        }
+    }
+    if (!findings_.empty())
+        ListView1->selectRow(0);
+}
+
+void FindingsWindow::chooseFinding(int listRow)
+{
+    if (listRow < 0 || listRow >= int(findings_.size()))
+        return;
+    const int sheetRow = findings_[std::size_t(listRow)].sheetRow;
+    if (sheetRow > 0)
+        emit sheetRowChosen(sheetRow);
+}
+
+void FindingsWindow::placeBeside(const QWidget& owner)
+{
+    QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect beside = owner.frameGeometry();
+    // The frame around the client area, as far as it is known before the first show.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize outer = size() + frame;
+    const auto inArea = [&](QPoint corner) {
+        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+        return corner;
+    };
+    const int centredLeft = beside.center().x() - outer.width() / 2;
+    const int centredTop = beside.center().y() - outer.height() / 2;
+    // Below, above, right of and left of the owner, each moved onto the
+    // screen; the first that hides least of the owner wins.
+    const QPoint candidates[] = {
+        inArea({centredLeft, beside.bottom() + 1 + kGap}),
+        inArea({centredLeft, beside.top() - kGap - outer.height()}),
+        inArea({beside.right() + 1 + kGap, centredTop}),
+        inArea({beside.left() - kGap - outer.width(), centredTop}),
+    };
+    QPoint best = candidates[0];
+    qint64 leastHidden = -1;
+    for (const QPoint& corner : candidates) {
+        const QRect hidden = QRect(corner, outer).intersected(beside);
+        const qint64 hiddenArea = hidden.isEmpty() ? 0 : qint64(hidden.width()) * hidden.height();
+        if (leastHidden < 0 || hiddenArea < leastHidden) {
+            leastHidden = hiddenArea;
+            best = corner;
+        }
+    }
+    move(best);
+}
+
+} // namespace wizard

@@ -1,0 +1,33 @@
+#include "app/RequestFileTypes.h"
+
+#include <QStringList>
+
+namespace wizard {
+
+const std::vector<RequestFileType>& requestFileTypes()
+{
+    static const std::vector<RequestFileType> types{
+        {QStringLiteral("Angebotsaufforderung (*.d83)"), d83::Layout::Classic, QStringLiteral("d83")},
+        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete, QStringLiteral("d83")},
+    };
+    return types;
+}
+
+QString requestFileFilter()
+{
+    QStringList entries;
+    for (const RequestFileType& type : requestFileTypes())
+        entries << type.filter;
+    return entries.join(QStringLiteral(";;"));
+}
+
+const RequestFileType& requestFileType(const QString& filter)
+{
+    for (const RequestFileType& type : requestFileTypes()) {
+        if (type.filter == filter)
+            return type;
+    }
+    return requestFileTypes().front();
+}
+
+} // namespace wizard

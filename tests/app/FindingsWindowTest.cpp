@@ -1,0 +1,186 @@
+// The findings window of step 5: what a run found, listed after "fertig",
+// and the way from a finding to its row in the sheet view.
+
+#include "WizardFixture.h"
+
+#include "app/FindingsWindow.h"
+#include "excel/Session.h"
+#include "grid/FullGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+namespace wizard::testing {
+namespace {
+
+check::Finding finding(check::Severity severity, int sheetRow, int fileLine, const QString& recordType, const QString& text)
+{
+    check::Finding f;
+    f.severity = severity;
+    f.sheetRow = sheetRow;
+    f.fileLine = fileLine;
+    f.recordType = recordType;
+    f.text = text;
+    return f;
+}
+
+// A run's findings as the run would report them: rows of the tender
+// workbook, one without a row, one about a file line only.
+check::Findings handMadeFindings()
+{
+    return {
+        finding(check::Severity::Warning, 10, 11, QStringLiteral("21"),
+                QStringLiteral("Die Einheit \"Stück\" wurde auf \"Stüc\" gekürzt.")),
+        finding(check::Severity::Error, 12, 0, QString(), QStringLiteral("Die Ordnungszahl wiederholt sich.")),
+        finding(check::Severity::Warning, 0, 0, QString(), QStringLiteral("Die Datei folgt dem klassischen Aufbau.")),
+        finding(check::Severity::Error, 0, 19, QStringLiteral("99"), QStringLiteral("Satz 99 fehlt.")),
+    };
+}
+
+// Whether `window` is the active window within a second; activation
+// arrives through the event queue.
+bool becomesActive(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
+}
+
+class FindingsList : public WizardFixture {
+protected:
+    FindingsWindow& window() { return *form5().findingsWindow(); }
+    QTableWidget& list() { return *window().ListView1; }
+    QString cell(int row, int column) { return list().item(row, column) ? list().item(row, column)->text() : QStringLiteral("<none>"); }
+
+    // Step 5 after a finished run that found `findings`, with the tender's
+    // workbook open and shown in the sheet view.
+    void finishedRunWith(const check::Findings& findings)
+    {
+        startAtStep2();
+        openWorkbook(tenderWorkbook());
+        ASSERT_NE(sheetView->view(), nullptr);
+        ASSERT_TRUE(sheetView->view()->isVisible());
+        form5().move(form5().screen()->availableGeometry().topLeft());
+        form5().show();
+        conversion::RunFrontEnd& frontEnd = form5();
+        frontEnd.walkStarted();
+        frontEnd.walkFinished();
+        frontEnd.showFindings(findings);
+    }
+
+    void doubleClickListRow(int row)
+    {
+        list().scrollToItem(list().item(row, FindingsWindow::ColumnText));
+        const QPoint centre = list().visualItemRect(list().item(row, FindingsWindow::ColumnText)).center();
+        // A double-click is a press and release followed by a double-click event.
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, centre);
+    }
+};
+
+TEST_F(FindingsList, ShowsEveryFindingAfterFertig)
+{
+    finishedRunWith(handMadeFindings());
+
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Varnelo - Hinweise zur Angebotsaufforderung"));
+    EXPECT_EQ(window().font(), form5().font());
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
+    EXPECT_EQ(window().Label1->text(),
+              QStringLiteral("Beim Erstellen der Angebotsaufforderung ist Folgendes aufgefallen: 2 Fehler, 2 Warnungen."));
+
+    ASSERT_EQ(list().columnCount(), 3);
+    EXPECT_EQ(list().horizontalHeaderItem(0)->text(), QStringLiteral("Zeile"));
+    EXPECT_EQ(list().horizontalHeaderItem(1)->text(), QStringLiteral("Satz"));
+    EXPECT_EQ(list().horizontalHeaderItem(2)->text(), QStringLiteral("Hinweis"));
+    EXPECT_EQ(list().editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    const QStringList expected[] = {
+        {QStringLiteral("10"), QStringLiteral("21 (Dateizeile 11)"),
+         QStringLiteral("Warnung: Die Einheit \"Stück\" wurde auf \"Stüc\" gekürzt.")},
+        {QStringLiteral("12"), QString(), QStringLiteral("Fehler: Die Ordnungszahl wiederholt sich.")},
+        {QString(), QString(), QStringLiteral("Warnung: Die Datei folgt dem klassischen Aufbau.")},
+        {QString(), QStringLiteral("99 (Dateizeile 19)"), QStringLiteral("Fehler: Satz 99 fehlt.")},
+    };
+    ASSERT_EQ(list().rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(cell(row, column), expected[row][column]);
+    }
+    // Errors stand out in maroon in every cell; warnings keep the list's text colour.
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(list().item(1, column)->foreground().color(), QColor(0x80, 0, 0));
+        EXPECT_EQ(list().item(3, column)->foreground().color(), QColor(0x80, 0, 0));
+        EXPECT_EQ(list().item(0, column)->foreground().style(), Qt::NoBrush);
+    }
+    // Below the step-5 window, which keeps showing "fertig".
+    EXPECT_FALSE(window().frameGeometry().intersects(form5().frameGeometry()));
+    EXPECT_GT(window().y(), form5().y());
+}
+
+TEST_F(FindingsList, DoubleClickShowsTheRowInTheSheetView)
+{
+    finishedRunWith(handMadeFindings());
+    excel::SheetView& view = *sheetView->view();
+    TFullGrid& grid = *view.grid();
+    ASSERT_EQ(grid.Row(), 8);
+    // The wizard keeps the activation until a finding is chosen.
+    window().activateWindow();
+    EXPECT_TRUE(becomesActive(&window()));
+
+    doubleClickListRow(1);
+    EXPECT_EQ(grid.Row(), 12);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Cells(1, 12), QStringLiteral("02.01.0010"));
+    EXPECT_TRUE(becomesActive(&view));
+    EXPECT_TRUE(window().isVisible());
+
+    // A finding without a sheet row has nowhere to go.
+    window().activateWindow();
+    EXPECT_TRUE(becomesActive(&window()));
+    doubleClickListRow(2);
+    EXPECT_EQ(grid.Row(), 12);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &window());
+
+    doubleClickListRow(0);
+    EXPECT_EQ(grid.Row(), 10);
+}
+
+TEST_F(FindingsList, ClosingLeavesStep5AsItWas)
+{
+    finishedRunWith(handMadeFindings());
+    click(window().Button1);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(endRequests, 0);
+    EXPECT_TRUE(form5().isVisible());
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
+    EXPECT_FALSE(form5().Button1->isEnabled());
+    ASSERT_TRUE(form5().Button2->isEnabled());
+
+    click(form5().Button2);
+    EXPECT_EQ(endRequests, 1);
+}
+
+TEST_F(FindingsList, NoWindowWithoutFindings)
+{
+    finishedRunWith({});
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(form5().isVisible());
+}
+
+TEST(FindingsSummary, CountsErrorsAndWarnings)
+{
+    const check::Finding error = finding(check::Severity::Error, 1, 0, QString(), QStringLiteral("x"));
+    const check::Finding warning = finding(check::Severity::Warning, 1, 0, QString(), QStringLiteral("y"));
+    EXPECT_TRUE(FindingsWindow::summaryText({error}).endsWith(QStringLiteral(": 1 Fehler, 0 Warnungen.")));
+    EXPECT_TRUE(FindingsWindow::summaryText({warning, warning, error}).endsWith(QStringLiteral(": 1 Fehler, 2 Warnungen.")));
+    EXPECT_TRUE(FindingsWindow::summaryText({warning}).endsWith(QStringLiteral(": 0 Fehler, 1 Warnung.")));
+}
+
+} // namespace
+} // namespace wizard::testing
