@@ -132,6 +132,8 @@ void create21csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = true;
+    // A note block that had no text ends here without its record 20.
+    st.note_record_owed = false;
     st.position_oz = make_posnr(ctx.cell(0));
     const QString kind = positionKind(ctx.cell(1));
     const QByteArray quantity = FormatMenge(ctx.cell(2)).left(11);
