@@ -173,6 +173,52 @@ TEST_F(FindingsList, NoWindowWithoutFindings)
     EXPECT_TRUE(form5().isVisible());
 }
 
+// The whole wizard: the tender's unit "Stück" in sheet row 10 is cut to
+// four characters, which the run reports after "fertig".
+TEST_F(FindingsList, TheRunsFindingsAfterTheWholeWizard)
+{
+    walkToStep5(tenderWorkbook(), path(QStringLiteral("angebot.d83")));
+    click(form5().Button1);
+    ASSERT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
+    ASSERT_TRUE(window().isVisible());
+    ASSERT_EQ(list().rowCount(), int(form5().run().findings().size()));
+    int unitRow = -1;
+    for (int row = 0; row < list().rowCount(); ++row) {
+        if (cell(row, FindingsWindow::ColumnText).contains(QStringLiteral("„Stück“")))
+            unitRow = row;
+    }
+    ASSERT_GE(unitRow, 0);
+    EXPECT_EQ(cell(unitRow, FindingsWindow::ColumnRow), QStringLiteral("10"));
+    EXPECT_EQ(cell(unitRow, FindingsWindow::ColumnRecord), QStringLiteral("21 (Dateizeile 11)"));
+
+    TFullGrid& grid = *sheetView->view()->grid();
+    EXPECT_NE(grid.Row(), 10);
+    doubleClickListRow(unitRow);
+    EXPECT_EQ(grid.Row(), 10);
+    EXPECT_TRUE(becomesActive(sheetView->view()));
+    EXPECT_TRUE(sheetView->view()->isVisible());
+
+    // The request file is the one the tender gives, findings or not.
+    expectSameRecords(readFile(path(QStringLiteral("angebot.d83"))), expectedTenderFile());
+}
+
+TEST_F(FindingsList, NoWindowAfterARunWithoutFindings)
+{
+    // The tender with one group level, which every group opens, and a
+    // unit that fits.
+    std::vector<SheetRow> rows = tenderRows();
+    rows[7].a = QStringLiteral("01.0010");
+    rows[9].a = QStringLiteral("01.0020");
+    rows[9].d = QStringLiteral("Stk");
+    rows[11].a = QStringLiteral("02.0010");
+    walkToStep5(tenderWorkbook(rows), path(QStringLiteral("angebot.d83")));
+    click(form5().Button1);
+    ASSERT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
+    ASSERT_TRUE(form5().run().findings().empty()) << form5().run().findings().front().text.toStdString();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(visibleStep(), &form5());
+}
+
 TEST(FindingsSummary, CountsErrorsAndWarnings)
 {
     const check::Finding error = finding(check::Severity::Error, 1, 0, QString(), QStringLiteral("x"));
