@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Walks the wizard under a virtual X server with pre-answered dialogs and
-# writes a PNG of each of the five step windows and of the sheet view.
+# writes a PNG of each of the five step windows, of step 4's save dialog
+# with its file types, of the sheet view, and of the findings window with
+# the sheet view after the jump to a finding's row.
 #
 #   scripts/screenshots.sh [build dir] [output folder]
 #
