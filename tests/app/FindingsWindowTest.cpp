@@ -166,6 +166,15 @@ TEST_F(FindingsList, ClosingLeavesStep5AsItWas)
     EXPECT_EQ(endRequests, 1);
 }
 
+// Once the wizard stays in front of other programs, so does the list.
+TEST_F(FindingsList, StaysInFrontWithTheWizard)
+{
+    form1().Wenn_inaktiv();
+    finishedRunWith(handMadeFindings());
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_TRUE(window().windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST_F(FindingsList, NoWindowWithoutFindings)
 {
     finishedRunWith({});
