@@ -16,9 +16,9 @@ TestSheet& TestSheet::columnWidth(int firstColumn, int lastColumn, double width)
     return *this;
 }
 
-Format TestWorkbook::addFormat(const FormatSpec& spec)
+Format TestWorkbook::addFormat(const CellFormat& format)
 {
-    formats_.push_back(spec);
+    formats_.push_back(format);
     return Format{static_cast<int>(formats_.size()) - 1};
 }
 
@@ -32,8 +32,8 @@ QString TestWorkbook::save(const QString& path) const
 {
     WorkbookWriter writer(path);
     // Added in the same order, the writer's formats have the same indices.
-    for (const FormatSpec& spec : formats_)
-        writer.addFormat(spec);
+    for (const CellFormat& format : formats_)
+        writer.addFormat(format);
     for (const TestSheet& sheet : sheets_) {
         const int index = writer.addSheet(sheet.name());
         for (const TestSheet::ColumnWidth& w : sheet.columnWidths())

@@ -42,7 +42,7 @@ private:
 class TestWorkbook {
 public:
     // A format for cells of any sheet (Cell::withFormat, date()).
-    Format addFormat(const FormatSpec& spec);
+    Format addFormat(const CellFormat& format);
     // Adds a sheet; the first one added is active unless setActive says otherwise.
     TestSheet& addSheet(const QString& name);
     // The sheet (counted from 0) that is active when the file is saved.
@@ -52,7 +52,7 @@ public:
     QString save(const QString& path) const;
 
 private:
-    std::vector<FormatSpec> formats_;
+    std::vector<CellFormat> formats_;
     std::vector<TestSheet> sheets_;
     int active_ = 0;
 };

@@ -14,25 +14,25 @@ template <typename Value> Cell cellOf(Value value, Format format = {})
 
 } // namespace
 
-FormatSpec boldFormat()
+CellFormat boldFormat()
 {
-    FormatSpec spec;
-    spec.bold = true;
-    return spec;
+    CellFormat format;
+    format.bold = true;
+    return format;
 }
 
-FormatSpec numberFormat(const QString& code)
+CellFormat numberFormat(const QString& code)
 {
-    FormatSpec spec;
-    spec.numberFormat = code;
-    return spec;
+    CellFormat format;
+    format.numberFormat = code;
+    return format;
 }
 
-FormatSpec builtinNumberFormat(int index)
+CellFormat builtinNumberFormat(int index)
 {
-    FormatSpec spec;
-    spec.builtinNumberFormat = index;
-    return spec;
+    CellFormat format;
+    format.builtinNumberFormat = index;
+    return format;
 }
 
 Cell num(double value)

@@ -11,15 +11,15 @@ namespace testsupport {
 
 // What a cell format holds. A format with a date number format makes a
 // number cell a date for the engine.
-struct FormatSpec {
+struct CellFormat {
     bool bold = false;
     QString numberFormat;         // a number format of its own, e.g. "dd.mm.yyyy"
     int builtinNumberFormat = -1; // or one of the numbered built-in formats, e.g. 14 (the short date)
 };
 
-FormatSpec boldFormat();
-FormatSpec numberFormat(const QString& code);
-FormatSpec builtinNumberFormat(int index);
+CellFormat boldFormat();
+CellFormat numberFormat(const QString& code);
+CellFormat builtinNumberFormat(int index);
 
 // A format added to a workbook; the default is no format (General).
 struct Format {

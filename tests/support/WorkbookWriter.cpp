@@ -86,18 +86,18 @@ WorkbookWriter::~WorkbookWriter()
         close();
 }
 
-Format WorkbookWriter::addFormat(const FormatSpec& spec)
+Format WorkbookWriter::addFormat(const CellFormat& format)
 {
     Workbook& w = *workbook_;
-    lxw_format* format = w.book ? workbook_add_format(w.book) : nullptr;
-    w.formats.push_back(format);
-    if (format) {
-        if (spec.bold)
-            format_set_bold(format);
-        if (!spec.numberFormat.isEmpty())
-            format_set_num_format(format, spec.numberFormat.toUtf8().constData());
-        if (spec.builtinNumberFormat >= 0)
-            format_set_num_format_index(format, static_cast<uint8_t>(spec.builtinNumberFormat));
+    lxw_format* written = w.book ? workbook_add_format(w.book) : nullptr;
+    w.formats.push_back(written);
+    if (written) {
+        if (format.bold)
+            format_set_bold(written);
+        if (!format.numberFormat.isEmpty())
+            format_set_num_format(written, format.numberFormat.toUtf8().constData());
+        if (format.builtinNumberFormat >= 0)
+            format_set_num_format_index(written, static_cast<uint8_t>(format.builtinNumberFormat));
     }
     return Format{static_cast<int>(w.formats.size()) - 1};
 }

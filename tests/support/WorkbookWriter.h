@@ -33,7 +33,7 @@ public:
     WorkbookWriter(const WorkbookWriter&) = delete;
     WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
-    Format addFormat(const FormatSpec& spec);
+    Format addFormat(const CellFormat& format);
     // Adds a sheet and returns its index (counted from 0).
     int addSheet(const QString& name);
 
