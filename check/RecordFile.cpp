@@ -37,6 +37,9 @@ std::vector<const RecordLine*> RecordFile::records() const
 RecordFile splitLines(const QByteArray& bytes)
 {
     RecordFile file;
+    // The lines look into the file's bytes, which the record file keeps.
+    file.data = bytes;
+    const auto part = [&file](qsizetype from, qsizetype length) { return QByteArray::fromRawData(file.data.constData() + from, length); };
     qsizetype start = 0;
     int number = 0;
     while (start < bytes.size()) {
@@ -44,12 +47,12 @@ RecordFile splitLines(const QByteArray& bytes)
         line.number = ++number;
         const qsizetype feed = bytes.indexOf('\n', start);
         if (feed < 0) {
-            line.bytes = bytes.mid(start);
+            line.bytes = part(start, bytes.size() - start);
             start = bytes.size();
         } else {
             const bool withReturn = feed > start && bytes[feed - 1] == '\r';
             const qsizetype end = withReturn ? feed - 1 : feed;
-            line.bytes = bytes.mid(start, end - start);
+            line.bytes = part(start, end - start);
             line.ending = withReturn ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
             start = feed + 1;
         }

@@ -29,6 +29,7 @@ struct RecordLine {
 };
 
 struct RecordFile {
+    QByteArray data; // the whole file, which the lines point into
     std::vector<RecordLine> lines;
 
     // The lines that hold a record, in file order.
