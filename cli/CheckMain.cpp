@@ -53,18 +53,11 @@ void printSection(const QString& heading, const QStringList& lines)
         printOut(line);
 }
 
-// Qt's own diagnostics are no business of the user's.
-void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietHandler);
+    platform::quietQtDiagnostics();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-check"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(varnelo::kVersion));

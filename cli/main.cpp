@@ -2,6 +2,7 @@
 #include "cli/ConsoleFrontEnd.h"
 #include "cli/ConvertJob.h"
 #include "cli/ConvertOptions.h"
+#include "platform/Dialogs.h"
 #include "platform/FileWriting.h"
 #include "varnelo/Version.h"
 
@@ -9,20 +10,9 @@
 
 #include <cstdio>
 
-namespace {
-
-// Qt's own diagnostics are no business of the user's.
-void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietHandler);
+    platform::quietQtDiagnostics();
     platform::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-convert"));

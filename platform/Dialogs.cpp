@@ -9,7 +9,18 @@ Dialogs* g_current = nullptr;
 Dialogs* g_default = nullptr;
 QString g_title;
 
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
 } // namespace
+
+void quietQtDiagnostics()
+{
+    qInstallMessageHandler(quietHandler);
+}
 
 Dialogs& dialogs()
 {

@@ -67,6 +67,10 @@ void setApplicationTitle(const QString& title);
 // terminal it would let the line overwrite itself).
 void printMessage(const QString& text);
 
+// Keeps Qt's own diagnostics off standard error (a fatal one is still
+// printed): a console program's standard error carries its messages only.
+void quietQtDiagnostics();
+
 // Boxes on the console, where there is nobody to ask: every text goes to
 // standard error, questions are answered No and file dialogs cancelled.
 class ConsoleDialogs : public Dialogs {
