@@ -46,7 +46,7 @@ QString firstPositionNotFound(const QString& firstOz, const QString& rowText)
 class GridRows : public d83::RowSource {
 public:
     explicit GridRows(const gridstore::CsvTable& table) : table_(table) {}
-    QString cell(int column, int row) const override { return platform::composed(table_.cell(column, row)); }
+    QString cell(int column, int row) const override { return table_.cell(column, row); }
     int rowCount() const override { return table_.rowCount(); }
 
 private:
@@ -61,7 +61,7 @@ public:
     {
         if (!sheet_)
             throw platform::ESpreadsheetError(QStringLiteral("Kein Tabellenblatt geöffnet."));
-        return platform::composed(sheet_->CellText(row, column));
+        return sheet_->CellText(row, column);
     }
 
 private:

@@ -10,9 +10,6 @@ void openRequestFile(d83::D83File& file, const QString& path, const QString& wor
     // The request file must never take the place of the tender itself.
     if (!workbookPath.isEmpty() && platform::isSameFile(path, workbookPath))
         throw platform::EInOutError(QStringLiteral("Das ist die Arbeitsmappe selbst; sie wird nicht überschrieben."));
-    const QString refusal = platform::outputRefusal(path);
-    if (!refusal.isEmpty())
-        throw platform::EInOutError(refusal);
     file.open(path);
 }
 

@@ -35,16 +35,19 @@ QList<QByteArray> splitLines(const QByteArray& data)
 
 // A line break inside a cell would split its row in the file, and a
 // Ctrl-Z would end the file there: every control character but the tab
-// becomes a blank, in every cell from row 1 to the last used row.
-void blankControlsInCells(excel::Worksheet& sheet)
+// becomes a blank, in every cell from row 1 to the last used row. Letters
+// stored decomposed are composed here too, once for the whole run, as the
+// exported file's code page has no combining marks.
+void prepareCellsForExport(excel::Worksheet& sheet)
 {
     const int lastRow = sheet.UsedRangeRow() + sheet.UsedRangeRowCount() - 1;
     const int lastColumn = sheet.UsedRangeLastColumn();
     for (int row = 1; row <= lastRow; ++row) {
         for (int column = 1; column <= lastColumn; ++column) {
             const QString text = sheet.CellText(row, column);
-            if (platform::hasControls(text))
-                sheet.SetCellText(row, column, platform::blankControls(text));
+            const QString prepared = platform::blankControls(platform::composed(text));
+            if (prepared != text)
+                sheet.SetCellText(row, column, prepared);
         }
     }
 }
@@ -99,7 +102,7 @@ ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, 
         excel::Application& app = *session.excel_app;
         app.SetDisplayAlerts(false);
         const auto sheet = app.ActiveSheet();
-        blankControlsInCells(*sheet);
+        prepareCellsForExport(*sheet);
         sheet->Copy();
         app.ActiveWorkbook()->SaveAs(temp_csv_path, excel::xlCSV, false, true);
         frontEnd.serviceEvents();

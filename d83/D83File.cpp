@@ -17,7 +17,7 @@ void D83File::open(const QString& path)
     close();
     const QString refusal = platform::outputRefusal(path);
     if (!refusal.isEmpty())
-        throw platform::EInOutError(QStringLiteral("%1 kann nicht zum Schreiben geöffnet werden: %2").arg(path, refusal));
+        throw platform::EInOutError(refusal);
     if (platform::pathKind(path) == platform::PathKind::Missing) {
         // A new file exists from the moment it is chosen, empty until a run finishes.
         QFile created(path);

@@ -23,9 +23,9 @@ public:
 
     // Opens `path` for a run. A new file is created at once (empty); an
     // existing one is only checked: it keeps its content until a run
-    // finishes. Throws platform::EInOutError, naming the file and the
-    // reason, when the name is no regular file (a folder, a pipe, a device)
-    // or when the file or its folder cannot be written. An open file is
+    // finishes. Throws platform::EInOutError with the reason in words when
+    // the name is no regular file (a folder, a pipe, a device) or when the
+    // file or its folder cannot be written. An open file is
     // closed first.
     void open(const QString& path);
     bool isOpen() const { return open_; }

@@ -1,4 +1,5 @@
 #include "conversion/SheetExport.h"
+#include "../excel/TestFiles.h"
 #include "RunFixture.h"
 #include "TestSupport.h"
 
@@ -99,4 +100,18 @@ TEST_F(DelHeadlinesTest, ExportBlanksControlCharactersInEveryCellDownToTheLastRo
                                             "1.1;a b;1;m ;x\ty\r\n"
                                             "1.2;c  d;2;m;e  f\r\n"
                                             "1.3;g h;3 5;m ;\r\n");
+}
+
+// A letter stored decomposed ("u" and a combining diaeresis, as some
+// programs write it) reaches the exported file as the one letter "ü".
+TEST_F(DelHeadlinesTest, ExportComposesDecomposedLetters)
+{
+    excel::test::XlsxPackage package;
+    package.sheets = {{"LV", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Position-Nr.</t></is></c></row>)"
+                             "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>Mu\xCC\x88ller</t></is></c></row>"}};
+    openWorkbook(excel::test::writeXlsx(dir.filePath(QStringLiteral("lv.xlsx")), package));
+    const QString path = makeTempCsvPath();
+    const ExportResult result = ExportSheet(path, session, state, frontEnd);
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_EQ(readFile(path), "1;M\xFCller\r\n");
 }
