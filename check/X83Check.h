@@ -1,0 +1,38 @@
+#pragma once
+// The conformity check of a GAEB DA XML request document (phase 83,
+// version 3.3): well-formed XML without a document type, the namespace and
+// the phase, ordinal numbers that fit the declared breakdown and are
+// unique, every item with quantity and unit, and, when the items a run
+// wrote are given, the same quantities and units for the same items.
+// Findings name the element (Finding::recordType) and its line.
+
+#include "check/Finding.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace check {
+
+// An item as a run wrote it.
+struct ExpectedItem {
+    // The full ordinal number: the number parts of the enclosing categories
+    // and the item's own, joined with "." (the index, if any, last).
+    QString ordinal;
+    QString quantity;
+    QString unit;
+    // Sheet row (from 1) the item came from; 0 when unknown.
+    int sheetRow = 0;
+};
+
+// The items a run wrote, in order: the document's items are compared with
+// them (quantity and unit of the same ordinal; items missing or extra).
+// Findings about an item carry the sheet row of its expected item.
+Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr);
+
+// Throws platform::EInOutError, naming the file and the reason, when the
+// file cannot be read.
+Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected = nullptr);
+
+} // namespace check
