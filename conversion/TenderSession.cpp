@@ -2,6 +2,7 @@
 
 #include "conversion/RequestFileChoice.h"
 #include "d83/TenderEntries.h"
+#include "excel/OfficeWait.h"
 #include "platform/Errors.h"
 
 namespace conversion {
@@ -50,6 +51,8 @@ void TenderSession::openWorkbook(const QString& path, const OpenSteps& steps)
     };
     spreadsheet_.workbook_path = path;
     service();
+    // A workbook that LibreOffice converts first keeps the window serviced.
+    const excel::OfficeWaitServicing whileConverting(service);
     connected(spreadsheet_).SetSheetsInNewWorkbook(1);
     service();
     const std::shared_ptr<excel::Workbook> workbook = connected(spreadsheet_).WorkbooksOpen(path);

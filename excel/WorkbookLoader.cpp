@@ -3,6 +3,7 @@
 #include "excel/CompoundFile.h"
 #include "excel/CsvImport.h"
 #include "excel/LoadFailure.h"
+#include "excel/OfficeConversion.h"
 #include "excel/XlsxReader.h"
 
 #include "platform/Errors.h"
@@ -17,18 +18,19 @@ namespace excel {
 namespace {
 
 // Compound files are .xls workbooks or Office files encrypted with a
-// password, whatever their name says; their directory tells which.
-LoadFailure compoundFileFailure(const QString& path)
+// password, whatever their name says; their directory tells which. The
+// workbooks are read through LibreOffice.
+LoadedWorkbook readCompoundFile(const QString& path)
 {
     switch (classifyCompoundFile(path)) {
     case CompoundFileKind::Encrypted:
-        return LoadFailure(LoadFailure::Reason::Encrypted);
+        throw LoadFailure(LoadFailure::Reason::Encrypted);
     case CompoundFileKind::OldWorkbook:
-        return LoadFailure(LoadFailure::Reason::OldFormat);
+        return readThroughOffice(path, OfficeSource::OldExcel);
     case CompoundFileKind::Other:
         break;
     }
-    return LoadFailure(LoadFailure::Reason::NotWorkbook);
+    throw LoadFailure(LoadFailure::Reason::NotWorkbook);
 }
 
 LoadedWorkbook loadByKind(const QString& path)
@@ -49,13 +51,16 @@ LoadedWorkbook loadByKind(const QString& path)
         return readCsv(path, platform::regional().listSeparator);
     if (suffix == u"xlsx" || suffix == u"xlsm") {
         if (hasCompoundFileSignature(head))
-            throw compoundFileFailure(path);
+            return readCompoundFile(path);
         if (!head.startsWith("PK"))
             throw LoadFailure(LoadFailure::Reason::NotWorkbook);
         return readXlsx(path);
     }
-    if (suffix == u"xls" && hasCompoundFileSignature(head))
-        throw compoundFileFailure(path);
+    if (isOfficeFormat(suffix)) {
+        if (hasCompoundFileSignature(head))
+            return readCompoundFile(path);
+        return readThroughOffice(path, suffix == u"xls" ? OfficeSource::OldExcel : OfficeSource::Other);
+    }
     throw LoadFailure(LoadFailure::Reason::NotWorkbook);
 }
 
