@@ -3,6 +3,7 @@
 #include "excel/CompoundFile.h"
 #include "excel/CsvImport.h"
 #include "excel/LoadFailure.h"
+#include "excel/OdsReader.h"
 #include "excel/OfficeConversion.h"
 #include "excel/XlsxReader.h"
 
@@ -55,6 +56,13 @@ LoadedWorkbook loadByKind(const QString& path)
         if (!head.startsWith("PK"))
             throw LoadFailure(LoadFailure::Reason::NotWorkbook);
         return readXlsx(path);
+    }
+    if (suffix == u"ods") {
+        if (hasCompoundFileSignature(head))
+            return readCompoundFile(path);
+        if (!head.startsWith("PK"))
+            throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+        return readOds(path);
     }
     if (isOfficeFormat(suffix)) {
         if (hasCompoundFileSignature(head))
