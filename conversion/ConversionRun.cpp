@@ -3,6 +3,8 @@
 #include "check/RequestCheck.h"
 #include "check/RuleIds.h"
 #include "conversion/CellFaults.h"
+#include "conversion/D83Output.h"
+#include "conversion/X83Output.h"
 #include "conversion/LineOrigins.h"
 #include "conversion/SheetExport.h"
 #include "conversion/TenderChecks.h"
@@ -19,6 +21,7 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 
 namespace conversion {
 namespace {
@@ -73,25 +76,23 @@ private:
 class RecordRun {
 public:
     RecordRun(d83::RunState& state, const gridstore::CsvTable& rows, excel::Worksheet* sheet, const d83::TenderEntries& tender,
-              d83::Layout layout, check::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
-        : st_(state), rows_(rows), sheet_(sheet),
-          origins_(state.d83_file, [this] { return lineRow(); }), ctx_{state, rows_, sheet_, tender, frontEnd, origins_, layout, &findings},
-          findings_(findings), frontEnd_(frontEnd), fatal_(std::move(fatal))
+              OutputFormat format, QTime creationTime, check::Findings& findings, RunFrontEnd& frontEnd,
+              std::function<void(const QString&)> fatal)
+        : st_(state), rows_(rows), sheet_(sheet), origins_(state.d83_file, [this] { return lineRow(); }),
+          ctx_{state, rows_, sheet_, tender, frontEnd, format == OutputFormat::X83 ? static_cast<d83::LineSink&>(noLines_) : origins_,
+               layoutOf(format), &findings},
+          format_(format), findings_(findings), frontEnd_(frontEnd), fatal_(std::move(fatal))
     {
+        if (format == OutputFormat::X83)
+            output_ = std::make_unique<X83Output>(ctx_, creationTime);
+        else
+            output_ = std::make_unique<D83Output>(ctx_);
     }
 
     bool writeHeader()
     {
         try {
-            d83::create0csv(ctx_);
-            d83::create1csv(ctx_);
-            d83::create2csv(ctx_);
-            d83::create3csv(ctx_);
-            st_.record_number = 5;
-            if (ctx_.layout == d83::Layout::Complete) {
-                d83::create8csv(ctx_);
-                st_.record_number = 6;
-            }
+            output_->header();
             return true;
         } catch (const platform::EInternalError& e) {
             return failInternally(e);
@@ -112,12 +113,12 @@ public:
         if (row > lastRow)
             return true;
         try {
-            d83::create20csv(ctx_);
+            output_->leadingNoteStart();
             for (; row <= rows_.rowCount(); ++row) {
                 if (!d83::isNoteMarker(cell(0, row)) || cell(1, row).isEmpty() || !cell(2, row).isEmpty())
                     break;
                 st_.csv_row = row;
-                d83::writeRowText(ctx_, cell(1, row));
+                output_->leadingNoteRow(cell(1, row));
                 frontEnd_.showRow(row);
             }
             st_.csv_row = 0;
@@ -147,8 +148,7 @@ public:
             return;
         groupRow_ = st_.first_group_sheet_row;
         try {
-            --st_.record_number;
-            d83::create11csv(ctx_);
+            output_->firstGroup();
         } catch (const std::exception& e) {
             frontEnd_.showMessage(platform::report(QStringLiteral("1. LV-Gruppe"), e));
         }
@@ -188,14 +188,12 @@ public:
     {
         for (;;) {
             if (isNoteRow() && !writeRow(20, kNoteFailure, [this] {
-                    if (st_.note_pending)
-                        d83::create20csv(ctx_);
-                    d83::create26hinwcsv(ctx_);
+                    output_->noteRun(st_.note_pending);
                 }))
                 return false;
             if (st_.first_group_oz.isEmpty() && isHeadingRow()) {
                 st_.in_position = false;
-                if (!writeRow(11, kGroupFailure, [this] { d83::create11csv(ctx_); }))
+                if (!writeRow(11, kGroupFailure, [this] { output_->heading(); }))
                     return false;
             }
             if (!a().isEmpty() && !c().isEmpty() && !d().isEmpty()) {
@@ -208,7 +206,7 @@ public:
                                                                  "(Menge oder Einheit fehlt); sie steht nicht in der Datei."));
             if (a().isEmpty() && !c().isEmpty() && !d().isEmpty())
                 return fail(QStringLiteral("Fehlende Positionsnummer in der Zeile %1\n\nProgrammabbruch!").arg(sheetRow(st_.csv_row)));
-            if (a().isEmpty() && !b().isEmpty() && st_.in_position && !writeRow(26, kTextFailure, [this] { d83::create26csv(ctx_); }))
+            if (a().isEmpty() && !b().isEmpty() && st_.in_position && !writeRow(26, kTextFailure, [this] { output_->positionTexts(); }))
                 return false;
             frontEnd_.showRow(st_.csv_row);
             if (++st_.csv_row > rows_.rowCount())
@@ -220,10 +218,8 @@ public:
     void writeTrailer()
     {
         walking_ = false;
-        d83::create11csv(ctx_);
-        d83::create99csv(ctx_);
         const QString written = st_.d83_file.fileName();
-        st_.d83_file.finish();
+        output_->trailer();
         checkWrittenFile(written);
     }
 
@@ -234,18 +230,19 @@ public:
     {
         check::Findings fileFindings;
         try {
-            fileFindings = check::checkRequestFile(path);
+            fileFindings = output_->checkWritten(path);
         } catch (const std::exception& e) {
             addFinding(0, platform::report(QStringLiteral("Die geschriebene Datei konnte nicht geprüft werden."), e));
             return;
         }
-        const bool classic = ctx_.layout == d83::Layout::Classic;
+        const bool classic = format_ == OutputFormat::D83Classic;
         for (check::Finding& finding : fileFindings) {
             if (classic && check::isClassicLayoutDifference(finding))
                 continue;
             findings_.push_back(finding);
         }
-        origins_.tieToRows(findings_);
+        if (format_ != OutputFormat::X83)
+            origins_.tieToRows(findings_);
         if (classic && !findings_.empty())
             addFinding(0, QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); "
                                          "ein strenger GAEB-Leser verlangt das Format „GAEB 90 vollständig“."));
@@ -276,6 +273,10 @@ private:
         findings_.push_back(finding);
     }
 
+    // Where an ordinal number stands in the written file.
+    QString ordinalElement() const { return format_ == OutputFormat::X83 ? QStringLiteral("Item") : QStringLiteral("21"); }
+    int ordinalLine() const { return format_ == OutputFormat::X83 ? 0 : st_.record_number; }
+
     // An ordinal number met before, or one smaller than the one before it.
     void reportOrdinalOrder()
     {
@@ -283,11 +284,11 @@ private:
         const auto seen = seenOrdinals_.constFind(oz);
         if (seen != seenOrdinals_.constEnd())
             addFinding(sheetRow(st_.csv_row), QStringLiteral("Die Ordnungszahl „%1“ steht schon in Zeile %2.").arg(a()).arg(*seen),
-                       QStringLiteral("21"), st_.record_number);
+                       ordinalElement(), ordinalLine());
         else if (!lastOrdinal_.isEmpty() && oz < lastOrdinal_)
             addFinding(sheetRow(st_.csv_row),
                        QStringLiteral("Die Ordnungszahl „%1“ ist kleiner als die vorige („%2“).").arg(a(), lastOrdinalText_),
-                       QStringLiteral("21"), st_.record_number);
+                       ordinalElement(), ordinalLine());
         seenOrdinals_.insert(oz, sheetRow(st_.csv_row));
         lastOrdinal_ = oz;
         lastOrdinalText_ = a();
@@ -324,7 +325,7 @@ private:
     {
         reportOrdinalOrder();
         try {
-            d83::create21csv(ctx_);
+            output_->position();
             return true;
         } catch (const d83::EInvalidQuantity& e) {
             st_.error_type = 21;
@@ -347,7 +348,14 @@ private:
     bool walking_ = false;
     int groupRow_ = 0;
     LineOrigins origins_;
+    // Where the GAEB 90 header writer's lines go in an XML run: nowhere.
+    class : public d83::LineSink {
+    public:
+        void writeLine(QByteArrayView) override {}
+    } noLines_;
     d83::WriterContext ctx_;
+    OutputFormat format_;
+    std::unique_ptr<RunOutput> output_;
     check::Findings& findings_;
     QHash<QString, int> seenOrdinals_; // OZ field -> its sheet row
     QString lastOrdinal_;
@@ -433,7 +441,7 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
     tender.client_name = platform::composed(entries.client_name);
     tender.run_date = tender_.clock().today();
     findings_.clear();
-    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, tender_.layout(), findings_, frontEnd_,
+    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, tender_.format(), tender_.creationTime(), findings_, frontEnd_,
                       [this](const QString& message) { endFatally(message); });
     if (!records.checkFirstPositionCell() || !records.writeHeader())
         return;

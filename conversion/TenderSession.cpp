@@ -5,6 +5,9 @@
 #include "excel/OfficeWait.h"
 #include "platform/Errors.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 namespace conversion {
 namespace {
 
@@ -90,10 +93,22 @@ QString TenderSession::firstPositionCell(int row) const
     return spreadsheet_.excel_sheet->CellText(row, 1);
 }
 
-void TenderSession::openOutput(const QString& path, d83::Layout layout)
+void TenderSession::openOutput(const QString& path, OutputFormat format)
 {
     openRequestFile(state_.d83_file, path, spreadsheet_.workbook_path);
-    layout_ = layout;
+    format_ = format;
+}
+
+QTime TenderSession::creationTime() const
+{
+    if (clock_ != &platform::systemClock())
+        return QTime(0, 0);
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok)
+        return QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()).time();
+    const QTime now = QTime::currentTime();
+    return QTime(now.hour(), now.minute(), now.second());
 }
 
 QString TenderSession::closeOutput()

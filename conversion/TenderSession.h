@@ -4,12 +4,14 @@
 // the request file and finishes a run. The wizard's steps, varnelo-convert
 // and the tests all go through it, so that they cannot drift apart.
 
+#include "conversion/OutputFormat.h"
 #include "d83/Layout.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/Clock.h"
 
 #include <QString>
+#include <QTime>
 
 #include <exception>
 #include <functional>
@@ -52,11 +54,18 @@ public:
     // spreadsheet shows it. Throws when the cell cannot be read.
     QString firstPositionCell(int row) const;
 
-    // Opens the request file the run will write, in the given layout.
+    // Opens the request file the run will write, in the given format.
     // Throws platform::EInOutError whose text says why it cannot be used.
-    void openOutput(const QString& path, d83::Layout layout = d83::Layout::Classic);
-    // The layout chosen with the request file.
-    d83::Layout layout() const { return layout_; }
+    void openOutput(const QString& path, OutputFormat format);
+    void openOutput(const QString& path, d83::Layout layout = d83::Layout::Classic) { openOutput(path, formatOf(layout)); }
+    // The format chosen with the request file, and its record layout.
+    OutputFormat format() const { return format_; }
+    d83::Layout layout() const { return layoutOf(format_); }
+
+    // The time of day a document records as its creation: the system's
+    // (from SOURCE_DATE_EPOCH when set, as the clock's day); midnight with
+    // a clock a test set.
+    QTime creationTime() const;
 
     // Closes the request file without a finished run; returns the name of
     // the file that keeps the records written so far, or an empty text.
@@ -71,7 +80,7 @@ private:
     excel::Session& spreadsheet_;
     d83::RunState& state_;
     const platform::Clock* clock_;
-    d83::Layout layout_ = d83::Layout::Classic;
+    OutputFormat format_ = OutputFormat::D83Classic;
 };
 
 // The program's one session, over the program-wide spreadsheet objects and

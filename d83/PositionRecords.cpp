@@ -26,6 +26,14 @@ QString positionKind(const QString& text)
     return kind;
 }
 
+QString withoutKindCode(const QString& text, const QString& kind)
+{
+    QString result = text;
+    const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9])%1(?![A-Za-z0-9])").arg(kind), QRegularExpression::CaseInsensitiveOption);
+    result.remove(word);
+    return result;
+}
+
 namespace {
 
 constexpr int kShortTextWidth = 70;
@@ -93,15 +101,6 @@ QString longTextBelow(const WriterContext& ctx)
             texts << text;
     }
     return texts.join(QLatin1Char(' '));
-}
-
-// Column B without the kind code found there (as a whole word).
-QString withoutKindCode(const QString& text, const QString& kind)
-{
-    QString result = text;
-    const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9])%1(?![A-Za-z0-9])").arg(kind), QRegularExpression::CaseInsensitiveOption);
-    result.remove(word);
-    return result;
 }
 
 // Record 25 and, for a position without text rows, its short text as its

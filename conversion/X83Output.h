@@ -1,0 +1,53 @@
+#pragma once
+// The GAEB DA XML request document: the events of a run build the document
+// in memory (x83/), which is written whole, under the chosen name, only
+// when the run finishes.
+
+#include "check/X83Check.h"
+#include "conversion/RunOutput.h"
+#include "d83/WriterContext.h"
+#include "x83/BoQBuilder.h"
+#include "x83/Document.h"
+
+#include <QHash>
+#include <QTime>
+
+#include <vector>
+
+namespace conversion {
+
+class X83Output : public RunOutput {
+public:
+    // `ctx.output` receives nothing the reader needs: the GAEB 90 header
+    // writer runs on it only to read the first position and first group
+    // exactly as for a request file.
+    X83Output(d83::WriterContext& ctx, QTime creationTime);
+    void header() override;
+    void leadingNoteStart() override;
+    void leadingNoteRow(const QString& columnB) override;
+    void firstGroup() override;
+    void noteRun(bool startsNote) override;
+    void heading() override;
+    void position() override;
+    void positionTexts() override;
+    void trailer() override;
+    check::Findings checkWritten(const QString& path) override;
+
+    // The document's bytes as the trailer writes them.
+    QByteArray documentBytes() const;
+
+private:
+    void warn(const QStringList& texts, const QString& element, int sheetRow = -1);
+    // The run of rows from csv_row on while `belongs` holds; csv_row ends on
+    // the last row consumed.
+    template <typename Belongs, typename Handle> void consumeRun(Belongs belongs, Handle handle);
+    QString alternativeGroup(const QString& kind);
+
+    d83::WriterContext& ctx_;
+    x83::Document document_;
+    x83::BoQBuilder builder_{document_};
+    std::vector<check::ExpectedItem> written_;
+    QHash<QString, int> alternativesInGroup_; // ALN group number -> serials used
+};
+
+} // namespace conversion

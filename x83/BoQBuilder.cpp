@@ -1,0 +1,133 @@
+#include "x83/BoQBuilder.h"
+
+namespace x83 {
+
+QStringList BoQBuilder::partsOf(const QString& ordinal)
+{
+    QStringList parts = ordinal.trimmed().split(QLatin1Char('.'));
+    if (parts.size() > 1 && parts.back().trimmed().isEmpty())
+        parts.removeLast();
+    for (QString& part : parts)
+        part = part.trimmed();
+    return parts;
+}
+
+Category* BoQBuilder::categoryAt(const QStringList& path, bool& created)
+{
+    created = false;
+    Category* category = nullptr;
+    for (const QString& part : path) {
+        Body& body = bodyOf(category);
+        Category* found = nullptr;
+        for (BodyEntry& entry : body.entries) {
+            if (entry.type == BodyEntry::Type::Category && entry.category->rnoPart == part)
+                found = entry.category.get();
+        }
+        if (!found) {
+            BodyEntry entry;
+            entry.type = BodyEntry::Type::Category;
+            entry.category = std::make_unique<Category>();
+            entry.category->rnoPart = part;
+            found = entry.category.get();
+            body.entries.push_back(std::move(entry));
+            created = true;
+        }
+        category = found;
+    }
+    return category;
+}
+
+QStringList BoQBuilder::addHeading(const QString& ordinal, const QString& title)
+{
+    QStringList warnings;
+    QStringList path = partsOf(ordinal);
+    const int levels = document_.breakdown.groupLevels();
+    if (levels == 0) {
+        warnings << QStringLiteral("Das Leistungsverzeichnis hat keine Gruppenstufen; die Überschrift „%1“ steht nicht im Dokument.").arg(title);
+        return warnings;
+    }
+    if (path.size() > levels) {
+        warnings << QStringLiteral("Die Ordnungszahl „%1“ hat mehr Stufen als die Gliederung (%2); gezählt sind die ersten %2.")
+                        .arg(ordinal)
+                        .arg(levels);
+        path = path.mid(0, levels);
+    }
+    bool created = false;
+    Category* category = categoryAt(path, created);
+    if (category->label.isEmpty())
+        category->label = title;
+    currentBody_ = &category->body;
+    currentRemark_ = nullptr;
+    lastItem_ = nullptr;
+    return warnings;
+}
+
+QStringList BoQBuilder::addItem(const QString& ordinal, Item item)
+{
+    QStringList warnings;
+    QStringList parts = partsOf(ordinal);
+    const int levels = document_.breakdown.groupLevels();
+    QStringList path = parts.mid(0, std::min<qsizetype>(levels, parts.size() - 1));
+    if (parts.size() < levels + 1)
+        warnings << QStringLiteral("Die Ordnungszahl „%1“ hat weniger Stufen als die Gliederung (%2 Gruppenstufen und die Position).")
+                        .arg(ordinal)
+                        .arg(levels);
+    item.rnoPart = parts.value(path.size());
+    const QStringList rest = parts.mid(path.size() + 1);
+    if (!rest.isEmpty()) {
+        if (document_.breakdown.hasIndex() && rest.size() == 1) {
+            item.rnoIndex = rest.front();
+        } else {
+            item.rnoPart += QLatin1Char('.') + rest.join(QLatin1Char('.'));
+            warnings << QStringLiteral("Die Ordnungszahl „%1“ hat mehr Stufen als die Gliederung.").arg(ordinal);
+        }
+    }
+    bool created = false;
+    Category* category = categoryAt(path, created);
+    Body& body = bodyOf(category);
+    if (created || (category && category->label.isEmpty()))
+        warnings << QStringLiteral("Für die Gruppe „%1“ steht keine Überschrift im Blatt.").arg(path.join(QLatin1Char('.')));
+    if (body.holdsCategories())
+        warnings << QStringLiteral("Die Position „%1“ steht neben Untergruppen; GAEB DA XML erlaubt das nicht.").arg(ordinal);
+    QStringList full = path;
+    full << item.rnoPart;
+    if (!item.rnoIndex.isEmpty())
+        full << item.rnoIndex;
+    lastItemOrdinal_ = full.join(QLatin1Char('.'));
+    BodyEntry entry;
+    entry.type = BodyEntry::Type::Item;
+    entry.item = std::move(item);
+    body.entries.push_back(std::move(entry));
+    lastItem_ = &body.entries.back().item;
+    currentBody_ = &body;
+    currentRemark_ = nullptr;
+    return warnings;
+}
+
+void BoQBuilder::addItemParagraph(const QString& text)
+{
+    // Text rows after a note that follows a position continue the note, as
+    // they do in the request file of GAEB 90.
+    if (currentRemark_)
+        currentRemark_->paragraphs << text;
+    else if (lastItem_)
+        lastItem_->detail << text;
+}
+
+void BoQBuilder::startRemark()
+{
+    Body& body = currentBody_ ? *currentBody_ : document_.body;
+    BodyEntry entry;
+    entry.type = BodyEntry::Type::Remark;
+    body.entries.push_back(std::move(entry));
+    currentRemark_ = &body.entries.back().remark;
+}
+
+void BoQBuilder::addRemarkParagraph(const QString& text)
+{
+    if (!currentRemark_)
+        startRemark();
+    currentRemark_->paragraphs << text;
+}
+
+} // namespace x83
