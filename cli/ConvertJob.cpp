@@ -78,7 +78,7 @@ ExitStatus runConversion(const ConvertOptions& options)
 
     const QString outputPath = options.output.isEmpty() ? QString() : QFileInfo(options.output).absoluteFilePath();
     try {
-        tender.openOutput(outputPath, options.layout);
+        tender.openOutput(outputPath, options.format);
     } catch (const std::exception& e) {
         printMessage(conversion::cannotCreateMessage(outputPath, platform::errorText(e)));
         return kRejected;

@@ -29,15 +29,16 @@ struct NumberOption {
     int maximum;
 };
 
-// The values of --format and the layouts they choose.
+// The values of --format and the formats they choose.
 struct FormatOption {
     const char* value;
-    d83::Layout layout;
+    conversion::OutputFormat format;
 };
 
 const FormatOption kFormats[] = {
-    {"d83", d83::Layout::Classic},
-    {"d83-full", d83::Layout::Complete},
+    {"d83", conversion::OutputFormat::D83Classic},
+    {"d83-full", conversion::OutputFormat::D83Complete},
+    {"x83", conversion::OutputFormat::X83},
 };
 
 const char kFormatOption[] = "--format";
@@ -52,7 +53,7 @@ const NumberOption kNumberOptions[] = {
 QString usageText()
 {
     return QStringLiteral("Aufruf: varnelo-convert [OPTIONEN] ARBEITSMAPPE AUSGABE\n"
-                          "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83).\n"
+                          "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83 oder .x83).\n"
                           "\n"
                           "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens %1 Zeichen)\n"
                           "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens %2 Zeichen)\n"
@@ -62,7 +63,9 @@ QString usageText()
                           "  --first-row N     Excel-Zeile der ersten Position, %9 bis %10 (Vorgabe %11)\n"
                           "  --format FORMAT   d83 (Vorgabe): der klassische Aufbau der Angebotsaufforderung;\n"
                           "                    d83-full: GAEB 90 vollständig, mit Währung (Satz 08), Kurztexten\n"
-                          "                    (Satz 25) und den Daten dort, wo strenge GAEB-Leser sie erwarten\n"
+                          "                    (Satz 25) und den Daten dort, wo strenge GAEB-Leser sie erwarten;\n"
+                          "                    x83: GAEB DA XML 3.3 (UTF-8, Texte vollständig). Ohne --format\n"
+                          "                    wählt eine AUSGABE mit der Endung .x83 dieses Format\n"
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
@@ -86,6 +89,7 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
     ConvertOptions options;
     QStringList positional;
     bool textOptionSeen[std::size(kTextOptions)] = {};
+    bool formatGiven = false;
     QStringList seen;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments[i];
@@ -183,10 +187,11 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
             const auto format = std::find_if(std::begin(kFormats), std::end(kFormats),
                                              [&](const FormatOption& f) { return value == QLatin1String(f.value); });
             if (format == std::end(kFormats)) {
-                error = QStringLiteral("%1: erwartet wird d83 oder d83-full, angegeben ist \"%2\".").arg(arg, value);
+                error = QStringLiteral("%1: erwartet wird d83, d83-full oder x83, angegeben ist \"%2\".").arg(arg, value);
                 return std::nullopt;
             }
-            options.layout = format->layout;
+            options.format = format->format;
+            formatGiven = true;
         }
     }
     if (options.help || options.version)
@@ -203,6 +208,9 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
     }
     options.workbook = positional[0];
     options.output = positional[1];
+    // Without --format, the name ending in ".x83" asks for the XML document.
+    if (!formatGiven)
+        options.format = conversion::formatForName(options.output, options.format);
     return options;
 }
 

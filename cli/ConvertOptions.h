@@ -1,7 +1,7 @@
 #pragma once
 // The command line of varnelo-convert.
 
-#include "d83/Layout.h"
+#include "conversion/OutputFormat.h"
 #include "d83/TenderEntries.h"
 
 #include <QString>
@@ -16,8 +16,8 @@ struct ConvertOptions {
     QString output;
     // The texts and numbers of step 3, with their defaults.
     d83::TenderEntries entries;
-    // The record layout (--format).
-    d83::Layout layout = d83::Layout::Classic;
+    // The request format (--format, or the output's name ending in ".x83").
+    conversion::OutputFormat format = conversion::OutputFormat::D83Classic;
     bool help = false;
     bool version = false;
 };

@@ -4,10 +4,10 @@
 #include "check/RuleIds.h"
 #include "conversion/CellFaults.h"
 #include "conversion/D83Output.h"
-#include "conversion/X83Output.h"
 #include "conversion/LineOrigins.h"
 #include "conversion/SheetExport.h"
 #include "conversion/TenderChecks.h"
+#include "conversion/X83Output.h"
 #include "d83/Fields.h"
 #include "d83/GroupRecords.h"
 #include "d83/HeaderRecords.h"
@@ -79,8 +79,14 @@ public:
               OutputFormat format, QTime creationTime, check::Findings& findings, RunFrontEnd& frontEnd,
               std::function<void(const QString&)> fatal)
         : st_(state), rows_(rows), sheet_(sheet), origins_(state.d83_file, [this] { return lineRow(); }),
-          ctx_{state, rows_, sheet_, tender, frontEnd, format == OutputFormat::X83 ? static_cast<d83::LineSink&>(noLines_) : origins_,
-               layoutOf(format), &findings},
+          ctx_{state,
+               rows_,
+               sheet_,
+               tender,
+               frontEnd,
+               format == OutputFormat::X83 ? static_cast<d83::LineSink&>(noLines_) : origins_,
+               layoutOf(format),
+               &findings},
           format_(format), findings_(findings), frontEnd_(frontEnd), fatal_(std::move(fatal))
     {
         if (format == OutputFormat::X83)
@@ -187,9 +193,7 @@ public:
     bool walkRows()
     {
         for (;;) {
-            if (isNoteRow() && !writeRow(20, kNoteFailure, [this] {
-                    output_->noteRun(st_.note_pending);
-                }))
+            if (isNoteRow() && !writeRow(20, kNoteFailure, [this] { output_->noteRun(st_.note_pending); }))
                 return false;
             if (st_.first_group_oz.isEmpty() && isHeadingRow()) {
                 st_.in_position = false;
@@ -441,8 +445,8 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
     tender.client_name = platform::composed(entries.client_name);
     tender.run_date = tender_.clock().today();
     findings_.clear();
-    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, tender_.format(), tender_.creationTime(), findings_, frontEnd_,
-                      [this](const QString& message) { endFatally(message); });
+    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, tender_.format(), tender_.creationTime(), findings_,
+                      frontEnd_, [this](const QString& message) { endFatally(message); });
     if (!records.checkFirstPositionCell() || !records.writeHeader())
         return;
 

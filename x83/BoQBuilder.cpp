@@ -43,7 +43,8 @@ QStringList BoQBuilder::addHeading(const QString& ordinal, const QString& title)
     QStringList path = partsOf(ordinal);
     const int levels = document_.breakdown.groupLevels();
     if (levels == 0) {
-        warnings << QStringLiteral("Das Leistungsverzeichnis hat keine Gruppenstufen; die Überschrift „%1“ steht nicht im Dokument.").arg(title);
+        warnings
+            << QStringLiteral("Das Leistungsverzeichnis hat keine Gruppenstufen; die Überschrift „%1“ steht nicht im Dokument.").arg(title);
         return warnings;
     }
     if (path.size() > levels) {

@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <QTime>
 
+#include <deque>
 #include <memory>
 #include <vector>
-#include <deque>
 
 namespace x83 {
 
