@@ -86,7 +86,7 @@ QStringList BoQBuilder::addItem(const QString& ordinal, Item item)
     bool created = false;
     Category* category = categoryAt(path, created);
     Body& body = bodyOf(category);
-    if (created || (category && category->label.isEmpty()))
+    if (created)
         warnings << QStringLiteral("Für die Gruppe „%1“ steht keine Überschrift im Blatt.").arg(path.join(QLatin1Char('.')));
     if (body.holdsCategories())
         warnings << QStringLiteral("Die Position „%1“ steht neben Untergruppen; GAEB DA XML erlaubt das nicht.").arg(ordinal);
