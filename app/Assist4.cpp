@@ -152,7 +152,7 @@ void TForm4::DateiSpeichern()
     const QString name = withRequestExtension(*chosen, type);
 
     try {
-        conversion::tenderSession().openOutput(name, type.layout);
+        conversion::tenderSession().openOutput(name, type.format);
     } catch (const std::exception& e) {
         platform::dialogs().showError(conversion::cannotCreateMessage(name, platform::errorText(e)));
         return;

@@ -7,8 +7,11 @@ namespace wizard {
 const std::vector<RequestFileType>& requestFileTypes()
 {
     static const std::vector<RequestFileType> types{
-        {QStringLiteral("Angebotsaufforderung (*.d83)"), d83::Layout::Classic, QStringLiteral("d83")},
-        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete, QStringLiteral("d83")},
+        {QStringLiteral("Angebotsaufforderung (*.d83)"), d83::Layout::Classic, QStringLiteral("d83"), conversion::OutputFormat::D83Classic},
+        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete, QStringLiteral("d83"),
+         conversion::OutputFormat::D83Complete},
+        {QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)"), d83::Layout::Classic, QStringLiteral("x83"),
+         conversion::OutputFormat::X83},
     };
     return types;
 }

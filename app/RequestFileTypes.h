@@ -4,6 +4,7 @@
 // extension a name typed without one receives. A further output format
 // is one more entry here.
 
+#include "conversion/OutputFormat.h"
 #include "d83/Layout.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ struct RequestFileType {
     d83::Layout layout;
     // Without the point.
     QString extension;
+    // The format the run writes (GAEB 90 in `layout`, or GAEB DA XML).
+    conversion::OutputFormat format = conversion::OutputFormat::D83Classic;
 };
 
 // The types in the order of the list; the first is preselected.
