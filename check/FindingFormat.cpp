@@ -4,8 +4,22 @@
 
 namespace check {
 
+namespace {
+
+// GAEB 90 record types are two digits; XML element names never start with
+// a digit.
+bool isElementName(const QString& recordType)
+{
+    return !recordType.isEmpty() && !recordType.front().isDigit();
+}
+
+} // namespace
+
 QString recordPlace(const Finding& finding)
 {
+    if (isElementName(finding.recordType))
+        return finding.fileLine > 0 ? QStringLiteral("Element %1 in Zeile %2 der Datei").arg(finding.recordType).arg(finding.fileLine)
+                                    : QStringLiteral("Element %1").arg(finding.recordType);
     QStringList parts;
     if (!finding.recordType.isEmpty())
         parts << QStringLiteral("Satz %1").arg(finding.recordType);

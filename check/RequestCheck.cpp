@@ -11,6 +11,7 @@
 #include "check/RecordFile.h"
 #include "check/TextRules.h"
 #include "check/TrailerRules.h"
+#include "check/X83Check.h"
 #include "platform/Errors.h"
 #include "platform/FileWriting.h"
 
@@ -24,8 +25,6 @@
 namespace check {
 namespace {
 
-// A file broken the same way on every line (LF line ends, a code page
-// that adds a character) would otherwise bury everything else.
 constexpr int kMostPerRule = 20;
 
 void checkFields(const RecordFile& file, Findings& findings)
@@ -62,9 +61,9 @@ void checkFields(const RecordFile& file, Findings& findings)
     }
 }
 
-// The first kMostPerRule findings of each rule, and in place of the rest
-// one finding at the first of them that says how many there are.
-Findings capped(const Findings& findings)
+} // namespace
+
+Findings capPerRule(const Findings& findings)
 {
     Findings kept;
     QHash<QString, int> counts;
@@ -85,10 +84,10 @@ Findings capped(const Findings& findings)
     return kept;
 }
 
-} // namespace
-
 Findings checkRequestBytes(const QByteArray& bytes)
 {
+    if (isX83Document(bytes))
+        return checkX83Bytes(bytes);
     const RecordFile file = splitLines(bytes);
     Findings findings;
     checkLines(file, findings);
@@ -101,12 +100,12 @@ Findings checkRequestBytes(const QByteArray& bytes)
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return std::tie(a.fileLine, a.fromColumn) < std::tie(b.fileLine, b.fromColumn);
     });
-    Findings result = capped(findings);
+    Findings result = capPerRule(findings);
     std::stable_sort(result.begin(), result.end(), [](const Finding& a, const Finding& b) { return a.fileLine < b.fileLine; });
     return result;
 }
 
-Findings checkRequestFile(const QString& path)
+QByteArray requestFileBytes(const QString& path)
 {
     const auto refused = [&path](const QString& reason) {
         return platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(path, reason));
@@ -123,7 +122,12 @@ Findings checkRequestFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw refused(file.errorString());
-    return checkRequestBytes(bytes);
+    return bytes;
+}
+
+Findings checkRequestFile(const QString& path)
+{
+    return checkRequestBytes(requestFileBytes(path));
 }
 
 bool hasError(const Findings& findings)

@@ -1,8 +1,10 @@
 #pragma once
-// The conformity check of a GAEB 90 request file (phase 83), written by this
+// The conformity check of a request file (phase 83), written by this
 // program or by anyone: what a strict reader would refuse (errors) or read
 // otherwise than meant (warnings), each with its line, record type and
-// columns. The findings come in the order of the lines.
+// columns. The findings come in the order of the lines. A GAEB DA XML
+// document (.x83) goes to the X83 check, anything else is read as GAEB 90
+// records (.d83).
 
 #include "check/Finding.h"
 
@@ -19,5 +21,14 @@ Findings checkRequestFile(const QString& path);
 
 // True when one of the findings is an error.
 bool hasError(const Findings& findings);
+
+// The whole file; throws platform::EInOutError, naming the file and the
+// reason, when it cannot be read.
+QByteArray requestFileBytes(const QString& path);
+
+// The first findings of each rule, and in place of the rest one finding at
+// the first of them that says how many there are: a file broken the same
+// way everywhere would otherwise bury everything else.
+Findings capPerRule(const Findings& findings);
 
 } // namespace check

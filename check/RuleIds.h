@@ -61,6 +61,24 @@ inline constexpr char kCloseWithoutGroup[] = "satz-31-ohne-gruppe";
 inline constexpr char kCloseOtherGroup[] = "satz-31-oz";
 inline constexpr char kGroupLevelNotOpened[] = "gruppe-fehlt"; // warning
 
+// GAEB DA XML documents (.x83): the document itself, its header and the
+// items compared with the ones a run wrote.
+inline constexpr char kXmlForm[] = "xml-form";
+inline constexpr char kXmlSize[] = "xml-groesse";
+inline constexpr char kXmlDepth[] = "xml-tiefe";
+inline constexpr char kXmlDoctype[] = "xml-doctype";
+inline constexpr char kRootElement[] = "wurzelelement";
+inline constexpr char kNamespace[] = "namensraum";
+inline constexpr char kBoQMissing[] = "lv-fehlt";
+inline constexpr char kBreakdown[] = "gliederung";
+inline constexpr char kCategoryDepth[] = "gliederung-tiefe";
+inline constexpr char kUnitElement[] = "einheit-element";
+inline constexpr char kUnitLength[] = "einheit-laenge";
+inline constexpr char kItemMissing[] = "position-fehlt";
+inline constexpr char kItemExtra[] = "position-zusaetzlich";
+inline constexpr char kQuantityDiffers[] = "menge-abweichend";
+inline constexpr char kUnitDiffers[] = "einheit-abweichend";
+
 } // namespace check::rule
 
 namespace check {

@@ -32,7 +32,12 @@ struct ExpectedItem {
 Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
-// file cannot be read.
+// file cannot be read. A file larger than the check reads is one finding.
 Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected = nullptr);
+
+// True when the bytes are an XML document rather than GAEB 90 records: the
+// first character after an optional UTF-8 byte order mark and blanks or
+// line ends is "<".
+bool isX83Document(const QByteArray& bytes);
 
 } // namespace check

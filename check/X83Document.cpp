@@ -1,0 +1,193 @@
+#include "check/X83Document.h"
+
+#include "check/RuleIds.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace check {
+namespace {
+
+Finding documentError(int line, const QString& element, const QString& text, const char* rule)
+{
+    Finding finding;
+    finding.severity = Severity::Error;
+    finding.fileLine = line;
+    finding.recordType = element;
+    finding.text = text;
+    finding.rule = QLatin1String(rule);
+    return finding;
+}
+
+// Walks the document once and fills the model; the open elements are kept
+// by local name so that every value is taken only from its own place.
+class DocumentReader {
+public:
+    explicit DocumentReader(const QByteArray& bytes) : xml_(bytes) {}
+
+    std::variant<X83Document, Finding> read()
+    {
+        while (!xml_.atEnd()) {
+            switch (xml_.readNext()) {
+            case QXmlStreamReader::DTD:
+                return documentError(line(), QString(),
+                                     QStringLiteral("Das Dokument enthält eine Dokumenttyp-Deklaration (DOCTYPE); "
+                                                    "ein GAEB-DA-XML-Dokument hat keine, sie wird nicht gelesen"),
+                                     rule::kXmlDoctype);
+            case QXmlStreamReader::StartElement:
+                if (open_.size() >= kX83MostDepth)
+                    return documentError(line(), xml_.name().toString(),
+                                         QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt; "
+                                                        "das Dokument wird nicht weiter gelesen")
+                                             .arg(kX83MostDepth),
+                                         rule::kXmlDepth);
+                startElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                endElement();
+                break;
+            default:
+                break;
+            }
+        }
+        if (xml_.hasError())
+            return notWellFormed();
+        return document_;
+    }
+
+private:
+    int line() const { return static_cast<int>(xml_.lineNumber()); }
+    QString parent() const { return open_.isEmpty() ? QString() : open_.last(); }
+    bool under(const QString& element) const { return parent() == element; }
+
+    Finding notWellFormed() const
+    {
+        return documentError(
+            line(), QString(),
+            QStringLiteral("Das Dokument ist kein wohlgeformtes XML und wird nicht weiter gelesen (%1)").arg(xml_.errorString()),
+            rule::kXmlForm);
+    }
+
+    X83Value leafValue()
+    {
+        X83Value value;
+        value.present = true;
+        value.line = line();
+        value.text = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        return value;
+    }
+
+    // Leaf values are read whole here, so their end tags never reach
+    // endElement(); everything else is pushed onto the open elements.
+    void startElement()
+    {
+        const QString name = xml_.name().toString();
+        if (open_.isEmpty()) {
+            document_.rootName = name;
+            document_.rootNamespace = xml_.namespaceUri().toString();
+            document_.rootLine = line();
+        }
+        if (readLeaf(name))
+            return;
+        if (name == QLatin1String("BoQ") && under(QStringLiteral("Award"))) {
+            document_.hasBoQ = true;
+            document_.boqLine = line();
+        } else if (name == QLatin1String("BoQInfo") && under(QStringLiteral("BoQ"))) {
+            document_.hasBoQInfo = true;
+            document_.boqInfoLine = line();
+        } else if (name == QLatin1String("BoQBkdn") && under(QStringLiteral("BoQInfo"))) {
+            X83BreakdownEntry entry;
+            entry.line = line();
+            document_.breakdown.push_back(entry);
+        } else if (name == QLatin1String("BoQCtgy") && under(QStringLiteral("BoQBody"))) {
+            startEntry(X83Entry::Kind::Category);
+        } else if (name == QLatin1String("Item") && under(QStringLiteral("Itemlist"))) {
+            startEntry(X83Entry::Kind::Item);
+        }
+        open_.push_back(name);
+    }
+
+    bool readLeaf(const QString& name)
+    {
+        if (name == QLatin1String("Version") && under(QStringLiteral("GAEBInfo"))) {
+            document_.version = leafValue();
+        } else if (name == QLatin1String("DP") && under(QStringLiteral("Award"))) {
+            document_.phase = leafValue();
+        } else if (under(QStringLiteral("BoQBkdn")) && !document_.breakdown.empty() &&
+                   (name == QLatin1String("Type") || name == QLatin1String("Length") || name == QLatin1String("Numeric"))) {
+            X83BreakdownEntry& entry = document_.breakdown.back();
+            X83Value& target = name == QLatin1String("Type") ? entry.type : name == QLatin1String("Length") ? entry.length : entry.numeric;
+            target = leafValue();
+        } else if (under(QStringLiteral("Item")) && openItem_ >= 0 &&
+                   (name == QLatin1String("Qty") || name == QLatin1String("QtyTBD") || name == QLatin1String("QU"))) {
+            X83Entry& item = document_.entries[static_cast<size_t>(openItem_)];
+            X83Value& target = name == QLatin1String("Qty")  ? item.quantity
+                               : name == QLatin1String("QU") ? item.unit
+                                                             : item.quantityToBeDetermined;
+            target = leafValue();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void startEntry(X83Entry::Kind kind)
+    {
+        const QXmlStreamAttributes attributes = xml_.attributes();
+        X83Entry entry;
+        entry.kind = kind;
+        entry.line = line();
+        entry.depth = static_cast<int>(categoryParts_.size());
+        entry.hasNumberPart = attributes.hasAttribute(QStringLiteral("RNoPart"));
+        entry.numberPart = attributes.value(QStringLiteral("RNoPart")).toString();
+        QStringList parts = categoryParts_;
+        parts << entry.numberPart;
+        if (kind == X83Entry::Kind::Item) {
+            entry.hasIndex = attributes.hasAttribute(QStringLiteral("RNoIndex"));
+            entry.index = attributes.value(QStringLiteral("RNoIndex")).toString();
+            if (entry.hasIndex)
+                parts << entry.index;
+            openItem_ = static_cast<int>(document_.entries.size());
+        } else {
+            categoryParts_ << entry.numberPart;
+        }
+        entry.ordinal = parts.join(QLatin1Char('.'));
+        document_.entries.push_back(entry);
+    }
+
+    void endElement()
+    {
+        if (open_.isEmpty())
+            return;
+        const QString name = open_.takeLast();
+        if (name == QLatin1String("BoQCtgy") && under(QStringLiteral("BoQBody")) && !categoryParts_.isEmpty())
+            categoryParts_.removeLast();
+        else if (name == QLatin1String("Item") && under(QStringLiteral("Itemlist")))
+            openItem_ = -1;
+    }
+
+    QXmlStreamReader xml_;
+    X83Document document_;
+    QStringList open_;
+    QStringList categoryParts_;
+    int openItem_ = -1;
+};
+
+} // namespace
+
+Finding x83TooLarge(qint64 size)
+{
+    return documentError(
+        0, QString(),
+        QStringLiteral("Das Dokument ist mit %1 Bytes größer als die %2 Bytes, die die Prüfung liest").arg(size).arg(kX83MostBytes),
+        rule::kXmlSize);
+}
+
+std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes)
+{
+    if (bytes.size() > kX83MostBytes)
+        return x83TooLarge(bytes.size());
+    return DocumentReader(bytes).read();
+}
+
+} // namespace check

@@ -1,0 +1,82 @@
+#pragma once
+// A GAEB DA XML document as the X83 check reads it: the header values it
+// checks, the declared breakdown of the ordinal numbers, and the categories
+// and items of the bill of quantities in document order, each with the line
+// it starts on. Reading stops at the first thing that makes the document no
+// document (not well-formed, a document type, too deep, too large); that
+// becomes the one finding about it.
+
+#include "check/Finding.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+namespace check {
+
+inline constexpr char kX83Namespace[] = "http://www.gaeb.de/GAEB_DA_XML/DA83/3.3";
+
+// Limits that keep a hostile document from exhausting the machine.
+inline constexpr qsizetype kX83MostBytes = qsizetype(256) * 1024 * 1024;
+inline constexpr int kX83MostDepth = 256;
+
+// The text of a leaf element and where it stood; `present` is false when the
+// element is missing.
+struct X83Value {
+    bool present = false;
+    QString text;
+    int line = 0;
+};
+
+// One BoQBkdn entry of BoQInfo.
+struct X83BreakdownEntry {
+    int line = 0;
+    X83Value type;    // "BoQLevel", "Lot", "Item" or "Index"
+    X83Value length;  // number of characters of the part
+    X83Value numeric; // "Yes" when the part holds digits only
+};
+
+// A BoQCtgy or an Item of the bill of quantities.
+struct X83Entry {
+    enum class Kind { Category, Item };
+    Kind kind = Kind::Item;
+    int line = 0;
+    // Number of BoQCtgy elements around it.
+    int depth = 0;
+    bool hasNumberPart = false;
+    QString numberPart; // RNoPart
+    bool hasIndex = false;
+    QString index; // RNoIndex (items only)
+    // The number parts of the enclosing categories and its own, joined
+    // with "."; an item's index follows as one more part.
+    QString ordinal;
+    // Items only: the direct children Qty, QtyTBD and QU.
+    X83Value quantity;
+    X83Value quantityToBeDetermined;
+    X83Value unit;
+};
+
+struct X83Document {
+    QString rootName;
+    QString rootNamespace;
+    int rootLine = 0;
+    X83Value version;    // GAEBInfo/Version
+    X83Value phase;      // Award/DP
+    bool hasBoQ = false; // Award/BoQ
+    int boqLine = 0;
+    bool hasBoQInfo = false;
+    int boqInfoLine = 0;
+    std::vector<X83BreakdownEntry> breakdown;
+    std::vector<X83Entry> entries;
+};
+
+// The one finding about a document of `size` bytes, more than the check
+// reads.
+Finding x83TooLarge(qint64 size);
+
+// The document, or the one finding why it is none.
+std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes);
+
+} // namespace check

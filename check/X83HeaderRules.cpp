@@ -1,0 +1,58 @@
+#include "check/RuleIds.h"
+#include "check/X83Rules.h"
+
+namespace check {
+namespace {
+
+void addError(Findings& findings, int line, const QString& element, const QString& text, const char* rule)
+{
+    Finding finding;
+    finding.severity = Severity::Error;
+    finding.fileLine = line;
+    finding.recordType = element;
+    finding.text = text;
+    finding.rule = QLatin1String(rule);
+    findings.push_back(finding);
+}
+
+void checkRoot(const X83Document& document, Findings& findings)
+{
+    if (document.rootName != QLatin1String("GAEB"))
+        addError(findings, document.rootLine, document.rootName,
+                 QStringLiteral("Wurzelelement \"%1\" statt \"GAEB\"").arg(document.rootName), rule::kRootElement);
+    if (document.rootNamespace == QLatin1String(kX83Namespace))
+        return;
+    const QString wanted = QLatin1String(kX83Namespace);
+    addError(findings, document.rootLine, document.rootName,
+             document.rootNamespace.isEmpty()
+                 ? QStringLiteral("Das Dokument hat keinen Namensraum; eine Angebotsaufforderung steht im Namensraum %1").arg(wanted)
+                 : QStringLiteral("Namensraum \"%1\" statt \"%2\"").arg(document.rootNamespace, wanted),
+             rule::kNamespace);
+}
+
+void checkValue(const X83Value& value, const char* wanted, const QString& place, const QString& what, const char* rule, int missingLine,
+                Findings& findings)
+{
+    const QString element = place.section(QLatin1Char('/'), -1);
+    if (!value.present)
+        addError(findings, missingLine, element, QStringLiteral("%1 (%2) fehlt").arg(what, place), rule);
+    else if (value.text != QLatin1String(wanted))
+        addError(findings, value.line, element, QStringLiteral("%1 \"%2\" statt \"%3\"").arg(what, value.text, QLatin1String(wanted)),
+                 rule);
+}
+
+} // namespace
+
+void checkX83Header(const X83Document& document, Findings& findings)
+{
+    checkRoot(document, findings);
+    checkValue(document.version, "3.3", QStringLiteral("GAEBInfo/Version"), QStringLiteral("GAEB-DA-XML-Version"), rule::kVersion,
+               document.rootLine, findings);
+    checkValue(document.phase, "83", QStringLiteral("Award/DP"), QStringLiteral("Austauschphase"), rule::kPhase, document.rootLine,
+               findings);
+    if (!document.hasBoQ)
+        addError(findings, document.rootLine, QStringLiteral("Award"),
+                 QStringLiteral("Das Dokument enthält kein Leistungsverzeichnis (Award/BoQ)"), rule::kBoQMissing);
+}
+
+} // namespace check

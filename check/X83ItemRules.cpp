@@ -1,0 +1,115 @@
+#include "check/RuleIds.h"
+#include "check/X83Rules.h"
+
+#include <QRegularExpression>
+
+namespace check {
+namespace {
+
+// Qty is a decimal of at most 11 digits, 3 of them after the point; QU a
+// unit of at most 4 characters.
+constexpr int kQuantityDigits = 11;
+constexpr int kQuantityFractionDigits = 3;
+constexpr int kUnitLength = 4;
+
+Finding itemFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
+                    const QString& text, const char* rule)
+{
+    Finding finding;
+    finding.severity = severity;
+    finding.fileLine = value.present ? value.line : item.line;
+    finding.recordType = value.present ? element : QStringLiteral("Item");
+    finding.sheetRow = sheetRow;
+    finding.text = text;
+    finding.rule = QLatin1String(rule);
+    return finding;
+}
+
+// Why a Qty text is no decimal of the schema's form; nothing when it is one.
+std::optional<QString> quantityProblem(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d*)(?:\\.(\\d*))?$"));
+    const auto match = form.match(text);
+    const QString canonical = match.hasMatch() ? canonicalDecimal(text) : QString();
+    if (canonical.isEmpty())
+        return QStringLiteral("Menge \"%1\" ist keine Dezimalzahl (Ziffern mit Punkt)").arg(text);
+    const QString digits = canonical.mid(canonical.startsWith(QLatin1Char('-')) ? 1 : 0);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const qsizetype fraction = point < 0 ? 0 : digits.size() - point - 1;
+    const qsizetype whole = point < 0 ? digits.size() : point;
+    const qsizetype significant = (digits.startsWith(QStringLiteral("0")) ? 0 : whole) + fraction;
+    if (fraction > kQuantityFractionDigits || significant > kQuantityDigits)
+        return QStringLiteral("Menge \"%1\" hat mehr als %2 Stellen oder mehr als %3 Nachkommastellen")
+            .arg(text)
+            .arg(kQuantityDigits)
+            .arg(kQuantityFractionDigits);
+    return std::nullopt;
+}
+
+void checkQuantity(const X83Entry& item, int sheetRow, Findings& findings)
+{
+    if (!item.quantity.present) {
+        if (!item.quantityToBeDetermined.present)
+            findings.push_back(itemFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+                                           QStringLiteral("Position %1 hat keine Menge (Qty)").arg(item.ordinal), rule::kQuantity));
+        return;
+    }
+    if (const auto problem = quantityProblem(item.quantity.text))
+        findings.push_back(itemFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+                                       QStringLiteral("Position %1: %2").arg(item.ordinal, *problem), rule::kQuantity));
+}
+
+void checkUnit(const X83Entry& item, int sheetRow, Findings& findings)
+{
+    const QString element = QStringLiteral("QU");
+    if (!item.unit.present)
+        findings.push_back(itemFinding(Severity::Error, item.unit, item, element, sheetRow,
+                                       QStringLiteral("Position %1 hat kein Element Mengeneinheit (QU)").arg(item.ordinal),
+                                       rule::kUnitElement));
+    else if (item.unit.text.isEmpty())
+        findings.push_back(itemFinding(Severity::Warning, item.unit, item, element, sheetRow,
+                                       QStringLiteral("Position %1 hat keine Mengeneinheit").arg(item.ordinal), rule::kUnitMissing));
+    else if (item.unit.text.size() > kUnitLength)
+        findings.push_back(itemFinding(Severity::Error, item.unit, item, element, sheetRow,
+                                       QStringLiteral("Mengeneinheit \"%1\" der Position %2 ist länger als %3 Zeichen")
+                                           .arg(item.unit.text, item.ordinal)
+                                           .arg(kUnitLength),
+                                       rule::kUnitLength));
+}
+
+} // namespace
+
+QString canonicalDecimal(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?$"));
+    const auto match = form.match(text.trimmed());
+    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+        return QString();
+    QString whole = match.captured(2);
+    QString fraction = match.captured(3);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString result = whole;
+    if (!fraction.isEmpty())
+        result += QLatin1Char('.') + fraction;
+    if (match.captured(1) == QLatin1String("-") && result != QLatin1String("0"))
+        result.prepend(QLatin1Char('-'));
+    return result;
+}
+
+void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, Findings& findings)
+{
+    for (size_t i = 0; i < document.entries.size(); ++i) {
+        const X83Entry& entry = document.entries[i];
+        if (entry.kind != X83Entry::Kind::Item)
+            continue;
+        checkQuantity(entry, sheetRows[i], findings);
+        checkUnit(entry, sheetRows[i], findings);
+    }
+}
+
+} // namespace check
