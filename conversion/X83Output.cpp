@@ -63,7 +63,7 @@ void X83Output::header()
     document_.projectLabel = tender.project_name;
     document_.clientName = tender.client_name;
     document_.boqLabel = tender.lv_info;
-    document_.boqName = platform::leftChars(tender.lv_info, kBoQNameLength);
+    document_.boqName = platform::leftChars(tender.lv_info, kBoQNameLength).trimmed();
     if (platform::charCount(tender.lv_info) > kBoQNameLength)
         warn({QStringLiteral("Die LV-Information ist als Name des Leistungsverzeichnisses länger als %1 Zeichen; dort stehen die ersten "
                              "%1, vollständig steht sie als Bezeichnung.")
