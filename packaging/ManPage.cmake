@@ -23,7 +23,7 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "No manual page for ${VARNELO_MAN_PROGRAM}: help2man ended with ${status}\n${errors}")
 endif()
-file(STRINGS "${VARNELO_MAN_OUTPUT}" synopsis REGEX "^\\.SH ÜBERSICHT")
+file(STRINGS "${VARNELO_MAN_OUTPUT}" synopsis ENCODING UTF-8 REGEX "^\\.SH ÜBERSICHT")
 if(NOT synopsis)
   message(FATAL_ERROR "No manual page for ${VARNELO_MAN_PROGRAM}: its --help text has no \"Aufruf:\" line")
 endif()
