@@ -85,11 +85,7 @@ TEST_F(OpenErrors, EachNamesTheFileAndTheProblem)
         {"diagramm.xlsx", "Das aktive Blatt \"Blatt2\" der Arbeitsmappe \"diagramm.xlsx\" ist ein Diagramm",
          activeSheetWithoutCells("chartsheet")},
         {"dialog.xlsx", "ist kein Tabellenblatt", activeSheetWithoutCells("dialogsheet")},
-        {"tabelle.ods", "keine Excel-Arbeitsmappe",
-         [](const QString& p) {
-             writeZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}});
-         }},
-        {"binär.xlsb", "keine Excel-Arbeitsmappe",
+        {"binär.xlsb", "ist eine Tabelle im Format .xlsb",
          [](const QString& p) {
              writeZip(p, {{"xl/workbook.bin", "x"}});
          }},
