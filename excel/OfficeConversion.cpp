@@ -47,9 +47,14 @@ QString fileAndKind(const QString& path, OfficeSource source)
     throw platform::ESpreadsheetError(text);
 }
 
+// What LibreOffice said, without its warnings about optional parts
+// (Java) unless there is nothing else.
 QString reported(const QString& output)
 {
-    QString text = output.simplified();
+    QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList errors = lines;
+    errors.removeIf([](const QString& line) { return line.trimmed().startsWith(QStringLiteral("Warning:")); });
+    QString text = (errors.isEmpty() ? lines : errors).join(QLatin1Char(' ')).simplified();
     if (text.size() > kMaxReportedOutput)
         text = QStringLiteral("…") + text.right(kMaxReportedOutput);
     return text;
@@ -141,7 +146,10 @@ LoadedWorkbook readThroughOffice(const QString& path, OfficeSource source)
     if (!original.copy(copy))
         fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(QFileInfo(path).fileName(), original.errorString()));
 
-    const OfficeRun run = runOfficeConversion(program, copy, output, folder.filePath(QStringLiteral("profil")));
+    // An old Excel workbook is read as one or not at all: LibreOffice would
+    // take a damaged one for text and make a sheet of its bytes.
+    const QString filter = source == OfficeSource::OldExcel ? QStringLiteral("MS Excel 97") : QString();
+    const OfficeRun run = runOfficeConversion(program, copy, output, folder.filePath(QStringLiteral("profil")), filter);
     const QString converted = QDir(output).filePath(QStringLiteral("Arbeitsmappe.xlsx"));
     requireConverted(path, source, run, converted);
     return readXlsx(converted);

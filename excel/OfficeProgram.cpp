@@ -25,22 +25,25 @@ std::chrono::milliseconds& timeLimit()
     return limit;
 }
 
-QStringList conversionArguments(const QString& input, const QString& outputFolder, const QString& profileFolder)
+QStringList conversionArguments(const QString& input, const QString& outputFolder, const QString& profileFolder, const QString& inputFilter)
 {
     // A profile of its own keeps a LibreOffice the user has open out of
     // it: the instances meet only when they share a profile.
     const QString profile = QUrl::fromLocalFile(profileFolder).toString(QUrl::FullyEncoded);
-    return {QStringLiteral("-env:UserInstallation=") + profile,
-            QStringLiteral("--headless"),
-            QStringLiteral("--invisible"),
-            QStringLiteral("--norestore"),
-            QStringLiteral("--nolockcheck"),
-            QStringLiteral("--nodefault"),
-            QStringLiteral("--convert-to"),
-            QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
-            QStringLiteral("--outdir"),
-            outputFolder,
-            input};
+    QStringList arguments = {QStringLiteral("-env:UserInstallation=") + profile,
+                             QStringLiteral("--headless"),
+                             QStringLiteral("--invisible"),
+                             QStringLiteral("--norestore"),
+                             QStringLiteral("--nolockcheck"),
+                             QStringLiteral("--nodefault"),
+                             QStringLiteral("--convert-to"),
+                             QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+                             QStringLiteral("--outdir"),
+                             outputFolder};
+    if (!inputFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=") + inputFilter;
+    arguments << input;
+    return arguments;
 }
 
 // Ends the program and every process it started (its process group).
@@ -75,11 +78,12 @@ std::chrono::milliseconds setOfficeTimeLimit(std::chrono::milliseconds limit)
     return std::exchange(timeLimit(), limit);
 }
 
-OfficeRun runOfficeConversion(const QString& program, const QString& input, const QString& outputFolder, const QString& profileFolder)
+OfficeRun runOfficeConversion(const QString& program, const QString& input, const QString& outputFolder, const QString& profileFolder,
+                              const QString& inputFilter)
 {
     QProcess process;
     process.setProgram(program);
-    process.setArguments(conversionArguments(input, outputFolder, profileFolder));
+    process.setArguments(conversionArguments(input, outputFolder, profileFolder, inputFilter));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so that a conversion that hangs can be ended

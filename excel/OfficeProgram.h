@@ -34,8 +34,11 @@ struct OfficeRun {
 };
 
 // Has `program` convert the file `input` to .xlsx into `outputFolder`,
-// with its user profile in `profileFolder` (created by the program). The
-// installed wait servicing (OfficeWait.h) runs while it works.
-OfficeRun runOfficeConversion(const QString& program, const QString& input, const QString& outputFolder, const QString& profileFolder);
+// with its user profile in `profileFolder` (created by the program). With
+// an `inputFilter` the file is read by that import filter only; without,
+// the program tells the format itself. The installed wait servicing
+// (OfficeWait.h) runs while it works.
+OfficeRun runOfficeConversion(const QString& program, const QString& input, const QString& outputFolder, const QString& profileFolder,
+                              const QString& inputFilter = QString());
 
 } // namespace excel

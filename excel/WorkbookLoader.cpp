@@ -67,7 +67,8 @@ LoadedWorkbook loadByKind(const QString& path)
     if (isOfficeFormat(suffix)) {
         if (hasCompoundFileSignature(head))
             return readCompoundFile(path);
-        return readThroughOffice(path, suffix == u"xls" ? OfficeSource::OldExcel : OfficeSource::Other);
+        if (suffix != u"xls")
+            return readThroughOffice(path, OfficeSource::Other);
     }
     throw LoadFailure(LoadFailure::Reason::NotWorkbook);
 }

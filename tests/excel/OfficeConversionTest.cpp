@@ -157,7 +157,6 @@ TEST(OfficeMissing, MessageNamesTheFileAndThePackage)
     } cases[] = {
         {"alt.xls", compoundFile({QStringLiteral("Workbook")}), "ist eine Arbeitsmappe im alten Excel-Format .xls"},
         {"alt.xlsx", compoundFile({QStringLiteral("Book")}), "ist eine Arbeitsmappe im alten Excel-Format .xls"},
-        {"html.xls", "<html><table><tr><td>1</td></tr></table></html>", "ist eine Arbeitsmappe im alten Excel-Format .xls"},
         {"Angebot.numbers", "PK\x03\x04", "ist eine Tabelle im Format .numbers"},
         {"lotus.WK1", QByteArray(16, '\0'), "ist eine Tabelle im Format .wk1"},
     };
@@ -170,9 +169,12 @@ TEST(OfficeMissing, MessageNamesTheFileAndThePackage)
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Bitte installieren Sie das Paket \"libreoffice-calc-nogui\""))) << text.toStdString();
     }
-    // Encrypted packages and other programs' compound documents are not handed over.
+    // Other programs' compound documents, and an .xls that is no compound
+    // file, are not handed over.
     writeBytes(dir.filePath(QStringLiteral("brief.xls")), compoundFile({QStringLiteral("WordDocument")}));
-    EXPECT_TRUE(loadFailureText(dir.filePath(QStringLiteral("brief.xls"))).contains(QStringLiteral("keine Excel-Arbeitsmappe")));
+    writeBytes(dir.filePath(QStringLiteral("seite.xls")), "<html><table><tr><td>1</td></tr></table></html>");
+    for (const char* name : {"brief.xls", "seite.xls"})
+        EXPECT_TRUE(loadFailureText(dir.filePath(QString::fromLatin1(name))).contains(QStringLiteral("keine Excel-Arbeitsmappe"))) << name;
 }
 
 // A stand-in `soffice` first on PATH; TMPDIR a folder whose name needs
