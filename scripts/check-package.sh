@@ -2,12 +2,12 @@
 # Builds the Debian package from a build folder (build/ unless another is
 # named), installs it with apt-get, checks that the installed files are in
 # place, converts the installed sample workbook with the installed
-# varnelo-convert in both layouts, checks the complete one with the
-# installed varnelo-check, starts the wizard the way the menu entry does,
-# runs lintian on the package (errors fail, warnings are shown) and removes
-# the package again, also after a failure, so that later steps test the
-# build tree. Run as root (or through sudo); expects scripts/setup.sh to
-# have run.
+# varnelo-convert as classic and complete GAEB 90 and as GAEB DA XML,
+# checks the complete one and the XML with the installed varnelo-check,
+# starts the wizard the way the menu entry does, runs lintian on the
+# package (errors fail, warnings are shown) and removes the package again,
+# also after a failure, so that later steps test the build tree. Run as
+# root (or through sudo); expects scripts/setup.sh to have run.
 #
 #   scripts/check-package.sh [build dir]
 set -euo pipefail
@@ -27,6 +27,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnelo-package.XXXXXXXX")
 cleanup() {
+  cd /
   rm -rf "$work"
   if dpkg-query -W -f='${Status}' varnelo 2>/dev/null | grep -q 'ok installed'; then
     $SUDO apt-get remove -y -qq varnelo >/dev/null
@@ -69,15 +70,17 @@ convert_sample() { # format output
     --client "Gemeinde Musterstadt, Bauamt" --vat 19 --first-row 8 --format "$1" "$sample" "$2" 2>"$2.befunde"
 }
 echo "== convert the installed sample"
-for format in d83 d83-full; do
-  convert_sample "$format" "$work/$format.d83"
-  if [[ ! -s $work/$format.d83 ]]; then
+for output in d83:classic.d83 d83-full:full.d83 x83:request.x83; do
+  format=${output%%:*} file=$work/${output#*:}
+  convert_sample "$format" "$file"
+  if [[ ! -s $file ]]; then
     echo "varnelo-convert --format $format wrote no file" >&2
     exit 1
   fi
-  echo "$format: $(wc -c <"$work/$format.d83") Bytes"
+  echo "$format: $(wc -c <"$file") Bytes"
 done
-/usr/bin/varnelo-check "$work/d83-full.d83"
+# Errors fail the run (exit status 1); warnings are printed.
+/usr/bin/varnelo-check "$work/full.d83" "$work/request.x83"
 
 # The menu entry's command with a workbook, as a double-click runs it: the
 # wizard must start and still be running when the time is up.
