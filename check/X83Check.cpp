@@ -45,7 +45,7 @@ bool isX83Document(const QByteArray& bytes)
 
 Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected)
 {
-    if (bytes.trimmed().isEmpty() || bytes == "\xEF\xBB\xBF") {
+    if ((bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).trimmed().isEmpty()) {
         Finding empty;
         empty.severity = Severity::Error;
         empty.text = QStringLiteral("Die Datei ist leer");

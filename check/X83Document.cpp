@@ -114,7 +114,7 @@ private:
         } else if (name == QLatin1String("DP") && under(QStringLiteral("Award"))) {
             document_.phase = leafValue();
         } else if (under(QStringLiteral("BoQBkdn")) && !document_.breakdown.empty() &&
-                   (name == QLatin1String("Type") || name == QLatin1String("Length") || name == QLatin1String("Numeric"))) {
+                   (name == QLatin1String("Type") || name == QLatin1String("Length") || name == QLatin1String("Num"))) {
             X83BreakdownEntry& entry = document_.breakdown.back();
             X83Value& target = name == QLatin1String("Type") ? entry.type : name == QLatin1String("Length") ? entry.length : entry.numeric;
             target = leafValue();

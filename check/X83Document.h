@@ -35,7 +35,7 @@ struct X83BreakdownEntry {
     int line = 0;
     X83Value type;    // "BoQLevel", "Lot", "Item" or "Index"
     X83Value length;  // number of characters of the part
-    X83Value numeric; // "Yes" when the part holds digits only
+    X83Value numeric; // Num: "Yes" when the part holds digits only
 };
 
 // A BoQCtgy or an Item of the bill of quantities.

@@ -8,6 +8,9 @@
 namespace check {
 namespace {
 
+// The schema's longest part of an ordinal number.
+constexpr int kMostPartLength = 14;
+
 struct Breakdown {
     std::vector<const X83BreakdownEntry*> levels; // BoQLevel and Lot, outermost first
     const X83BreakdownEntry* item = nullptr;
@@ -33,25 +36,36 @@ int declaredLength(const X83BreakdownEntry& entry)
     return ok ? length : 0;
 }
 
+struct EntryProblem {
+    int line = 0;
+    QString element;
+    QString text;
+};
+
 // Where one entry breaks the form of a breakdown: levels first, then the
-// item, then at most one index, each with a positive length.
-std::optional<QString> entryProblem(const X83BreakdownEntry& entry, const Breakdown& sofar)
+// item, then at most one index, each with a length of 1 to 14.
+std::optional<EntryProblem> entryProblem(const X83BreakdownEntry& entry, const Breakdown& sofar)
 {
     const QString type = entry.type.text;
+    const auto atType = [&entry](const QString& text) { return EntryProblem{entry.type.line, QStringLiteral("Type"), text}; };
     if (!entry.type.present)
-        return QStringLiteral("Gliederungseintrag ohne Type");
+        return EntryProblem{entry.line, QStringLiteral("BoQBkdn"), QStringLiteral("Gliederungseintrag ohne Type")};
     if (type != QLatin1String("BoQLevel") && type != QLatin1String("Lot") && type != QLatin1String("Item") &&
         type != QLatin1String("Index"))
-        return QStringLiteral("Gliederungseintrag mit unbekanntem Type \"%1\"").arg(type);
-    if (declaredLength(entry) < 1)
-        return QStringLiteral("Gliederungseintrag %1 ohne gültige Länge (Length \"%2\")").arg(type, entry.length.text);
+        return atType(QStringLiteral("Gliederungseintrag mit unbekanntem Type \"%1\"").arg(type));
+    if (declaredLength(entry) < 1 || declaredLength(entry) > kMostPartLength)
+        return EntryProblem{entry.length.present ? entry.length.line : entry.line, QStringLiteral("Length"),
+                            QStringLiteral("Gliederungseintrag %1 ohne gültige Länge von 1 bis %2 (Length \"%3\")")
+                                .arg(type)
+                                .arg(kMostPartLength)
+                                .arg(entry.length.text)};
     if (type == QLatin1String("Item") && sofar.item)
-        return QStringLiteral("Die Gliederung hat mehr als eine Positionsstelle (Type Item)");
+        return atType(QStringLiteral("Die Gliederung hat mehr als eine Positionsstelle (Type Item)"));
     if (type == QLatin1String("Index") && (!sofar.item || sofar.index))
-        return sofar.index ? QStringLiteral("Die Gliederung hat mehr als eine Indexstelle (Type Index)")
-                           : QStringLiteral("Die Indexstelle (Type Index) steht vor der Positionsstelle");
+        return atType(sofar.index ? QStringLiteral("Die Gliederung hat mehr als eine Indexstelle (Type Index)")
+                                  : QStringLiteral("Die Indexstelle (Type Index) steht vor der Positionsstelle"));
     if ((type == QLatin1String("BoQLevel") || type == QLatin1String("Lot")) && sofar.item)
-        return QStringLiteral("Die LV-Ebene (Type %1) steht nach der Positionsstelle").arg(type);
+        return atType(QStringLiteral("Die LV-Ebene (Type %1) steht nach der Positionsstelle").arg(type));
     return std::nullopt;
 }
 
@@ -70,7 +84,7 @@ std::optional<Breakdown> readBreakdown(const X83Document& document, Findings& fi
     bool usable = true;
     for (const X83BreakdownEntry& entry : document.breakdown) {
         if (const auto problem = entryProblem(entry, breakdown)) {
-            findings.push_back(errorAt(entry.line, QStringLiteral("BoQBkdn"), 0, *problem, rule::kBreakdown));
+            findings.push_back(errorAt(problem->line, problem->element, 0, problem->text, rule::kBreakdown));
             usable = false;
         } else if (entry.type.text == QLatin1String("Item")) {
             breakdown.item = &entry;
