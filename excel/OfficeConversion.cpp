@@ -1,5 +1,6 @@
 #include "excel/OfficeConversion.h"
 
+#include "excel/CompoundFile.h"
 #include "excel/OfficeProgram.h"
 #include "excel/XlsxReader.h"
 
@@ -69,6 +70,19 @@ QString copyName(const QString& path, OfficeSource source)
         return QStringLiteral("Arbeitsmappe.") + (isOldExcelSuffix(suffix) ? suffix : QStringLiteral("xls"));
     static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,10}$"));
     return plain.match(suffix).hasMatch() ? QStringLiteral("Arbeitsmappe.") + suffix : QStringLiteral("Arbeitsmappe");
+}
+
+// LibreOffice's import filter for an old Excel workbook: Excel 5 and 95
+// kept it in a stream "Book", the later versions in "Workbook".
+QString oldExcelFilter(const QString& path)
+{
+    QFile file(path);
+    std::optional<QStringList> entries;
+    if (file.open(QIODevice::ReadOnly))
+        entries = compoundFileEntries(file);
+    const bool excel95 = entries && entries->contains(QStringLiteral("Book"), Qt::CaseInsensitive) &&
+                         !entries->contains(QStringLiteral("Workbook"), Qt::CaseInsensitive);
+    return excel95 ? QStringLiteral("MS Excel 95") : QStringLiteral("MS Excel 97");
 }
 
 // A fresh private folder for one conversion, removed with the guard.
@@ -148,7 +162,7 @@ LoadedWorkbook readThroughOffice(const QString& path, OfficeSource source)
 
     // An old Excel workbook is read as one or not at all: LibreOffice would
     // take a damaged one for text and make a sheet of its bytes.
-    const QString filter = source == OfficeSource::OldExcel ? QStringLiteral("MS Excel 97") : QString();
+    const QString filter = source == OfficeSource::OldExcel ? oldExcelFilter(path) : QString();
     const OfficeRun run = runOfficeConversion(program, copy, output, folder.filePath(QStringLiteral("profil")), filter);
     const QString converted = QDir(output).filePath(QStringLiteral("Arbeitsmappe.xlsx"));
     requireConverted(path, source, run, converted);

@@ -266,6 +266,31 @@ TEST_F(OfficeStandIn, FailureReportsWhatTheConverterSaid)
     EXPECT_EQ(conversionFolders(temp_), QStringList());
 }
 
+TEST_F(OfficeStandIn, OldWorkbooksAreReadByTheirExcelImportOnly)
+{
+    const QString log = path(QStringLiteral("argumente.txt"));
+    standIn(QStringLiteral(R"sh(for a in "$@"; do case "$a" in --infilter=*) echo "$a" >> %1;; esac; done; echo . >> %1; exit 1)sh")
+                .arg(quoted(log)));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* filter;
+    } cases[] = {
+        {"neu.xls", compoundFile({QStringLiteral("Workbook")}), "--infilter=MS Excel 97"},
+        {"alt95.xls", compoundFile({QStringLiteral("Book")}), "--infilter=MS Excel 95"},
+        {"unlesbar.xlsx", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0'), "--infilter=MS Excel 97"},
+        {"Angebot.numbers", "PK\x03\x04", nullptr}, // LibreOffice tells the format itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(log);
+        const QString file = path(QString::fromUtf8(c.name));
+        writeBytes(file, c.bytes);
+        EXPECT_TRUE(loadFailureText(file).contains(QStringLiteral("nicht umwandeln")));
+        EXPECT_EQ(readBytes(log), c.filter ? QByteArray(c.filter) + "\n.\n" : QByteArray(".\n"));
+    }
+}
+
 // True once the process is gone (or only a zombie of it is left).
 bool processEnds(pid_t pid)
 {
