@@ -1,5 +1,5 @@
-// varnelo-check: the conformity check of request files (.d83) on the
-// command line, for files of this program and of any other.
+// varnelo-check: the conformity check of request files (.d83 and .x83) on
+// the command line, for files of this program and of any other.
 #include "check/FindingFormat.h"
 #include "check/RequestCheck.h"
 #include "platform/Dialogs.h"
@@ -20,14 +20,17 @@ constexpr int kNotRead = 2;
 QString usageText()
 {
     return QStringLiteral("Aufruf: varnelo-check [OPTIONEN] DATEI...\n"
-                          "Prüft Angebotsaufforderungen im Format GAEB 90 (Austauschphase 83, .d83)\n"
-                          "nach den Regeln eines strengen Lesers.\n"
+                          "Prüft Angebotsaufforderungen (Austauschphase 83) im Format GAEB 90 (.d83)\n"
+                          "und GAEB DA XML 3.3 (.x83) nach den Regeln eines strengen Lesers. Eine\n"
+                          "Datei, die mit \"<\" beginnt, wird als XML-Dokument geprüft.\n"
                           "\n"
                           "Ausgabe (Standardausgabe): zuerst alle Fehler unter der Zeile \"Fehler:\",\n"
                           "dann alle Warnungen unter der Zeile \"Warnungen:\", ein Befund je Zeile:\n"
                           "  DATEI:ZEILE: Satz SATZART, Spalten VON-BIS: TEXT\n"
                           "Betrifft ein Befund nur eine Spalte, steht \"Spalte N\"; fehlen Zeile, Satz\n"
-                          "oder Spalten, entfallen diese Teile. Ohne Befund bleibt die Ausgabe leer.\n"
+                          "oder Spalten, entfallen diese Teile. Bei .x83 steht statt des Satzes das\n"
+                          "Element: DATEI:ZEILE: Element NAME in Zeile ZEILE der Datei: TEXT\n"
+                          "Ohne Befund bleibt die Ausgabe leer.\n"
                           "\n"
                           "  --help     diese Hilfe\n"
                           "  --version  Programmversion\n"
