@@ -78,7 +78,7 @@ void X83Output::header()
         warn({QStringLiteral("Die Währung „%1“ ist kein Code aus drei Buchstaben; das Dokument nennt keine Währung.").arg(tender.currency)},
              QStringLiteral("Cur"), 0);
     }
-    document_.breakdown = x83::breakdownFromMask(d83::oz_schema(ctx_.state.first_oz));
+    document_.breakdown = x83::breakdownFromOrdinal(ctx_.state.first_oz);
 }
 
 void X83Output::leadingNoteStart()

@@ -58,21 +58,38 @@ QStringList BoQBuilder::addHeading(const QString& ordinal, const QString& title)
     if (category->label.isEmpty())
         category->label = title;
     currentBody_ = &category->body;
+    currentPath_ = path;
     currentRemark_ = nullptr;
     lastItem_ = nullptr;
     return warnings;
+}
+
+QStringList BoQBuilder::groupPathFor(const QStringList& parts, const QString& ordinal, QStringList& warnings) const
+{
+    const int levels = document_.breakdown.groupLevels();
+    if (parts.size() > levels)
+        return parts.mid(0, levels);
+    // Too few parts for the breakdown: a body holds either categories or
+    // items, so the position goes where it stands in the sheet, into the
+    // group open there (places without one are filled with zeros).
+    QStringList path = currentPath_.mid(0, levels);
+    for (qsizetype level = path.size(); level < levels; ++level)
+        path << QString(document_.breakdown.levels[level].length, QLatin1Char('0'));
+    warnings << QStringLiteral("Die Ordnungszahl „%1“ hat weniger Stufen als die Gliederung (%2 Gruppenstufen und die Position); "
+                               "die Position steht in der Gruppe „%3“.")
+                    .arg(ordinal)
+                    .arg(levels)
+                    .arg(path.join(QLatin1Char('.')));
+    return path;
 }
 
 QStringList BoQBuilder::addItem(const QString& ordinal, Item item)
 {
     QStringList warnings;
     QStringList parts = partsOf(ordinal);
-    const int levels = document_.breakdown.groupLevels();
-    QStringList path = parts.mid(0, std::min<qsizetype>(levels, parts.size() - 1));
-    if (parts.size() < levels + 1)
-        warnings << QStringLiteral("Die Ordnungszahl „%1“ hat weniger Stufen als die Gliederung (%2 Gruppenstufen und die Position).")
-                        .arg(ordinal)
-                        .arg(levels);
+    const QStringList path = groupPathFor(parts, ordinal, warnings);
+    if (parts.size() <= path.size())
+        parts = path + QStringList{parts.back()};
     item.rnoPart = parts.value(path.size());
     const QStringList rest = parts.mid(path.size() + 1);
     if (!rest.isEmpty()) {
@@ -101,6 +118,7 @@ QStringList BoQBuilder::addItem(const QString& ordinal, Item item)
     body.entries.push_back(std::move(entry));
     lastItem_ = &body.entries.back().item;
     currentBody_ = &body;
+    currentPath_ = path;
     currentRemark_ = nullptr;
     return warnings;
 }

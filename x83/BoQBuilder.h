@@ -36,11 +36,15 @@ public:
     static QStringList partsOf(const QString& ordinal);
 
 private:
+    // The categories an item's number places it in; warns when the number
+    // has too few parts.
+    QStringList groupPathFor(const QStringList& parts, const QString& ordinal, QStringList& warnings) const;
     Category* categoryAt(const QStringList& path, bool& created);
     Body& bodyOf(Category* category) { return category ? category->body : document_.body; }
 
     Document& document_;
     Body* currentBody_ = nullptr;
+    QStringList currentPath_; // the numbers of the categories of currentBody_
     Item* lastItem_ = nullptr;
     Remark* currentRemark_ = nullptr;
     QString lastItemOrdinal_;

@@ -1,5 +1,7 @@
 #include "x83/Breakdown.h"
 
+#include <algorithm>
+
 namespace x83 {
 
 int Breakdown::groupLevels() const
@@ -15,6 +17,25 @@ int Breakdown::groupLevels() const
 bool Breakdown::hasIndex() const
 {
     return !levels.empty() && levels.back().type == BreakdownLevel::Type::Index;
+}
+
+Breakdown breakdownFromOrdinal(QString ordinal)
+{
+    constexpr int kMaskPlaces = 9;
+    constexpr int kLongestLevel = 14; // the schema's limit of a level's length
+    ordinal = ordinal.trimmed();
+    QString mask;
+    for (const char digit : {'1', '2', '3'}) {
+        const qsizetype point = ordinal.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            break;
+        mask += QString(std::min<qsizetype>(point, kLongestLevel), QLatin1Char(digit));
+        ordinal.remove(0, point + 1);
+    }
+    mask += QString(std::min<qsizetype>(ordinal.size(), kLongestLevel), QLatin1Char('P'));
+    if (mask.size() < kMaskPlaces)
+        mask += QLatin1Char('I');
+    return breakdownFromMask(mask);
 }
 
 Breakdown breakdownFromMask(const QString& mask)

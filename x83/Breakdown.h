@@ -24,6 +24,12 @@ struct Breakdown {
     bool hasIndex() const;
 };
 
+// From the first position's ordinal number as the OZ mask reads it (up
+// to three group levels ended by points, then the item part; an index
+// where the mask of nine places has room for one), but without the mask's
+// limit of nine places: the document keeps whole ordinal numbers.
+Breakdown breakdownFromOrdinal(QString ordinal);
+
 // From a mask of 9 characters as oz_schema builds it: runs of "1", "2", "3"
 // are group levels, "P" the item part, "I" the index; "0" fills.
 Breakdown breakdownFromMask(const QString& mask);

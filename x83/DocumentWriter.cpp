@@ -25,15 +25,19 @@ private:
     void text(const QString& name, const QString& value) { xml_.writeTextElement(name, value); }
 
     // A text of the schema's rich text types: one paragraph a line.
+    // Written on one line: blanks between <p> and <span> would be text of
+    // the paragraph.
     void paragraphs(const QString& name, const QStringList& lines)
     {
         xml_.writeStartElement(name);
+        xml_.setAutoFormatting(false);
         for (const QString& line : lines) {
             xml_.writeStartElement(QStringLiteral("p"));
             text(QStringLiteral("span"), line);
             xml_.writeEndElement();
         }
         xml_.writeEndElement();
+        xml_.setAutoFormatting(true);
     }
 
     void writeGaebInfo(const Document& doc)

@@ -109,8 +109,41 @@ TEST(DocumentTest, OrdinalsThatDoNotFitTheBreakdownAreToldAndPlaced)
     // An index part after the item part is the item's index.
     EXPECT_TRUE(boq.addItem(QStringLiteral("02.01.0010.a"), item("NNN", "1.000", "m", "x")).isEmpty());
     EXPECT_EQ(boq.lastItemOrdinal(), QStringLiteral("02.01.0010.a"));
-    // Too few parts.
-    EXPECT_FALSE(boq.addItem(QStringLiteral("0010"), item("NNN", "1.000", "m", "x")).isEmpty());
+    // Too few parts: placed in the group open where it stands, never
+    // beside categories.
+    const QStringList tooFew = boq.addItem(QStringLiteral("0020"), item("NNN", "1.000", "m", "x"));
+    ASSERT_EQ(tooFew.size(), 1);
+    EXPECT_TRUE(tooFew.front().contains(QStringLiteral("„02.01“"))) << tooFew.front().toStdString();
+    EXPECT_EQ(boq.lastItemOrdinal(), QStringLiteral("02.01.0020"));
+    // Before any group, the places of the missing groups are zeros.
+    x83::Document fresh = header();
+    x83::BoQBuilder first(fresh);
+    EXPECT_EQ(first.addItem(QStringLiteral("0010"), item("NNN", "1.000", "m", "x")).size(), 2); // too few parts, no heading
+    EXPECT_EQ(first.lastItemOrdinal(), QStringLiteral("00.00.0010"));
+    first.addItem(QStringLiteral("01.01.0010"), item("NNN", "1.000", "m", "x"));
+    EXPECT_FALSE(fresh.body.holdsItems());
+}
+
+TEST(DocumentTest, BreakdownFollowsTheWholeFirstOrdinal)
+{
+    using T = x83::BreakdownLevel::Type;
+    const struct {
+        const char* ordinal;
+        std::vector<std::pair<T, int>> levels;
+    } cases[] = {
+        {"01.02.0010", {{T::BoQLevel, 2}, {T::BoQLevel, 2}, {T::Item, 4}, {T::Index, 1}}},
+        {" 1.10 ", {{T::BoQLevel, 1}, {T::Item, 2}, {T::Index, 1}}},
+        {"0010", {{T::Item, 4}, {T::Index, 1}}},
+        // Longer than the nine places of GAEB 90: nothing is cut, no index.
+        {"01.02.03.0010", {{T::BoQLevel, 2}, {T::BoQLevel, 2}, {T::BoQLevel, 2}, {T::Item, 4}}},
+        {"", {{T::Item, 1}, {T::Index, 1}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<T, int>> got;
+        for (const auto& level : x83::breakdownFromOrdinal(QLatin1String(c.ordinal)).levels)
+            got.emplace_back(level.type, level.length);
+        EXPECT_EQ(got, c.levels) << c.ordinal;
+    }
 }
 
 } // namespace
