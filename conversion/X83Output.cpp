@@ -101,10 +101,30 @@ void X83Output::firstGroup()
     QString ordinal = st.first_group_oz;
     if (st.first_group_sheet_row > 0)
         ordinal = ctx_.sheet.cellText(st.first_group_sheet_row, 1);
+    if (st.first_group_sheet_row > 0)
+        addEnclosingHeadings(ordinal, st.first_group_sheet_row);
     const QString title = st.first_group_title_full.isEmpty() ? st.first_group_title : st.first_group_title_full;
     warn(builder_.addHeading(ordinal, withoutGroupWord(title)), QStringLiteral("BoQCtgy"), st.first_group_sheet_row);
     st.first_group_oz.clear();
     st.first_group_title.clear();
+}
+
+void X83Output::addEnclosingHeadings(const QString& ordinal, int groupRow)
+{
+    // The first group may lie inside others ("01.02." under "01."): their
+    // headings stand above it and give the enclosing categories their titles.
+    const QStringList parts = x83::BoQBuilder::partsOf(ordinal);
+    for (qsizetype depth = 1; depth < parts.size(); ++depth) {
+        const QStringList enclosing = parts.mid(0, depth);
+        for (int row = groupRow - 1; row >= 2; --row) {
+            const QString title = ctx_.sheet.cellText(row, 2);
+            if (x83::BoQBuilder::partsOf(ctx_.sheet.cellText(row, 1)) == enclosing &&
+                d83::asciiUpper(title).contains(QLatin1String("LV-GRUPPE"))) {
+                warn(builder_.addHeading(ctx_.sheet.cellText(row, 1), withoutGroupWord(title)), QStringLiteral("BoQCtgy"), row);
+                break;
+            }
+        }
+    }
 }
 
 template <typename Belongs, typename Handle> void X83Output::consumeRun(Belongs belongs, Handle handle)
@@ -169,16 +189,32 @@ void X83Output::position()
         if (!item.alnGroup.isEmpty())
             item.alnSerial = item.kind.isBase() ? 0 : ++alternativesInGroup_[item.alnGroup];
     }
-    item.outline = d83::trimControls(d83::withoutKindCode(ctx_.cell(1), item.kind.code));
+    // As the short text of GAEB 90: the blanks the code leaves are one blank.
+    item.outline = d83::withoutKindCode(ctx_.cell(1), item.kind.code).simplified();
     const QString ordinal = ctx_.cell(0);
     if (item.outline.isEmpty()) {
         // Stands only where the position has no long text either.
         item.outline = QStringLiteral("Position %1").arg(ordinal);
         item.outlineIsStandIn = true;
+        if (!hasLongText())
+            warn({QStringLiteral("Die Position hat keinen Text; als Kurztext steht „%1“.").arg(item.outline)},
+                 QStringLiteral("OutlineText"));
     }
     warn(builder_.addItem(ordinal, item), QStringLiteral("Item"));
     ++st.position_count;
     written_.push_back({builder_.lastItemOrdinal(), item.quantity, item.unit, d83::sheetRowOf(ctx_)});
+}
+
+bool X83Output::hasLongText() const
+{
+    for (int row = ctx_.state.csv_row + 1; row <= ctx_.rows.rowCount(); ++row) {
+        if (!ctx_.rows.cell(0, row).isEmpty() || !ctx_.rows.cell(2, row).isEmpty())
+            return false;
+        const QString text = d83::trimControls(ctx_.rows.cell(1, row));
+        if (!text.isEmpty() && !d83::isLongTextSkipped(text))
+            return true;
+    }
+    return false;
 }
 
 void X83Output::positionTexts()

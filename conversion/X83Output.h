@@ -42,6 +42,9 @@ private:
     // the last row consumed.
     template <typename Belongs, typename Handle> void consumeRun(Belongs belongs, Handle handle);
     QString alternativeGroup(const QString& kind);
+    void addEnclosingHeadings(const QString& ordinal, int groupRow);
+    // Whether text rows under the position at csv_row give it a long text.
+    bool hasLongText() const;
 
     d83::WriterContext& ctx_;
     x83::Document document_;
