@@ -1,5 +1,6 @@
 #include "app/Assist1.h"
 
+#include "app/ProductLink.h"
 #include "app/ProgramEnd.h"
 #include "excel/Session.h"
 #include "platform/AskingWindow.h"
@@ -15,31 +16,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#ifndef VARNELO_PRODUCT_URL
-#define VARNELO_PRODUCT_URL "https://varnelo.example"
-#endif
-
 namespace wizard {
-
-namespace {
-
-QString productAddress()
-{
-    return QStringLiteral(VARNELO_PRODUCT_URL);
-}
-
-QString shownAddress()
-{
-    QString address = productAddress();
-    for (const QString& prefix : {QStringLiteral("https://"), QStringLiteral("http://")})
-        if (address.startsWith(prefix))
-            address.remove(0, prefix.size());
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    return address;
-}
-
-} // namespace
 
 TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd)
 {
@@ -51,7 +28,7 @@ TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
                                 QStringLiteral("um das Programm zu verlassen.")},
                                platform::MemoEditing::ReadOnly);
 
-    Label1 = platform::makeLabel(this, QRect(109, 120, 178, 13), shownAddress());
+    Label1 = platform::makeLabel(this, QRect(109, 120, 178, 13), programProductLink().text);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont underlined;
     underlined.setUnderline(true);
@@ -73,10 +50,7 @@ TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
 
 QString TForm1::productPage()
 {
-    QString address = productAddress();
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    return address + QStringLiteral("/index.html");
+    return programProductLink().target.toString();
 }
 
 void TForm1::Weiter1()
@@ -99,7 +73,18 @@ void TForm1::Beenden()
 
 void TForm1::GetLink()
 {
-    QDesktopServices::openUrl(QUrl(productPage()));
+    platform::AskingWindow asking(this);
+    const ProductLink link = programProductLink();
+    if (link.target.isEmpty()) {
+        platform::dialogs().showMessage(
+            QStringLiteral("Das Handbuch ist nicht installiert.\n\nErwartet wurde es unter %1.").arg(link.where));
+        return;
+    }
+    const bool opened = urlOpener_ ? urlOpener_(link.target) : QDesktopServices::openUrl(link.target);
+    if (!opened)
+        platform::dialogs().showMessage(QStringLiteral("Es kann kein Browser gestartet werden.\n\n"
+                                                       "Öffnen Sie bitte %1 selbst in einem Browser.")
+                                            .arg(link.where));
 }
 
 void TForm1::Wenn_inaktiv()

@@ -4,6 +4,9 @@
 #include "app/StepWindow.h"
 
 #include <QList>
+#include <QUrl>
+
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -20,8 +23,13 @@ public:
     // The windows that stay above other programs once the application has
     // lost activation.
     void setWizardWindows(QList<QWidget*> windows) { wizardWindows_ = std::move(windows); }
-    // What the link label opens: the product page "/index.html".
+    // What the link label opens: the product page "/index.html" or, where
+    // the build names no product address, the installed handbook; empty
+    // when neither is there.
     static QString productPage();
+    // How the desktop is asked to open a page; true when a browser took it.
+    // The desktop's own way unless a test sets another.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
     // Whether the wizard has been made topmost.
     bool isTopmost() const { return topmost_; }
 
@@ -42,6 +50,7 @@ protected:
 
 private:
     QList<QWidget*> wizardWindows_;
+    std::function<bool(const QUrl&)> urlOpener_;
     bool topmost_ = false;
 };
 

@@ -1,8 +1,11 @@
 #include "app/Assist2.h"
 
+#include "app/DroppedWorkbook.h"
 #include "app/ProgramEnd.h"
+#include "app/RecentFolders.h"
 #include "app/ShownFocus.h"
 #include "app/SpreadsheetExit.h"
+#include "app/WorkbookTypes.h"
 #include "conversion/TenderSession.h"
 #include "excel/Session.h"
 #include "platform/AskingWindow.h"
@@ -12,8 +15,11 @@
 #include "platform/EventPump.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -37,6 +43,12 @@ TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
     QWidget::setTabOrder(Edit1, Button3);
     Button3->setFocus();
 
+    // Drops land on the window, not in the text fields that would take the
+    // dropped name as text.
+    setAcceptDrops(true);
+    Memo1->setAcceptDrops(false);
+    Edit1->setAcceptDrops(false);
+
     connect(Button3, &QPushButton::clicked, this, &TForm2::choose_xls);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Zurueck1);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Weiter3);
@@ -45,7 +57,7 @@ TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
 
 QString TForm2::openFilter()
 {
-    return QStringLiteral("Excel-Dateien (*.xl*);;CSV-Dateien (*.csv)");
+    return workbookOpenFilter();
 }
 
 void TForm2::On_Create2()
@@ -59,20 +71,57 @@ void TForm2::choose_xls()
     platform::AskingWindow asking(this);
     platform::FileDialogRequest request;
     request.filter = openFilter();
+    request.directory = recentFolder(FolderUse::Open);
     const auto chosen = platform::dialogs().openFile(request);
     // A cancelled dialog leaves everything as it was.
     if (!chosen)
         return;
+    rememberFolder(FolderUse::Open, *chosen);
+    openChosen(*chosen);
+}
 
+void TForm2::openChosen(const QString& workbook)
+{
     auto& session = excel::session();
     session.workbook_path.clear();
     session.sheet_name.clear();
-    session.workbook_path = *chosen;
-    Edit1->setText(*chosen);
+    session.workbook_path = workbook;
+    Edit1->setText(workbook);
 
     if (!QFileInfo(Edit1->text()).isFile())
         return;
     openWorkbook();
+}
+
+void TForm2::openGivenWorkbook(const QString& workbook)
+{
+    const QString path = QFileInfo(workbook).absoluteFilePath();
+    platform::AskingWindow asking(this);
+    // A name that is no file is said at once; the dialog would not have
+    // offered it.
+    if (!QFileInfo(path).isFile()) {
+        Edit1->setText(path);
+        platform::dialogs().showMessage(QStringLiteral("Die Arbeitsmappe \"%1\" gibt es nicht.").arg(path));
+        return;
+    }
+    openChosen(path);
+}
+
+void TForm2::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedWorkbook(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm2::dropEvent(QDropEvent* event)
+{
+    const QString workbook = droppedWorkbook(event->mimeData());
+    if (workbook.isEmpty())
+        return;
+    event->acceptProposedAction();
+    platform::AskingWindow asking(this);
+    rememberFolder(FolderUse::Open, workbook);
+    openChosen(workbook);
 }
 
 void TForm2::openWorkbook()

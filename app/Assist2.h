@@ -19,6 +19,11 @@ public:
     // The file types of the open dialog.
     static QString openFilter();
 
+    // Opens `workbook` as a pick in the open dialog would, when the program
+    // was started with it: the user still walks through step 1 and finds it
+    // opened here. A relative name is taken from the working folder.
+    void openGivenWorkbook(const QString& workbook);
+
     QPlainTextEdit* Memo1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button3 = nullptr;
@@ -32,9 +37,15 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A workbook dropped onto the window opens as a pick in the dialog would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void On_Create2();
+    // What follows a pick in the open dialog: the name held and shown, and
+    // the open sequence when it names a file.
+    void openChosen(const QString& workbook);
     // The open sequence on the spreadsheet host.
     void openWorkbook();
 };

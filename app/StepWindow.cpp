@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace wizard {
 
 Qt::WindowFlags stepWindowFlags()
@@ -37,11 +39,17 @@ void StepWindow::showEvent(QShowEvent* event)
             QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
             if (screen) {
                 const QRect area = screen->availableGeometry();
-                move(area.center() - QPoint(width() / 2, height() / 2));
+                move(centredPlace(area, size()));
             }
         }
     }
     QWidget::showEvent(event);
+}
+
+QPoint centredPlace(const QRect& area, const QSize& size)
+{
+    const QPoint centred = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    return QPoint(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 void moveForward(QWidget& current, QWidget& next, const std::function<void()>& beforeShow)

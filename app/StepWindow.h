@@ -46,6 +46,11 @@ private:
     bool shownBefore_ = false;
 };
 
+// Where a window of `size` stands when centred in `area`; a window larger
+// than the area keeps its top-left corner inside it, so that its title bar
+// can always be reached.
+QPoint centredPlace(const QRect& area, const QSize& size);
+
 // The window flags of a step window: title, minimise button, nothing else.
 Qt::WindowFlags stepWindowFlags();
 

@@ -7,6 +7,7 @@
 #include "app/Assist5.h"
 #include "app/DeactivationWatch.h"
 #include "app/FindingsWindow.h"
+#include "app/ProgramIcon.h"
 #include "app/ShownFocus.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
@@ -25,6 +26,9 @@ void setApplicationTitle()
 
 Wizard::Wizard()
 {
+    // Every window, the sheet view and the boxes included, shows the
+    // program's icon.
+    installProgramIcon();
     Form1 = std::make_unique<TForm1>(programEnd_);
     Form2 = std::make_unique<TForm2>(programEnd_);
     Form3 = std::make_unique<TForm3>(programEnd_);
@@ -85,9 +89,11 @@ void Wizard::bindDeactivation()
     new DeactivationWatch([form1] { form1->Wenn_inaktiv(); }, form1);
 }
 
-void Wizard::start()
+void Wizard::start(const QString& workbook)
 {
     Form1->show();
+    if (!workbook.isEmpty())
+        Form2->openGivenWorkbook(workbook);
 }
 
 QList<QWidget*> Wizard::windows() const

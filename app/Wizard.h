@@ -6,6 +6,7 @@
 #include "varnelo/Version.h"
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -35,8 +36,10 @@ public:
     Wizard(const Wizard&) = delete;
     Wizard& operator=(const Wizard&) = delete;
 
-    // Shows the main window Form1, centred.
-    void start();
+    // Shows the main window Form1, centred. With a workbook named, step 2
+    // opens it then, as its open dialog would, and the user finds it
+    // opened there after step 1.
+    void start(const QString& workbook = QString());
     QList<QWidget*> windows() const;
     // The window that shows the workbook, where step 5 shows a finding's
     // row. Not owned; may be null.

@@ -1,6 +1,8 @@
 #include "app/WizardFont.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 namespace wizard {
@@ -25,10 +27,44 @@ QString registeredBoldFamily()
     return family;
 }
 
+QString registeredScalableFamily()
+{
+    static const QString family = registerFont(kTahomaFile);
+    return family;
+}
+
+QFont scalableFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QString family = registeredScalableFamily();
+    if (!family.isEmpty()) {
+        font.setFamily(family);
+        font.setPointSizeF(8.0);
+    } else {
+        // DejaVu Sans Condensed's widths at 9 point come nearest to
+        // MS Sans Serif's at 8.
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setStretch(QFont::Condensed);
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSizeF(9.0);
+    }
+    font.setBold(false);
+    return font;
+}
+
 } // namespace
+
+bool screenIsScaled()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
+    return !qFuzzyCompare(ratio, qreal(1));
+}
 
 QFont wizardFont()
 {
+    if (screenIsScaled())
+        return scalableFont();
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QString family = registeredFamily();
     if (!family.isEmpty()) {
@@ -47,7 +83,7 @@ QFont wizardFont()
 QFont boldFont()
 {
     const QString family = registeredBoldFamily();
-    if (family.isEmpty() || registeredFamily().isEmpty()) {
+    if (family.isEmpty() || (registeredFamily().isEmpty() && !screenIsScaled())) {
         QFont font = wizardFont();
         font.setBold(true);
         return font;

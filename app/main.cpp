@@ -1,5 +1,6 @@
 // varnelo: the wizard that turns a tender workbook into a GAEB 90 request
-// file (.d83). It reads no arguments.
+// file (.d83). `varnelo WORKBOOK` starts it with that workbook opened.
+#include "app/CommandLine.h"
 #include "app/ToolkitTranslations.h"
 #include "app/Wizard.h"
 #include "excel/SheetView.h"
@@ -7,9 +8,47 @@
 #include "platform/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    return arguments;
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Help and version need no display: they are answered before the
+    // application is made.
+    const wizard::CommandLine line = wizard::parseCommandLine(argumentsOf(argc, argv));
+    switch (line.action) {
+    case wizard::CommandLine::Action::PrintHelp:
+        print(stdout, wizard::helpText());
+        return 0;
+    case wizard::CommandLine::Action::PrintVersion:
+        print(stdout, wizard::versionText());
+        return 0;
+    case wizard::CommandLine::Action::Refuse:
+        print(stderr, QStringLiteral("varnelo: %1\n%2").arg(line.error, wizard::helpText()));
+        return 2;
+    case wizard::CommandLine::Action::RunWizard:
+        break;
+    }
+
     QApplication application(argc, argv);
     platform::ignoreFileSizeSignal();
     platform::useWidgetDialogs();
@@ -22,7 +61,7 @@ int main(int argc, char** argv)
         excel::SheetViewHost sheetView;
         wizard::Wizard steps;
         steps.setSheetView(&sheetView);
-        steps.start();
+        steps.start(line.workbook);
         result = QApplication::exec();
         wizard::Wizard::releaseSession();
     }

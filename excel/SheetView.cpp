@@ -3,6 +3,9 @@
 #include "grid/FullGrid.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +25,8 @@ constexpr int kMaxColumnWidth = 320;
 // Column widths follow the texts of the first rows, as a sheet opened in a
 // spreadsheet shows its columns as they were laid out.
 constexpr int kRowsMeasured = 200;
+// A cell's text is drawn this far from the cell's left edge.
+constexpr int kTextMargin = 2;
 
 } // namespace
 
@@ -43,6 +48,64 @@ SheetView::SheetView(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+}
+
+QString SheetView::cutTextAt(const QPoint& point) const
+{
+    int column = -1;
+    int row = -1;
+    grid_->MouseToCell(point.x(), point.y(), column, row);
+    if (column < grid_->FixedCols() || row < grid_->FixedRows())
+        return {};
+    const QString text = grid_->Cells(column, row);
+    if (text.isEmpty())
+        return {};
+    const QFontMetrics metrics(grid_->Font().qfont());
+    const int room = grid_->ColWidths(column) - kTextMargin;
+    return metrics.horizontalAdvance(text) > room ? text : QString();
+}
+
+bool SheetView::showCutText(const QPoint& point, const QPoint& globalPoint)
+{
+    const QString text = cutTextAt(point);
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    int column = -1;
+    int row = -1;
+    grid_->MouseToCell(point.x(), point.y(), column, row);
+    QToolTip::showText(globalPoint, text, grid_->viewport(), grid_->CellRect(column, row));
+    return true;
+}
+
+bool SheetView::jumpTo(int key)
+{
+    if (key == Qt::Key_Home) {
+        grid_->setCol(grid_->FixedCols());
+        grid_->setRow(grid_->FixedRows());
+    } else {
+        grid_->setCol(lastUsedColumn_);
+        grid_->setRow(lastUsedRow_);
+    }
+    return true;
+}
+
+bool SheetView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        return showCutText(help->pos(), help->globalPos());
+    }
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrlOnly = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        if (ctrlOnly && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+            return jumpTo(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString SheetView::columnLetters(int column)
@@ -91,6 +154,8 @@ void SheetView::showState(const ViewState& state)
     }
     const int lastRow = std::max({state.lastRow, state.selectedRow, kMinRows});
     const int lastColumn = std::max({state.lastColumn, state.selectedColumn, kMinColumns});
+    lastUsedRow_ = std::max(state.lastRow, 1);
+    lastUsedColumn_ = std::max(state.lastColumn, 1);
     if (loadedSheet_.lock() != state.sheet || grid_->RowCount() != lastRow + 1 || grid_->ColCount() != lastColumn + 1) {
         load(*state.sheet, lastRow, lastColumn);
         loadedSheet_ = state.sheet;

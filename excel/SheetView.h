@@ -27,12 +27,28 @@ public:
     // "A" for 1, "Z" for 26, "AA" for 27; empty for 0 and below.
     static QString columnLetters(int column);
 
+    // The whole text of the cell under `point` (in the grid's viewport)
+    // when its column cuts it; empty otherwise.
+    QString cutTextAt(const QPoint& point) const;
+    // The last used cell of the shown sheet (row, column); the first cell
+    // of an empty sheet.
+    QPoint lastUsedCell() const { return QPoint(lastUsedColumn_, lastUsedRow_); }
+
+protected:
+    // Tooltips of cut cells; Ctrl+Home and Ctrl+End as in a spreadsheet.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void load(const Worksheet& sheet, int lastRow, int lastColumn);
+    bool showCutText(const QPoint& point, const QPoint& globalPoint);
+    // Ctrl+Home: the first cell; Ctrl+End: the last used cell.
+    bool jumpTo(int key);
 
     TFullGrid* grid_ = nullptr;
     // The sheet whose cells the grid holds.
     std::weak_ptr<Worksheet> loadedSheet_;
+    int lastUsedRow_ = 1;
+    int lastUsedColumn_ = 1;
 };
 
 // Owns the sheet view and keeps it bound to the spreadsheet host while it
