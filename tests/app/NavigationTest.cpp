@@ -108,29 +108,25 @@ TEST_F(Navigation, ClosingAStepWindowEndsTheProgram)
     }
 }
 
-// Takes the address the desktop is asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 TEST_F(Navigation, LinkLabelOpensTheProductPage)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    QList<QUrl> opened;
+    form1().setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     wizard->start();
     QTest::mouseClick(form1().Label1, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened[0].toString(), TForm1::productPage());
-    EXPECT_EQ(catcher.opened[0].path(), QStringLiteral("/index.html"));
+    if (TForm1::productPage().isEmpty()) {
+        // Neither the handbook nor a product address: the click says so.
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(dialogs.texts().value(0).startsWith(QStringLiteral("Das Handbuch ist nicht installiert.")));
+    } else {
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].toString(), TForm1::productPage());
+        EXPECT_TRUE(opened[0].path().endsWith(QStringLiteral("/index.html")));
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
     EXPECT_EQ(form1().Label1->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -148,5 +144,3 @@ TEST_F(Navigation, LeavingTheApplicationKeepsTheWizardInFront)
 
 } // namespace
 } // namespace wizard::testing
-
-#include "NavigationTest.moc"

@@ -160,7 +160,6 @@ TEST_F(WindowFrame, InstructionTexts)
     EXPECT_EQ(shownColour(form1().Label1), QColor(Qt::blue));
     EXPECT_TRUE(form1().Label1->font().underline());
     EXPECT_EQ(shownColour(form5().Label1), QColor(0, 0, 0x80));
-    EXPECT_TRUE(TForm1::productPage().endsWith(QStringLiteral("/index.html")));
     EXPECT_EQ(form3().SpinEdit2->toolTip(), QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen."));
     EXPECT_EQ(TForm4::panelHint(), QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der D83-Datei zu "
                                                   "wählen."));

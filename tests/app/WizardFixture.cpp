@@ -49,6 +49,9 @@ void WizardFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    // The remembered folders go to the test's own configuration folder,
+    // never to the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     setApplicationTitle();
     quitEveryEngine();
     resetProgramState();
