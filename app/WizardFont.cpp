@@ -38,15 +38,18 @@ QFont scalableFont()
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QString family = registeredScalableFamily();
     if (!family.isEmpty()) {
+        // At 8 point Tahoma's average width equals MS Sans Serif's, but
+        // some labels fit their texts to the pixel and Tahoma runs up to
+        // 5 % wider there; 7.5 point keeps every text inside its control.
         font.setFamily(family);
-        font.setPointSizeF(8.0);
+        font.setPointSizeF(7.5);
     } else {
-        // DejaVu Sans Condensed's widths at 9 point come nearest to
-        // MS Sans Serif's at 8.
+        // DejaVu Sans Condensed's average width at 9 point equals
+        // MS Sans Serif's at 8; a little smaller for the tight labels.
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setStretch(QFont::Condensed);
         font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(9.0);
+        font.setPointSizeF(8.5);
     }
     font.setBold(false);
     return font;

@@ -6,10 +6,10 @@
 // MS Sans Serif holds bitmaps of one size only. On a screen scaled by
 // another factor than 1 they would be drawn stretched, with wide gaps
 // between the letters, so there the windows take a scalable face whose
-// average character widths at 8 point match it: Tahoma from the same
-// package (its widths at 8 point lie within a few percent of MS Sans
-// Serif's), else DejaVu Sans Condensed at 9 point. The layout keeps its
-// pixel proportions, scaled as a whole.
+// average character widths match it: Tahoma from the same package (at
+// 8 point its average width equals MS Sans Serif's; it is taken at 7.5 so
+// that the labels laid out to the pixel keep their texts), else DejaVu
+// Sans Condensed. The layout keeps its pixel proportions, scaled as a whole.
 
 #include <QFont>
 
