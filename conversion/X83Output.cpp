@@ -20,6 +20,9 @@ namespace {
 // Label lengths the schema allows.
 constexpr int kBoQNameLength = 20;
 constexpr int kUnitLength = 4;
+// Group numbers and serials of base and alternative positions.
+constexpr int kLargestAlternativeGroup = 999;
+constexpr int kLargestAlternativeSerial = 9;
 
 QString withoutGroupWord(QString title)
 {
@@ -168,7 +171,32 @@ QString X83Output::alternativeGroup(const QString& kind)
              QStringLiteral("ALNGroupNo"));
         return QString();
     }
+    if (e.toInt() > kLargestAlternativeGroup) {
+        warn({QStringLiteral("Die Gruppennummer %1 in Spalte E ist größer als %2, die größte in GAEB DA XML; die %3-Position steht ohne "
+                             "Zuordnung.")
+                  .arg(e.toInt())
+                  .arg(kLargestAlternativeGroup)
+                  .arg(kind)},
+             QStringLiteral("ALNGroupNo"));
+        return QString();
+    }
     return QString::number(e.toInt());
+}
+
+int X83Output::alternativeSerial(const x83::Item& item)
+{
+    if (item.kind.isBase())
+        return 0;
+    int& serials = alternativesInGroup_[item.alnGroup];
+    if (serials >= kLargestAlternativeSerial) {
+        warn({QStringLiteral("Die Gruppe %1 hat schon %2 Wahlpositionen, so viele, wie GAEB DA XML zählen kann; diese steht ohne "
+                             "Zuordnung.")
+                  .arg(item.alnGroup)
+                  .arg(kLargestAlternativeSerial)},
+             QStringLiteral("ALNSerNo"));
+        return -1;
+    }
+    return ++serials;
 }
 
 void X83Output::position()
@@ -187,7 +215,9 @@ void X83Output::position()
     if (item.kind.isBase() || item.kind.isAlternative()) {
         item.alnGroup = alternativeGroup(item.kind.code);
         if (!item.alnGroup.isEmpty())
-            item.alnSerial = item.kind.isBase() ? 0 : ++alternativesInGroup_[item.alnGroup];
+            item.alnSerial = alternativeSerial(item);
+        if (item.alnSerial < 0)
+            item.alnGroup.clear();
     }
     // As the short text of GAEB 90: the blanks the code leaves are one blank.
     item.outline = d83::withoutKindCode(ctx_.cell(1), item.kind.code).simplified();

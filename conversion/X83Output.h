@@ -42,6 +42,9 @@ private:
     // the last row consumed.
     template <typename Belongs, typename Handle> void consumeRun(Belongs belongs, Handle handle);
     QString alternativeGroup(const QString& kind);
+    // 0 for a base position, the next serial of its group for an
+    // alternative one; -1 when the group has no serial left.
+    int alternativeSerial(const x83::Item& item);
     void addEnclosingHeadings(const QString& ordinal, int groupRow);
     // Whether text rows under the position at csv_row give it a long text.
     bool hasLongText() const;

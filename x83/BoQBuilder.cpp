@@ -12,6 +12,30 @@ QStringList BoQBuilder::partsOf(const QString& ordinal)
     return parts;
 }
 
+QString BoQBuilder::fittedPart(const QString& part)
+{
+    constexpr int kLongestPart = 14;
+    QString fitted = part.left(kLongestPart);
+    for (QChar& c : fitted) {
+        const bool allowed = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!allowed)
+            c = u'_';
+    }
+    return fitted.isEmpty() ? QStringLiteral("_") : fitted;
+}
+
+QStringList BoQBuilder::fittedParts(const QStringList& parts, const QString& ordinal, QStringList& warnings)
+{
+    QStringList fitted;
+    for (const QString& part : parts)
+        fitted << fittedPart(part);
+    if (fitted != parts)
+        warnings << QStringLiteral("Die Ordnungszahl „%1“ hat Stufen, die GAEB DA XML so nicht kennt (nur Ziffern, Buchstaben ohne "
+                                   "Umlaute und „_“, höchstens 14 Zeichen); im Dokument steht „%2“.")
+                        .arg(ordinal, fitted.join(QLatin1Char('.')));
+    return fitted;
+}
+
 Category* BoQBuilder::categoryAt(const QStringList& path, bool& created)
 {
     created = false;
@@ -40,7 +64,7 @@ Category* BoQBuilder::categoryAt(const QStringList& path, bool& created)
 QStringList BoQBuilder::addHeading(const QString& ordinal, const QString& title)
 {
     QStringList warnings;
-    QStringList path = partsOf(ordinal);
+    QStringList path = fittedParts(partsOf(ordinal), ordinal, warnings);
     const int levels = document_.breakdown.groupLevels();
     if (levels == 0) {
         warnings
@@ -86,20 +110,24 @@ QStringList BoQBuilder::groupPathFor(const QStringList& parts, const QString& or
 QStringList BoQBuilder::addItem(const QString& ordinal, Item item)
 {
     QStringList warnings;
-    QStringList parts = partsOf(ordinal);
+    const QStringList parts = fittedParts(partsOf(ordinal), ordinal, warnings);
     const QStringList path = groupPathFor(parts, ordinal, warnings);
-    if (parts.size() <= path.size())
-        parts = path + QStringList{parts.back()};
-    item.rnoPart = parts.value(path.size());
-    const QStringList rest = parts.mid(path.size() + 1);
+    // The item's own parts: after its groups, or its last part alone when
+    // it has too few.
+    const QStringList own = parts.size() > path.size() ? parts.mid(path.size()) : QStringList{parts.back()};
+    item.rnoPart = own.front();
+    const QStringList rest = own.mid(1);
     if (!rest.isEmpty()) {
-        if (document_.breakdown.hasIndex() && rest.size() == 1) {
+        if (document_.breakdown.hasIndex() && rest.size() == 1 && rest.front().size() == 1) {
             item.rnoIndex = rest.front();
         } else {
-            item.rnoPart += QLatin1Char('.') + rest.join(QLatin1Char('.'));
-            warnings << QStringLiteral("Die Ordnungszahl „%1“ hat mehr Stufen als die Gliederung.").arg(ordinal);
+            item.rnoPart += QLatin1Char('_') + rest.join(QLatin1Char('_'));
+            warnings << QStringLiteral("Die Ordnungszahl „%1“ hat mehr Stufen als die Gliederung; die letzten sind mit „_“ an die "
+                                       "Position gehängt.")
+                            .arg(ordinal);
         }
     }
+    item.rnoPart = fittedPart(item.rnoPart);
     bool created = false;
     Category* category = categoryAt(path, created);
     Body& body = bodyOf(category);

@@ -34,11 +34,15 @@ public:
     // The parts of an ordinal number: split at points, an empty last part
     // (a trailing point) dropped, blanks around each part removed.
     static QStringList partsOf(const QString& ordinal);
+    // A part as the schema takes it: digits, ASCII letters and "_", one to
+    // fourteen of them; other characters become "_".
+    static QString fittedPart(const QString& part);
 
 private:
     // The categories an item's number places it in; warns when the number
     // has too few parts.
     QStringList groupPathFor(const QStringList& parts, const QString& ordinal, QStringList& warnings) const;
+    static QStringList fittedParts(const QStringList& parts, const QString& ordinal, QStringList& warnings);
     Category* categoryAt(const QStringList& path, bool& created);
     Body& bodyOf(Category* category) { return category ? category->body : document_.body; }
 

@@ -8,9 +8,15 @@
 #include "ConvertProcess.h"
 #include "support/TestWorkbook.h"
 
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QXmlStreamReader>
 
 namespace clitest {
 namespace {
@@ -24,8 +30,69 @@ QByteArray expectedDocument(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Where VARNELO_GAEB_SCHEMA_DIR names the folder of the official schemas,
+// the document must validate against them (xmllint of libxml2); without it
+// the check is left out, and the test says so once.
+void expectValidAgainstSchema(const QByteArray& document)
+{
+    const QString folder = qEnvironmentVariable("VARNELO_GAEB_SCHEMA_DIR");
+    if (folder.isEmpty()) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::cout << "VARNELO_GAEB_SCHEMA_DIR is not set: the documents are not validated against the schema\n";
+        return;
+    }
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                   QDir(folder).filePath(QStringLiteral("GAEB_DA_XML_83_3.3_2021-05.xsd")), QStringLiteral("-")});
+    ASSERT_TRUE(xmllint.waitForStarted()) << "xmllint (libxml2-utils) is needed to validate against the schema";
+    xmllint.write(document);
+    xmllint.closeWriteChannel();
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+}
+
+// The texts of every element named `name`, in document order, with the
+// indentation between the elements as single blanks.
+QStringList textsOf(const QByteArray& document, const QString& name)
+{
+    QStringList texts;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name)
+            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    return texts;
+}
+
+// The RNoPart of every item, in document order.
+QStringList itemParts(const QByteArray& document)
+{
+    QStringList parts;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Item"))
+            parts << reader.attributes().value(QLatin1String("RNoPart")).toString();
+    }
+    return parts;
+}
+
 class X83RunTest : public ConvertTest {
 protected:
+    // Runs the command and returns the document; the run must finish.
+    QByteArray run(const TestWorkbook& workbook, const QStringList& options, QStringList* messages = nullptr)
+    {
+        const QString output = path(QStringLiteral("anfrage.x83"));
+        const ConvertResult result = convert(options + kX83 + QStringList{save(workbook), output});
+        EXPECT_TRUE(result.finished && result.exitCode == 0) << describe(result);
+        if (messages)
+            *messages = result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QByteArray document = readFile(output);
+        expectValidAgainstSchema(document);
+        return document;
+    }
+
     // Runs the command on the workbook file and compares the document with
     // the expected one; `messages` are the lines on standard error.
     void expectDocument(const QString& workbookPath, const QStringList& options, const QString& outputName, const QString& expectedName,
@@ -42,10 +109,13 @@ protected:
         const QByteArray expected = expectedDocument(expectedName);
         ASSERT_FALSE(expected.isEmpty()) << expectedName.toStdString();
         EXPECT_EQ(x83test::canonicalXml(document), x83test::canonicalXml(expected)) << document.toStdString();
+        expectValidAgainstSchema(document);
         EXPECT_EQ(readFile(workbookPath), workbookBytes) << "the workbook file was changed";
         // Nothing but the document is left beside it.
         EXPECT_EQ(QFileInfo(output).dir().entryList({outputName + QLatin1Char('*')}, QDir::Files), QStringList{outputName});
     }
+
+    const QStringList kX83{QStringLiteral("--format"), QStringLiteral("x83")};
 
     QString save(const TestWorkbook& workbook)
     {
@@ -54,8 +124,6 @@ protected:
         return workbookPath;
     }
 };
-
-const QStringList kX83{QStringLiteral("--format"), QStringLiteral("x83")};
 
 // The workbook of the GAEB 90 golden run "rohbau".
 TestWorkbook rohbauWorkbook()
@@ -164,6 +232,110 @@ TEST_F(X83RunTest, NestedGroupsEveryKindAndCharactersBeyondCodePage850)
                    header(QStringLiteral("Zeichen – €"), QStringLiteral("Projekt „Zeichen“"), QStringLiteral("Bauherr — Süd")) +
                        QStringList{QStringLiteral("--first-row"), QStringLiteral("5")} + kX83,
                    QStringLiteral("zeichen.x83"), QStringLiteral("zeichen.x83"), {});
+}
+
+// The other workbooks of the GAEB 90 golden runs. Without headings above
+// the first position (innenausbau) the positions with fewer parts than the
+// breakdown go into the group open where they stand; numbers longer than
+// the nine places of GAEB 90 (lange OZ) are kept whole, in three levels.
+TEST_F(X83RunTest, OtherGoldenWorkbooksKeepTheirNumbersWithinTheSchema)
+{
+    TestWorkbook innenausbau;
+    innenausbau.addSheet(QStringLiteral("Innenausbau"))
+        .row(1, {"H", "Angebotsunterlagen für den Innenausbau"})
+        .row(2, {"1.10", "Trockenbauwand GNN", "0,0005", "m²"})
+        .row(3, {"", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh"})
+        .row(6, {"2", "LV-Gruppe Decken"})
+        .row(7, {"", "Wird nicht geschrieben"})
+        .row(8, {"3", "Deckenbekleidung NNN NNL", "2,9995", "m"})
+        .row(9, {"", "Maße in Zoll: 12\" Raster"})
+        .row(12, {"4", "Schlussreinigung", "3,33333", "Std"})
+        .row(14, {"5", "Zulage", num(1234567.891), "kg"});
+    QStringList messages;
+    const QByteArray first =
+        run(innenausbau,
+            header(QStringLiteral("Innenausbau"), QStringLiteral("Bürogebäude Hafenstraße"), QStringLiteral("Müller & Söhne GmbH")) +
+                QStringList{QStringLiteral("--vat"), QStringLiteral("7"), QStringLiteral("--first-row"), QStringLiteral("2")},
+            &messages);
+    EXPECT_EQ(itemParts(first), (QStringList{QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(textsOf(first, QStringLiteral("LblTx")), (QStringList{QString(), QStringLiteral("Decken")}));
+    EXPECT_EQ(textsOf(first, QStringLiteral("Qty")),
+              (QStringList{QStringLiteral("0.001"), QStringLiteral("3.000"), QStringLiteral("3.333"), QStringLiteral("1234567.891")}));
+    EXPECT_EQ(textsOf(first, QStringLiteral("VAT")).value(0), QStringLiteral("7.00"));
+    EXPECT_EQ(textsOf(first, QStringLiteral("LumpSumItem")), QStringList{QStringLiteral("Yes")});
+    EXPECT_TRUE(messages.contains(QStringLiteral("Zeile 8: Die Ordnungszahl „3“ hat weniger Stufen als die Gliederung (1 Gruppenstufen und "
+                                                 "die Position); die Position steht in der Gruppe „2“.")))
+        << messages.join(QLatin1Char('\n')).toStdString();
+
+    TestWorkbook langeOz;
+    langeOz.addSheet(QStringLiteral("LV"))
+        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit"})
+        .row(2, {"01.02.03.0010", "Lange Nummer", "1", "St"})
+        .row(3, {"", "Text mit Menge, aber ohne Nummer und Einheit", "5"})
+        .row(4, {"01.02.03.0020", "Zweite lange Nummer", "99.999.999,999", "St"});
+    const QByteArray second =
+        run(langeOz, header(QStringLiteral("Lange Nummern"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
+                         QStringList{QStringLiteral("--first-row"), QStringLiteral("2")});
+    EXPECT_EQ(textsOf(second, QStringLiteral("Length")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(itemParts(second), (QStringList{QStringLiteral("0010"), QStringLiteral("0020")}));
+    EXPECT_EQ(textsOf(second, QStringLiteral("Qty")), (QStringList{QStringLiteral("1.000"), QStringLiteral("99999999.999")}));
+
+    // The tender on the active second sheet: notes after a position and
+    // after a heading are remarks where they stand.
+    TestWorkbook estrich;
+    estrich.addSheet(QStringLiteral("Deckblatt")).row(1, {"Deckblatt"}).row(8, {"9.9", "Anderes Blatt", "1", "Stk"});
+    estrich.addSheet(QStringLiteral("LV Ausbau"))
+        .row(3, {"POSITION-NR.", "Kurztext", "Menge", "ME"})
+        .row(5, {"1.", "lv-gruppe Estrich und Beläge"})
+        .row(8, {"1.1", "Zementestrich", num(250), "m²"})
+        .row(9, {"H", "Estrich erst nach Freigabe einbauen."})
+        .row(11, {"h", "Trocknungszeiten beachten."})
+        .row(12, {"1.2", "Randdämmstreifen", "180,5", "m"})
+        .row(13, {"2.", "LV-Gruppe Fliesenarbeiten"})
+        .row(14, {"H", "Fliesen bauseits gestellt (siehe LV-Gruppe NNN)."})
+        .row(15, {"2.1", "Wandfliesen verlegen", "42,75", "m²"});
+    estrich.setActive(1);
+    const QByteArray third =
+        run(estrich, header(QStringLiteral("Ausbau"), QStringLiteral("Wohnanlage Am Weiher"), QStringLiteral("Baugenossenschaft Ulm eG")));
+    EXPECT_EQ(textsOf(third, QStringLiteral("Remark")),
+              (QStringList{QStringLiteral("Estrich erst nach Freigabe einbauen.Trocknungszeiten beachten."),
+                           QStringLiteral("Fliesen bauseits gestellt (siehe LV-Gruppe NNN).")}));
+    EXPECT_EQ(textsOf(third, QStringLiteral("LblTx")),
+              (QStringList{QStringLiteral("Estrich und Beläge"), QStringLiteral("Fliesenarbeiten")}));
+}
+
+// What the schema does not take is fitted, each with a finding: group
+// numbers above 999, more than nine alternatives in a group, ordinal parts
+// with other characters than digits, ASCII letters and "_", more parts
+// than the breakdown has.
+TEST_F(X83RunTest, SchemaLimitsAreKeptWithFindings)
+{
+    TestWorkbook book;
+    auto& sheet = book.addSheet(QStringLiteral("LV"));
+    sheet.row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Gruppe"})
+        .row(2, {"1.10", "Grund GNN", "1", "St", "1000"})
+        .row(3, {"1.Ä1", "Umlaut", "1", "St"})
+        .row(4, {"1.12.3.4", "Tiefer", "1", "St"});
+    for (int n = 0; n < 10; ++n)
+        sheet.row(5 + n, {QStringLiteral("1.%1").arg(20 + n), "Wahl ANN", "1", "St", "7"});
+    QStringList messages;
+    const QByteArray document = run(book,
+                                    header(QStringLiteral("Grenzen"), QStringLiteral("P"), QStringLiteral("C")) +
+                                        QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
+                                    &messages);
+    EXPECT_EQ(itemParts(document).mid(0, 3), (QStringList{QStringLiteral("10"), QStringLiteral("_1"), QStringLiteral("12_3_4")}));
+    EXPECT_EQ(textsOf(document, QStringLiteral("ALNGroupNo")), QStringList(9, QStringLiteral("7")));
+    EXPECT_EQ(textsOf(document, QStringLiteral("ALNSerNo")).value(8), QStringLiteral("9"));
+    for (const char* expected :
+         {"Zeile 2: Die Gruppennummer 1000 in Spalte E ist größer als 999",
+          "Zeile 3: Die Ordnungszahl „1.Ä1“ hat Stufen, die GAEB DA XML so nicht kennt",
+          "Zeile 4: Die Ordnungszahl „1.12.3.4“ hat mehr Stufen als die Gliederung", "Zeile 14: Die Gruppe 7 hat schon 9 Wahlpositionen"}) {
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [&](const QString& line) { return line.startsWith(QString::fromUtf8(expected)); }))
+            << expected << "\n"
+            << messages.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A fatal error in the walk: the records so far are no document, so
