@@ -107,7 +107,8 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     const platform::FileDialogRequest& request = dialogs.fileRequests[1];
     EXPECT_EQ(request.title, QStringLiteral("Datei speichern"));
-    EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83);;Angebotsaufforderung GAEB 90 vollständig (*.d83)"));
+    EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83);;Angebotsaufforderung GAEB 90 vollständig (*.d83);;"
+                                             "Angebotsaufforderung GAEB DA XML (*.x83)"));
     EXPECT_EQ(dialogs.preselectedFilters.value(1), QStringLiteral("Angebotsaufforderung (*.d83)"));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("d83"));
     // Without another choice the classic layout is written.
@@ -176,7 +177,8 @@ TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
 
     EXPECT_TRUE(widgetDialog);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Angebotsaufforderung (*.d83)"),
-                                   QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)")}));
+                                   QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"),
+                                   QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)")}));
     EXPECT_EQ(selectedAtFirst, listed.value(0));
     EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("echt.d83")));
     EXPECT_EQ(conversion::tenderSession().layout(), d83::Layout::Complete);

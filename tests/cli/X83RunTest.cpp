@@ -6,6 +6,7 @@
 
 #include "../x83/CanonicalXml.h"
 #include "ConvertProcess.h"
+#include "support/SchemaValidation.h"
 #include "support/TestWorkbook.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 namespace clitest {
@@ -31,26 +31,18 @@ QByteArray expectedDocument(const QString& name)
 }
 
 // Where VARNELO_GAEB_SCHEMA_DIR names the folder of the official schemas,
-// the document must validate against them (xmllint of libxml2); without it
-// the check is left out, and the test says so once.
+// the document must validate against them; without it the check is left
+// out, and the test says so once.
 void expectValidAgainstSchema(const QByteArray& document)
 {
-    const QString folder = qEnvironmentVariable("VARNELO_GAEB_SCHEMA_DIR");
+    const QString folder = schematest::schemaFolder();
     if (folder.isEmpty()) {
         static bool told = false;
         if (!std::exchange(told, true))
             std::cout << "VARNELO_GAEB_SCHEMA_DIR is not set: the documents are not validated against the schema\n";
         return;
     }
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                   QDir(folder).filePath(QStringLiteral("GAEB_DA_XML_83_3.3_2021-05.xsd")), QStringLiteral("-")});
-    ASSERT_TRUE(xmllint.waitForStarted()) << "xmllint (libxml2-utils) is needed to validate against the schema";
-    xmllint.write(document);
-    xmllint.closeWriteChannel();
-    ASSERT_TRUE(xmllint.waitForFinished(30000));
-    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    EXPECT_EQ(schematest::validationProblems(schematest::requestSchema(folder), document), QString());
 }
 
 // The texts of every element named `name`, in document order, with the

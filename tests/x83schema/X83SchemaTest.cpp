@@ -3,11 +3,11 @@
 // the check's tests, the bundled sample workbook and a workbook with groups,
 // notes and every kind of position, each converted with --format x83.
 
-#include "SchemaValidation.h"
 #include "TestSupport.h"
 #include "check/RequestCheck.h"
 #include "check/X83Check.h"
 #include "cli/ConvertProcess.h"
+#include "support/SchemaValidation.h"
 #include "support/TestWorkbook.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +24,14 @@ using testsupport::TestWorkbook;
 
 class X83SchemaTest : public clitest::ConvertTest {
 protected:
-    // Converts the workbook to X83 and validates what was written.
-    void expectValid(const QString& workbookPath)
+    // Converts the workbook to X83 (with `options` besides the header) and
+    // validates what was written.
+    void expectValid(const QString& workbookPath, const QStringList& options = {})
     {
         const QString output = path(QStringLiteral("anfrage.x83"));
         const clitest::ConvertResult result =
             convert(header(QStringLiteral("Rohbau Süd"), QStringLiteral("Grundschule Öhringen"), QStringLiteral("Stadt Weißach")) +
-                    QStringList{QStringLiteral("--format"), QStringLiteral("x83"), workbookPath, output});
+                    options + QStringList{QStringLiteral("--format"), QStringLiteral("x83"), workbookPath, output});
         ASSERT_TRUE(result.finished) << clitest::describe(result);
         ASSERT_EQ(result.exitCode, 0) << clitest::describe(result);
         const QByteArray written = readFile(output);
@@ -85,7 +86,7 @@ TEST_F(X83SchemaTest, WorkbookWithGroupsNotesAndKinds)
         .row(13, {"02.0020", "Mauerwerk öffnen", "3", "Stk"});
     const QString workbook = path(QStringLiteral("Leistungsverzeichnis.xlsx"));
     ASSERT_EQ(book.save(workbook), QString());
-    expectValid(workbook);
+    expectValid(workbook, {QStringLiteral("--first-row"), QStringLiteral("4")});
 }
 
 } // namespace
