@@ -6,6 +6,7 @@
 
 #include "ConvertProcess.h"
 #include "RequestFileComparison.h"
+#include "WholeFileWorkbooks.h"
 #include "support/TestWorkbook.h"
 
 namespace clitest {
@@ -46,28 +47,6 @@ QByteArray text(const char* utf8, int width)
         }
     }
     return bytes.leftJustified(width, ' ');
-}
-
-const char kTitle[] = "Pflasterflächen, Bordanlagen und Entwässerungsrinnen im Bereich der neuen Feuerwehrzufahrt Nord"; // 95 characters
-
-// The first group above the first position with a title of 95 characters;
-// positions with and without kind codes in column B, with and without long
-// text rows, an "ANN" position with digits in column E and a "GNN" one
-// with letters there, one without any text, umlauts in a short text.
-TestWorkbook pflasterWorkbook()
-{
-    TestWorkbook book;
-    book.addSheet(QStringLiteral("LV"))
-        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Nr."})
-        .row(2, {"1.", QStringLiteral("LV-Gruppe %1").arg(QString::fromUtf8(kTitle))})
-        .row(3, {"1.10", "Betonpflaster  NNN liefern", num(120.5), "m²"})
-        .row(4, {"", "Pflaster aus Beton, Farbe grau, im Läuferverband verlegen."})
-        .row(5, {"1.20", "Rinne ANN", num(15), "m", "2"})
-        .row(6, {"1.30", "Bordstein gnn", num(30), "m", "W1"})
-        .row(7, {"", "Tiefbord aus Beton."})
-        .row(8, {"1.40", "", num(1), "psch"})
-        .row(9, {"1.50", "Überprüfung der Gefälle", num(1), "psch"});
-    return book;
 }
 
 QByteArray expectedPflasterFile()

@@ -6,6 +6,7 @@
 
 #include "../x83/CanonicalXml.h"
 #include "ConvertProcess.h"
+#include "WholeFileWorkbooks.h"
 #include "support/SchemaValidation.h"
 #include "support/TestWorkbook.h"
 
@@ -117,33 +118,6 @@ protected:
     }
 };
 
-// The workbook of the GAEB 90 golden run "rohbau".
-TestWorkbook rohbauWorkbook()
-{
-    TestWorkbook book;
-    book.addSheet(QStringLiteral("LV"))
-        .row(1, {"Bauvorhaben Schulzentrum Nord"})
-        .row(2, {"Leistungsverzeichnis Rohbau"})
-        .row(4, {"Position-Nr.", "Beschreibung", "Menge", "Einheit", "Zusatz"})
-        .row(5, {"H", "Vorbemerkung"})
-        .row(6, {"h", "Alle Maße sind vor Beginn der Arbeiten am Bau zu prüfen und abzustimmen."})
-        .row(8, {"01.", "LV-Gruppe Erdarbeiten"})
-        .row(9, {"01.0010", "Oberboden abtragen NMN", num(120.5), "m²"})
-        .row(10, {"", "Oberboden in einer Stärke von 20 cm abtragen und seitlich lagern."})
-        .row(11, {"", "Lagerfläche nach Wahl\ndes AN."})
-        .row(12, {"01.0020", "Bodenaushub", " 85,25 ", "m³"})
-        .row(13, {"02.", "LV-Gruppe Mauerarbeiten"})
-        .row(14, {"", "Dieser Text gehört zur Gruppe und wird nicht geschrieben."})
-        .row(15, {"02.0010", "Mauerwerk nen", num(12), "Stunden"})
-        .row(16, {"", "Kalksandstein, Wanddicke 24 cm; Mörtelgruppe II"})
-        .row(17, {"H", "Ausführung nur nach Freigabe durch die Bauleitung."})
-        .row(18, {"02.0020", "Zulage ANN", "1.234,5", "Stk", "Ä12x"})
-        .row(19, {"03.", "Sonstige Leistungen"})
-        .row(20, {"03.0010", "Baustelle räumen", "1", "psch"})
-        .row(21, {"", "Baustelle besenrein übergeben."});
-    return book;
-}
-
 TEST_F(X83RunTest, RohbauWorkbookOfTheGoldenRun)
 {
     expectDocument(save(rohbauWorkbook()),
@@ -156,23 +130,6 @@ TEST_F(X83RunTest, RohbauWorkbookOfTheGoldenRun)
                     QStringLiteral("Zeile 15: Die Einheit „Stunden“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
                     QStringLiteral("Zeile 18: Spalte E („Ä12x“) ist keine Gruppennummer aus ein bis vier Ziffern; die ANN-Position "
                                    "steht ohne Zuordnung.")});
-}
-
-// The workbook of the complete GAEB 90 layout's whole-file test.
-TestWorkbook pflasterWorkbook()
-{
-    TestWorkbook book;
-    book.addSheet(QStringLiteral("LV"))
-        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Nr."})
-        .row(2, {"1.", "LV-Gruppe Pflasterflächen, Bordanlagen und Entwässerungsrinnen im Bereich der neuen Feuerwehrzufahrt Nord"})
-        .row(3, {"1.10", "Betonpflaster  NNN liefern", num(120.5), "m²"})
-        .row(4, {"", "Pflaster aus Beton, Farbe grau, im Läuferverband verlegen."})
-        .row(5, {"1.20", "Rinne ANN", num(15), "m", "2"})
-        .row(6, {"1.30", "Bordstein gnn", num(30), "m", "W1"})
-        .row(7, {"", "Tiefbord aus Beton."})
-        .row(8, {"1.40", "", num(1), "psch"})
-        .row(9, {"1.50", "Überprüfung der Gefälle", num(1), "psch"});
-    return book;
 }
 
 // Chosen by the name's ending alone.
@@ -232,17 +189,7 @@ TEST_F(X83RunTest, NestedGroupsEveryKindAndCharactersBeyondCodePage850)
 // the nine places of GAEB 90 (lange OZ) are kept whole, in three levels.
 TEST_F(X83RunTest, OtherGoldenWorkbooksKeepTheirNumbersWithinTheSchema)
 {
-    TestWorkbook innenausbau;
-    innenausbau.addSheet(QStringLiteral("Innenausbau"))
-        .row(1, {"H", "Angebotsunterlagen für den Innenausbau"})
-        .row(2, {"1.10", "Trockenbauwand GNN", "0,0005", "m²"})
-        .row(3, {"", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh"})
-        .row(6, {"2", "LV-Gruppe Decken"})
-        .row(7, {"", "Wird nicht geschrieben"})
-        .row(8, {"3", "Deckenbekleidung NNN NNL", "2,9995", "m"})
-        .row(9, {"", "Maße in Zoll: 12\" Raster"})
-        .row(12, {"4", "Schlussreinigung", "3,33333", "Std"})
-        .row(14, {"5", "Zulage", num(1234567.891), "kg"});
+    const TestWorkbook innenausbau = innenausbauWorkbook();
     QStringList messages;
     const QByteArray first =
         run(innenausbau,
@@ -259,12 +206,7 @@ TEST_F(X83RunTest, OtherGoldenWorkbooksKeepTheirNumbersWithinTheSchema)
                                                  "die Position); die Position steht in der Gruppe „2“.")))
         << messages.join(QLatin1Char('\n')).toStdString();
 
-    TestWorkbook langeOz;
-    langeOz.addSheet(QStringLiteral("LV"))
-        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit"})
-        .row(2, {"01.02.03.0010", "Lange Nummer", "1", "St"})
-        .row(3, {"", "Text mit Menge, aber ohne Nummer und Einheit", "5"})
-        .row(4, {"01.02.03.0020", "Zweite lange Nummer", "99.999.999,999", "St"});
+    const TestWorkbook langeOz = langeOzWorkbook();
     const QByteArray second =
         run(langeOz, header(QStringLiteral("Lange Nummern"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
                          QStringList{QStringLiteral("--first-row"), QStringLiteral("2")});
@@ -275,19 +217,7 @@ TEST_F(X83RunTest, OtherGoldenWorkbooksKeepTheirNumbersWithinTheSchema)
 
     // The tender on the active second sheet: notes after a position and
     // after a heading are remarks where they stand.
-    TestWorkbook estrich;
-    estrich.addSheet(QStringLiteral("Deckblatt")).row(1, {"Deckblatt"}).row(8, {"9.9", "Anderes Blatt", "1", "Stk"});
-    estrich.addSheet(QStringLiteral("LV Ausbau"))
-        .row(3, {"POSITION-NR.", "Kurztext", "Menge", "ME"})
-        .row(5, {"1.", "lv-gruppe Estrich und Beläge"})
-        .row(8, {"1.1", "Zementestrich", num(250), "m²"})
-        .row(9, {"H", "Estrich erst nach Freigabe einbauen."})
-        .row(11, {"h", "Trocknungszeiten beachten."})
-        .row(12, {"1.2", "Randdämmstreifen", "180,5", "m"})
-        .row(13, {"2.", "LV-Gruppe Fliesenarbeiten"})
-        .row(14, {"H", "Fliesen bauseits gestellt (siehe LV-Gruppe NNN)."})
-        .row(15, {"2.1", "Wandfliesen verlegen", "42,75", "m²"});
-    estrich.setActive(1);
+    const TestWorkbook estrich = estrichWorkbook();
     const QByteArray third =
         run(estrich, header(QStringLiteral("Ausbau"), QStringLiteral("Wohnanlage Am Weiher"), QStringLiteral("Baugenossenschaft Ulm eG")));
     EXPECT_EQ(textsOf(third, QStringLiteral("Remark")),
