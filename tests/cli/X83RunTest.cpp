@@ -227,6 +227,31 @@ TEST_F(X83RunTest, OtherGoldenWorkbooksKeepTheirNumbersWithinTheSchema)
               (QStringList{QStringLiteral("Estrich und Beläge"), QStringLiteral("Fliesenarbeiten")}));
 }
 
+// A lone "H" without text above the first position opens no remark, and
+// the note after it is not written, as in GAEB 90; the unit is cut to the
+// schema's four characters.
+TEST_F(X83RunTest, EinzelpositionWorkbookOfTheGoldenRun)
+{
+    QStringList messages;
+    const QByteArray document = run(einzelpositionWorkbook(),
+                                    header(QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ"),
+                                           QStringLiteral("Umgestaltung des Marktplatzes und der angrenzenden Straßen Ü"),
+                                           QStringLiteral("Stadtwerke Grünstadt, Abteilung Tiefbau, Postfach 12, Gießen")) +
+                                        QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
+                                    &messages);
+    EXPECT_EQ(itemParts(document), QStringList{QStringLiteral("0010")});
+    EXPECT_EQ(textsOf(document, QStringLiteral("Remark")), QStringList());
+    EXPECT_EQ(textsOf(document, QStringLiteral("QU")), QStringList{QStringLiteral("Stüc")});
+    EXPECT_EQ(textsOf(document, QStringLiteral("LblBoQ")), QStringList{QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ")});
+    EXPECT_EQ(textsOf(document, QStringLiteral("Name")), QStringList{QStringLiteral("Pflasterarbeiten und")});
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("Die LV-Information ist als Name des Leistungsverzeichnisses länger als 20 Zeichen; dort stehen "
+                                          "die ersten 20, vollständig steht sie als Bezeichnung."),
+                           QStringLiteral("Zeile 3: Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird "
+                                          "nicht übernommen."),
+                           QStringLiteral("Zeile 4: Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben sind die ersten 4.")}));
+}
+
 // What the schema does not take is fitted, each with a finding: group
 // numbers above 999, more than nine alternatives in a group, ordinal parts
 // with other characters than digits, ASCII letters and "_", more parts
