@@ -9,6 +9,7 @@
 #include "conversion/TenderSession.h"
 #include "excel/Session.h"
 #include "platform/AskingWindow.h"
+#include "platform/BusyCursor.h"
 #include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -136,8 +137,13 @@ void TForm2::openWorkbook()
     steps.showSheet = true;
     steps.sheetShown = [this] { Button2->setEnabled(true); };
     try {
-        platform::serviceEventsNow();
-        tender.openWorkbook(excel::session().workbook_path, steps);
+        {
+            // Opening a large workbook, or having LibreOffice convert an old
+            // one, takes a while; the message below gets the normal cursor.
+            const platform::BusyCursor busy;
+            platform::serviceEventsNow();
+            tender.openWorkbook(excel::session().workbook_path, steps);
+        }
         giveVisibleFocus(Button2);
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("Starten von Excel"), e));

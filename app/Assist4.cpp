@@ -1,6 +1,7 @@
 #include "app/Assist4.h"
 
 #include "app/ProgramEnd.h"
+#include "app/RecentFolders.h"
 #include "app/RequestFileTypes.h"
 #include "conversion/RequestFileChoice.h"
 #include "conversion/TenderSession.h"
@@ -143,6 +144,7 @@ void TForm4::DateiSpeichern()
     request.filter = requestFileFilter();
     request.defaultSuffix = requestFileTypes().front().extension;
     request.confirmOverwrite = true;
+    request.directory = recentFolder(FolderUse::Save);
     QString chosenFilter;
     request.selectedFilter = &chosenFilter;
     const auto chosen = platform::dialogs().saveFile(request);
@@ -157,6 +159,7 @@ void TForm4::DateiSpeichern()
         platform::dialogs().showError(conversion::cannotCreateMessage(name, platform::errorText(e)));
         return;
     }
+    rememberFolder(FolderUse::Save, name);
     Edit1->setText(name);
     if (QFileInfo::exists(name)) {
         Button1->setEnabled(false);

@@ -153,6 +153,37 @@ TEST_F(DesktopHabits, OpenFolderIsRememberedBetweenStarts)
     EXPECT_TRUE(QFile::exists(recentFoldersFile()));
 }
 
+// The folder of the last request file, for the save dialog of step 4; a
+// name that could not be taken is not remembered.
+TEST_F(DesktopHabits, SaveFolderIsRememberedBetweenStarts)
+{
+    const QString folder = path(QStringLiteral("Anfragen"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    toStep3();
+    enterTender();
+    waitForCheck();
+    toStep4();
+    EXPECT_TRUE(dialogs.fileRequests.back().directory.isEmpty());
+    chooseOutput(path(QStringLiteral("fehlt/anfrage.d83")));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    chooseOutput(folder + QStringLiteral("/anfrage.d83"));
+
+    wizard.reset();
+    wizard = std::make_unique<Wizard>();
+    wizard->programEnd().setHandler([this] { ++endRequests; });
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    toStep3();
+    enterTender();
+    waitForCheck();
+    toStep4();
+    chooseOutput(folder + QStringLiteral("/zweite.d83"));
+    EXPECT_EQ(dialogs.fileRequests.back().directory, folder);
+    EXPECT_TRUE(QFile::exists(recentFoldersFile()));
+}
+
 TEST(RecentFolders, EachUseHasItsFolderAndAVanishedOneIsForgotten)
 {
     QTemporaryDir config;

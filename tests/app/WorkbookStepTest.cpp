@@ -6,8 +6,10 @@
 #include "excel/Session.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace wizard::testing {
 namespace {
@@ -35,6 +37,28 @@ TEST_F(WorkbookStep, OpenSequenceHoldsSheetAndEnablesWeiter)
     EXPECT_EQ(session.excel_app->DisplayAlerts(), true);
     EXPECT_TRUE(form2().Button2->isEnabled());
     EXPECT_EQ(form2().focusWidget(), form2().Button2);
+}
+
+// The window is serviced while the workbook opens, under the wait cursor;
+// the cursor is back to normal once the workbook is open or refused.
+TEST_F(WorkbookStep, OpeningShowsTheWaitCursorUntilItEnds)
+{
+    startAtStep2();
+    const QString broken = path(QStringLiteral("kaputt.xlsx"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("das ist keine Arbeitsmappe");
+    file.close();
+    for (const QString& workbook : {tenderWorkbook(), broken}) {
+        std::optional<Qt::CursorShape> whileOpening;
+        QTimer::singleShot(0, [&] {
+            if (const QCursor* cursor = QGuiApplication::overrideCursor())
+                whileOpening = cursor->shape();
+        });
+        openWorkbook(workbook);
+        EXPECT_EQ(whileOpening, Qt::WaitCursor) << workbook.toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << workbook.toStdString();
+    }
 }
 
 TEST_F(WorkbookStep, CancelledDialogDoesNothing)
