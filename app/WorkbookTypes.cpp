@@ -1,5 +1,7 @@
 #include "app/WorkbookTypes.h"
 
+#include "excel/OfficeConversion.h"
+
 #include <QFileInfo>
 
 namespace wizard {
@@ -11,21 +13,6 @@ QString patterns(const QStringList& suffixes)
     for (const QString& suffix : suffixes)
         list << QStringLiteral("*.") + suffix;
     return list.join(QLatin1Char(' '));
-}
-
-QStringList ownSuffixes()
-{
-    return {QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"), QStringLiteral("ods"), QStringLiteral("csv")};
-}
-
-// Opened through LibreOffice's conversion when it is installed.
-QStringList convertedSuffixes()
-{
-    return {QStringLiteral("xlsb"),    QStringLiteral("xlt"), QStringLiteral("xlw"), QStringLiteral("et"),  QStringLiteral("ett"),
-            QStringLiteral("numbers"), QStringLiteral("sxc"), QStringLiteral("stc"), QStringLiteral("wk1"), QStringLiteral("wks"),
-            QStringLiteral("wk3"),     QStringLiteral("wk4"), QStringLiteral("123"), QStringLiteral("wb2"), QStringLiteral("wq1"),
-            QStringLiteral("wq2"),     QStringLiteral("qpw"), QStringLiteral("dbf"), QStringLiteral("slk"), QStringLiteral("dif"),
-            QStringLiteral("uos")};
 }
 
 } // namespace
@@ -43,7 +30,12 @@ QString workbookOpenFilter()
 
 QStringList workbookSuffixes()
 {
-    return ownSuffixes() + convertedSuffixes();
+    // Read by the program itself; then what LibreOffice converts.
+    QStringList suffixes = {QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"), QStringLiteral("ods"),
+                            QStringLiteral("csv")};
+    suffixes += excel::officeSuffixes();
+    suffixes.removeDuplicates();
+    return suffixes;
 }
 
 bool hasWorkbookSuffix(const QString& path)

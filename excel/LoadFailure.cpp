@@ -15,13 +15,9 @@ QString LoadFailure::message(const QString& path) const
         return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(name, detail_);
     case Reason::NotWorkbook:
         return QStringLiteral("Die Datei \"%1\" ist keine Excel-Arbeitsmappe im Format .xlsx oder .xlsm.").arg(name);
-    case Reason::OldFormat:
-        return QStringLiteral("Die Datei \"%1\" ist eine Arbeitsmappe im alten Excel-Format .xls. "
-                              "Bitte speichern Sie sie in Excel im Format .xlsx und öffnen Sie sie dann erneut.")
-            .arg(name);
     case Reason::Encrypted:
         return QStringLiteral("Die Datei \"%1\" ist verschlüsselt (mit einem Kennwort geschützt) und kann nicht "
-                              "gelesen werden. Bitte heben Sie den Kennwortschutz in Excel auf.")
+                              "gelesen werden. Bitte heben Sie den Kennwortschutz in Excel oder LibreOffice auf.")
             .arg(name);
     case Reason::Damaged:
         return QStringLiteral("Die Arbeitsmappe \"%1\" ist beschädigt: %2").arg(name, detail_);

@@ -14,7 +14,6 @@ public:
         NotFound,       // no such file
         Unreadable,     // the system refused to read it; detail says why
         NotWorkbook,    // a file of another kind
-        OldFormat,      // an .xls workbook of the binary format
         Encrypted,      // protected by a password
         Damaged,        // detail says which part and what
         TooLarge,       // beyond the limits the engine holds

@@ -17,18 +17,6 @@ namespace {
 
 constexpr qsizetype kMaxReportedOutput = 600;
 
-const QStringList& officeSuffixes()
-{
-    static const QStringList suffixes = {
-        QStringLiteral("xls"), QStringLiteral("xlt"),     QStringLiteral("xlw"), QStringLiteral("xlsb"), QStringLiteral("et"),
-        QStringLiteral("ett"), QStringLiteral("numbers"), QStringLiteral("sxc"), QStringLiteral("stc"),  QStringLiteral("wk1"),
-        QStringLiteral("wks"), QStringLiteral("wk3"),     QStringLiteral("wk4"), QStringLiteral("123"),  QStringLiteral("wb2"),
-        QStringLiteral("wq1"), QStringLiteral("wq2"),     QStringLiteral("qpw"), QStringLiteral("dbf"),  QStringLiteral("slk"),
-        QStringLiteral("dif"), QStringLiteral("uos"),
-    };
-    return suffixes;
-}
-
 bool isOldExcelSuffix(const QString& suffix)
 {
     return suffix == u"xls" || suffix == u"xlt" || suffix == u"xlw";
@@ -137,6 +125,18 @@ void requireConverted(const QString& path, OfficeSource source, const OfficeRun&
 }
 
 } // namespace
+
+const QStringList& officeSuffixes()
+{
+    static const QStringList suffixes = {
+        QStringLiteral("xls"), QStringLiteral("xlt"),     QStringLiteral("xlw"), QStringLiteral("xlsb"), QStringLiteral("et"),
+        QStringLiteral("ett"), QStringLiteral("numbers"), QStringLiteral("sxc"), QStringLiteral("stc"),  QStringLiteral("wk1"),
+        QStringLiteral("wks"), QStringLiteral("wk3"),     QStringLiteral("wk4"), QStringLiteral("123"),  QStringLiteral("wb2"),
+        QStringLiteral("wq1"), QStringLiteral("wq2"),     QStringLiteral("qpw"), QStringLiteral("dbf"),  QStringLiteral("slk"),
+        QStringLiteral("dif"), QStringLiteral("uos"),
+    };
+    return suffixes;
+}
 
 bool isOfficeFormat(const QString& suffix)
 {

@@ -8,11 +8,14 @@
 #include "excel/LoadedWorkbook.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace excel {
 
-// True for the suffixes (lower case, without the dot) of the formats that
-// go through LibreOffice.
+// The suffixes (lower case, without the dot) of the formats that go
+// through LibreOffice, old Excel first.
+const QStringList& officeSuffixes();
+// True for one of them.
 bool isOfficeFormat(const QString& suffix);
 
 enum class OfficeSource {
