@@ -77,8 +77,8 @@ excel::test::OdsPackage odsTender()
     ods.tables += "<table:table table:name=\"LV Rohbau\"><table:table-column table:number-columns-repeated=\"1024\"/>" +
                   row(text("Leistungsverzeichnis Rohbau") + "<table:table-cell table:number-columns-repeated=\"3\"/>") + emptyRows(1) +
                   row(text("Position-Nr.") + text("Beschreibung") + text("Menge") + text("Einheit")) +
-                  row(text("H") + text("Alle Maße sind vor Beginn der Arbeiten am Bau<text:s/>zu prüfen und abzustimmen.")) +
-                  emptyRows(2) + row(text("01.") + text("LV-Gruppe Erdarbeiten")) +
+                  row(text("H") + text("Alle Maße sind vor Beginn der Arbeiten am Bau<text:s/>zu prüfen und abzustimmen.")) + emptyRows(2) +
+                  row(text("01.") + text("LV-Gruppe Erdarbeiten")) +
                   row(text("01.0010") + text("Oberboden abtragen") + number("120.5", "120,50") + text("m²")) +
                   row("<table:table-cell/>" + text("Oberboden in einer Stärke von 20 cm abtragen und</text:p><text:p>seitlich lagern.")) +
                   row(text("01.0020") + text("Bodenaushub") + number("85.25", "85,25") + text("m³")) +
