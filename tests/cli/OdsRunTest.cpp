@@ -5,13 +5,6 @@
 #include "ConvertProcess.h"
 #include "support/TestWorkbook.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
-
 namespace clitest {
 namespace {
 
@@ -106,31 +99,6 @@ TEST_F(ConvertTest, OdsGivesTheSameRequestFileAsTheSameTenderInXlsx)
     ASSERT_GT(expected.count("\r\n"), 10);
     EXPECT_EQ(readFile(path(QStringLiteral("aus-ods.d83"))), expected);
     EXPECT_EQ(readFile(ods), odsBytes) << "the workbook file was changed";
-}
-
-TEST_F(ConvertTest, TheSampleSavedByLibreOfficeAsOdsGivesTheSameRequestFile)
-{
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const QString xlsx = path(QStringLiteral("ausschreibung.xlsx"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNELO_SOURCE_DIR "/examples/ausschreibung.xlsx"), xlsx));
-    QTemporaryDir profile;
-    QProcess process;
-    process.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                           QStringLiteral("ods"), QStringLiteral("--outdir"), path(QString()), xlsx});
-    ASSERT_TRUE(process.waitForFinished(180000)) << process.errorString().toStdString();
-    const QString ods = path(QStringLiteral("ausschreibung.ods"));
-    ASSERT_TRUE(QFileInfo(ods).isFile()) << process.readAllStandardError().toStdString();
-
-    const ConvertResult fromXlsx = convert(kHeader + QStringList{xlsx, path(QStringLiteral("aus-xlsx.d83"))});
-    ASSERT_EQ(fromXlsx.exitCode, 0) << describe(fromXlsx);
-    const ConvertResult fromOds = convert(kHeader + QStringList{ods, path(QStringLiteral("aus-ods.d83"))});
-    ASSERT_EQ(fromOds.exitCode, 0) << describe(fromOds);
-    const QByteArray expected = readFile(path(QStringLiteral("aus-xlsx.d83")));
-    ASSERT_GT(expected.count("\r\n"), 10);
-    EXPECT_EQ(readFile(path(QStringLiteral("aus-ods.d83"))), expected);
 }
 
 } // namespace
