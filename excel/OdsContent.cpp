@@ -100,31 +100,20 @@ public:
     // Called on the table's start element; returns after its end.
     SheetCells run()
     {
-        for (int depth = 1; depth > 0;) {
-            switch (scanner_.next()) {
-            case XmlScanner::Token::StartElement: {
-                const std::string_view name = scanner_.name();
-                if (name == "table-row") {
-                    readRow();
-                } else if (name == "table-column") {
-                    addColumns();
-                    scanner_.skipElement();
-                } else if (name == "table-row-group" || name == "table-header-rows" || name == "table-rows" ||
-                           name == "table-column-group" || name == "table-header-columns" || name == "table-columns") {
-                    ++depth;
-                } else {
-                    scanner_.skipElement(); // shapes, forms, named ranges
-                }
-                break;
+        scanner_.walkChildren([this](std::string_view name) {
+            if (name == "table-row") {
+                readRow();
+            } else if (name == "table-column") {
+                addColumns();
+                scanner_.skipElement();
+            } else if (name == "table-row-group" || name == "table-header-rows" || name == "table-rows" || name == "table-column-group" ||
+                       name == "table-header-columns" || name == "table-columns") {
+                return XmlScanner::Child::Entered;
+            } else {
+                scanner_.skipElement(); // shapes, forms, named ranges
             }
-            case XmlScanner::Token::EndElement:
-                --depth;
-                break;
-            case XmlScanner::Token::Text:
-            case XmlScanner::Token::EndOfDocument:
-                break;
-            }
-        }
+            return XmlScanner::Child::Consumed;
+        });
         return std::move(cells_);
     }
 
@@ -156,26 +145,17 @@ private:
         rowStyle_ = std::string(scanner_.attribute("default-cell-style-name"));
         column_ = 1;
         rowCells_.clear();
-        for (int depth = 1; depth > 0;) {
-            switch (scanner_.next()) {
-            case XmlScanner::Token::StartElement:
-                if (depth == 1 && scanner_.name() == "table-cell") {
-                    readCell();
-                } else if (depth == 1 && scanner_.name() == "covered-table-cell") {
-                    column_ = std::min(column_ + repeatCount(scanner_, "number-columns-repeated"), kMaxRepeat);
-                    scanner_.skipElement(); // what hides under a merged range is not shown
-                } else {
-                    scanner_.skipElement();
-                }
-                break;
-            case XmlScanner::Token::EndElement:
-                --depth;
-                break;
-            case XmlScanner::Token::Text:
-            case XmlScanner::Token::EndOfDocument:
-                break;
+        scanner_.walkChildren([this](std::string_view name) {
+            if (name == "table-cell") {
+                readCell();
+            } else if (name == "covered-table-cell") {
+                column_ = std::min(column_ + repeatCount(scanner_, "number-columns-repeated"), kMaxRepeat);
+                scanner_.skipElement(); // what hides under a merged range is not shown
+            } else {
+                scanner_.skipElement();
             }
-        }
+            return XmlScanner::Child::Consumed;
+        });
         storeRow(repeat);
         row_ = std::min(row_ + repeat, kMaxRepeat);
     }
@@ -209,26 +189,17 @@ private:
     {
         std::string text;
         bool first = true;
-        for (int depth = 1; depth > 0;) {
-            switch (scanner_.next()) {
-            case XmlScanner::Token::StartElement:
-                if (wanted && depth == 1 && scanner_.name() == "p") {
-                    if (!first)
-                        text += '\n';
-                    first = false;
-                    appendOdsParagraph(scanner_, text, textBudget_);
-                } else {
-                    scanner_.skipElement();
-                }
-                break;
-            case XmlScanner::Token::EndElement:
-                --depth;
-                break;
-            case XmlScanner::Token::Text:
-            case XmlScanner::Token::EndOfDocument:
-                break;
+        scanner_.walkChildren([&](std::string_view name) {
+            if (wanted && name == "p") {
+                if (!first)
+                    text += '\n';
+                first = false;
+                appendOdsParagraph(scanner_, text, textBudget_);
+            } else {
+                scanner_.skipElement();
             }
-        }
+            return XmlScanner::Child::Consumed;
+        });
         if (first)
             return {};
         return text.empty() ? QStringLiteral("") : fromUtf8(text);

@@ -80,36 +80,21 @@ long long blankCount(const XmlScanner& scanner)
 void appendOdsParagraph(XmlScanner& scanner, std::string& out, long long& budget)
 {
     Paragraph paragraph(out, budget);
-    for (int depth = 1; depth > 0;) {
-        switch (scanner.next()) {
-        case XmlScanner::Token::StartElement: {
-            const std::string_view name = scanner.name();
+    scanner.walkContent(
+        [&](std::string_view name) {
             if (name == "s") {
                 paragraph.blanks(blankCount(scanner));
-                scanner.skipElement();
             } else if (name == "tab") {
                 paragraph.character('\t');
-                scanner.skipElement();
             } else if (name == "line-break") {
                 paragraph.character('\n');
-                scanner.skipElement();
-            } else if (name == "note" || name == "annotation" || name == "ruby-text") {
-                scanner.skipElement();
-            } else {
-                ++depth; // spans, links, fields: their text counts
+            } else if (name != "note" && name != "annotation" && name != "ruby-text") {
+                return XmlScanner::Child::Entered; // spans, links, fields: their text counts
             }
-            break;
-        }
-        case XmlScanner::Token::EndElement:
-            --depth;
-            break;
-        case XmlScanner::Token::Text:
-            paragraph.text(scanner.text());
-            break;
-        case XmlScanner::Token::EndOfDocument: // the scanner fails before an unfinished end
-            break;
-        }
-    }
+            scanner.skipElement();
+            return XmlScanner::Child::Consumed;
+        },
+        [&paragraph](std::string_view text, int) { paragraph.text(text); });
 }
 
 } // namespace excel

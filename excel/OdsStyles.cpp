@@ -91,28 +91,15 @@ QString childCode(XmlScanner& scanner, std::string_view name)
 QString readOdsNumberStyleCode(XmlScanner& scanner)
 {
     QString code;
-    for (int depth = 1; depth > 0;) {
-        switch (scanner.next()) {
-        case XmlScanner::Token::StartElement: {
-            const std::string_view name = scanner.name();
-            if (depth > 1) {
-                scanner.skipElement(); // inside a part: nothing more to learn
-            } else if (name == "text" || name == "currency-symbol") {
-                code += literal(scanner.elementText());
-            } else {
-                code += childCode(scanner, name);
-                scanner.skipElement();
-            }
-            break;
+    scanner.walkChildren([&](std::string_view name) {
+        if (name == "text" || name == "currency-symbol") {
+            code += literal(scanner.elementText());
+        } else {
+            code += childCode(scanner, name);
+            scanner.skipElement();
         }
-        case XmlScanner::Token::EndElement:
-            --depth;
-            break;
-        case XmlScanner::Token::Text:
-        case XmlScanner::Token::EndOfDocument: // the scanner fails before an unfinished end
-            break;
-        }
-    }
+        return XmlScanner::Child::Consumed;
+    });
     return code;
 }
 
@@ -130,30 +117,19 @@ void OdsStyles::readDataStyle(XmlScanner& scanner, std::string_view element)
 
 void OdsStyles::readContainer(XmlScanner& scanner)
 {
-    for (int depth = 1; depth > 0;) {
-        switch (scanner.next()) {
-        case XmlScanner::Token::StartElement: {
-            const std::string_view name = scanner.name();
-            if (name == "number-style" || name == "percentage-style" || name == "currency-style" || name == "date-style" ||
-                name == "time-style" || name == "boolean-style" || name == "text-style") {
-                readDataStyle(scanner, std::string(name));
-            } else if (name == "style" && scanner.attribute("family") == "table-cell") {
-                CellStyle style{std::string(scanner.attribute("data-style-name")), std::string(scanner.attribute("parent-style-name"))};
-                cellStyles_[std::string(scanner.attribute("name"))] = std::move(style);
-                scanner.skipElement();
-            } else {
-                scanner.skipElement();
-            }
-            break;
+    scanner.walkChildren([&](std::string_view name) {
+        if (name == "number-style" || name == "percentage-style" || name == "currency-style" || name == "date-style" ||
+            name == "time-style" || name == "boolean-style" || name == "text-style") {
+            readDataStyle(scanner, std::string(name));
+        } else if (name == "style" && scanner.attribute("family") == "table-cell") {
+            CellStyle style{std::string(scanner.attribute("data-style-name")), std::string(scanner.attribute("parent-style-name"))};
+            cellStyles_[std::string(scanner.attribute("name"))] = std::move(style);
+            scanner.skipElement();
+        } else {
+            scanner.skipElement();
         }
-        case XmlScanner::Token::EndElement:
-            --depth;
-            break;
-        case XmlScanner::Token::Text:
-        case XmlScanner::Token::EndOfDocument:
-            break;
-        }
-    }
+        return XmlScanner::Child::Consumed;
+    });
 }
 
 std::optional<NumberFormatKind> OdsStyles::kindOf(std::string_view cellStyle) const

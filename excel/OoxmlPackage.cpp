@@ -114,24 +114,15 @@ QString decodeEscapes(const QString& text)
 QString readStringItem(XmlScanner& scanner)
 {
     std::string text;
-    for (int depth = 1; depth > 0;) {
-        switch (scanner.next()) {
-        case XmlScanner::Token::StartElement:
-            if (scanner.name() == "rPh")
-                scanner.skipElement();
-            else if (scanner.name() == "t")
-                text += scanner.elementText();
-            else
-                ++depth;
-            break;
-        case XmlScanner::Token::EndElement:
-            --depth;
-            break;
-        case XmlScanner::Token::Text:
-        case XmlScanner::Token::EndOfDocument: // the scanner fails before an unfinished end
-            break;
-        }
-    }
+    scanner.walkChildren([&](std::string_view name) {
+        if (name == "rPh")
+            scanner.skipElement();
+        else if (name == "t")
+            text += scanner.elementText();
+        else
+            return XmlScanner::Child::Entered; // runs of rich text
+        return XmlScanner::Child::Consumed;
+    });
     return decodeEscapes(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 

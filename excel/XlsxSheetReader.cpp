@@ -169,30 +169,19 @@ private:
         QString inlineText;
         bool hasValue = false;
         bool hasFormula = false;
-        for (int depth = 1; depth > 0;) {
-            switch (scanner_.next()) {
-            case XmlScanner::Token::StartElement:
-                if (depth == 1 && scanner_.name() == "v") {
-                    value = scanner_.elementText();
-                    hasValue = true;
-                } else if (depth == 1 && scanner_.name() == "is") {
-                    inlineText = readStringItem(scanner_);
-                    hasValue = true;
-                } else if (depth == 1 && scanner_.name() == "f") {
-                    hasFormula = true;
-                    scanner_.skipElement();
-                } else {
-                    scanner_.skipElement(); // anything else
-                }
-                break;
-            case XmlScanner::Token::EndElement:
-                --depth;
-                break;
-            case XmlScanner::Token::Text:
-            case XmlScanner::Token::EndOfDocument:
-                break;
+        scanner_.walkChildren([&](std::string_view name) {
+            if (name == "v") {
+                value = scanner_.elementText();
+                hasValue = true;
+            } else if (name == "is") {
+                inlineText = readStringItem(scanner_);
+                hasValue = true;
+            } else {
+                hasFormula = hasFormula || name == "f";
+                scanner_.skipElement(); // the formula's text, anything else
             }
-        }
+            return XmlScanner::Child::Consumed;
+        });
         if (hasFormula && !hasResult(type, hasValue, value))
             storeFormulaWithoutResult(row);
         else if (hasValue)

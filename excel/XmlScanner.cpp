@@ -376,41 +376,17 @@ std::string_view XmlScanner::text() const
 
 void XmlScanner::skipElement()
 {
-    for (int depth = 1; depth > 0;) {
-        switch (next()) {
-        case Token::StartElement:
-            ++depth;
-            break;
-        case Token::EndElement:
-            --depth;
-            break;
-        case Token::Text:
-            break;
-        case Token::EndOfDocument:
-            fail(pos_, QStringLiteral("unerwartetes Ende"));
-        }
-    }
+    walkChildren([](std::string_view) { return Child::Entered; });
 }
 
 std::string XmlScanner::elementText()
 {
     std::string text;
-    for (int depth = 1; depth > 0;) {
-        switch (next()) {
-        case Token::StartElement:
-            ++depth;
-            break;
-        case Token::EndElement:
-            --depth;
-            break;
-        case Token::Text:
-            if (depth == 1)
-                text += this->text();
-            break;
-        case Token::EndOfDocument:
-            fail(pos_, QStringLiteral("unerwartetes Ende"));
-        }
-    }
+    walkContent([](std::string_view) { return Child::Entered; },
+                [&text](std::string_view part, int depth) {
+                    if (depth == 1)
+                        text += part;
+                });
     return text;
 }
 

@@ -36,6 +36,40 @@ public:
     // come as several tokens (CDATA sections).
     std::string_view text() const;
 
+    // What a walk through an element's content did with an element in it.
+    enum class Child {
+        Consumed, // read or skipped whole, up to its end tag
+        Entered,  // the walk goes on through its content
+    };
+    // Walks the content of the element whose start token was just returned,
+    // up to its end tag. `onChild(name)` is called at every element starting
+    // inside it and either consumes that element or says the walk enters
+    // it; `onText(text, depth)` sees the text (depth 1: the element's own).
+    template <typename OnChild, typename OnText> void walkContent(OnChild&& onChild, OnText&& onText)
+    {
+        for (int depth = 1; depth > 0;) {
+            switch (next()) {
+            case Token::StartElement:
+                if (onChild(name()) == Child::Entered)
+                    ++depth;
+                break;
+            case Token::EndElement:
+                --depth;
+                break;
+            case Token::Text:
+                onText(text(), depth);
+                break;
+            case Token::EndOfDocument:
+                fail(pos_, QStringLiteral("unerwartetes Ende"));
+            }
+        }
+    }
+    // The same where the text between the elements does not count.
+    template <typename OnChild> void walkChildren(OnChild&& onChild)
+    {
+        walkContent(onChild, [](std::string_view, int) {});
+    }
+
     // Skips the rest of the element whose start token was just returned.
     void skipElement();
     // The text inside the element whose start token was just returned, up
