@@ -8,17 +8,6 @@
 namespace check {
 namespace {
 
-Finding documentError(int line, const QString& element, const QString& text, const char* rule)
-{
-    Finding finding;
-    finding.severity = Severity::Error;
-    finding.fileLine = line;
-    finding.recordType = element;
-    finding.text = text;
-    finding.rule = QLatin1String(rule);
-    return finding;
-}
-
 // Walks the document once and fills the model; the open elements are kept
 // by local name so that every value is taken only from its own place.
 class DocumentReader {
@@ -30,17 +19,17 @@ public:
         while (!xml_.atEnd()) {
             switch (xml_.readNext()) {
             case QXmlStreamReader::DTD:
-                return documentError(line(), QString(),
-                                     QStringLiteral("Das Dokument enthält eine Dokumenttyp-Deklaration (DOCTYPE); "
-                                                    "ein GAEB-DA-XML-Dokument hat keine, sie wird nicht gelesen"),
-                                     rule::kXmlDoctype);
+                return x83Finding(Severity::Error, line(), QString(), 0,
+                                  QStringLiteral("Das Dokument enthält eine Dokumenttyp-Deklaration (DOCTYPE); "
+                                                 "ein GAEB-DA-XML-Dokument hat keine, sie wird nicht gelesen"),
+                                  rule::kXmlDoctype);
             case QXmlStreamReader::StartElement:
                 if (open_.size() >= kX83MostDepth)
-                    return documentError(line(), xml_.name().toString(),
-                                         QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt; "
-                                                        "das Dokument wird nicht weiter gelesen")
-                                             .arg(kX83MostDepth),
-                                         rule::kXmlDepth);
+                    return x83Finding(Severity::Error, line(), xml_.name().toString(), 0,
+                                      QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt; "
+                                                     "das Dokument wird nicht weiter gelesen")
+                                          .arg(kX83MostDepth),
+                                      rule::kXmlDepth);
                 startElement();
                 break;
             case QXmlStreamReader::EndElement:
@@ -62,8 +51,8 @@ private:
 
     Finding notWellFormed() const
     {
-        return documentError(
-            line(), QString(),
+        return x83Finding(
+            Severity::Error, line(), QString(), 0,
             QStringLiteral("Das Dokument ist kein wohlgeformtes XML und wird nicht weiter gelesen (%1)").arg(xml_.errorString()),
             rule::kXmlForm);
     }
@@ -177,8 +166,8 @@ private:
 
 Finding x83TooLarge(qint64 size)
 {
-    return documentError(
-        0, QString(),
+    return x83Finding(
+        Severity::Error, 0, QString(), 0,
         QStringLiteral("Das Dokument ist mit %1 Bytes größer als die %2 Bytes, die die Prüfung liest").arg(size).arg(kX83MostBytes),
         rule::kXmlSize);
 }
@@ -188,6 +177,18 @@ std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes)
     if (bytes.size() > kX83MostBytes)
         return x83TooLarge(bytes.size());
     return DocumentReader(bytes).read();
+}
+
+Finding x83Finding(Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule)
+{
+    Finding finding;
+    finding.severity = severity;
+    finding.fileLine = line;
+    finding.recordType = element;
+    finding.sheetRow = sheetRow;
+    finding.text = text;
+    finding.rule = QLatin1String(rule);
+    return finding;
 }
 
 } // namespace check

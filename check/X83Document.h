@@ -76,6 +76,10 @@ struct X83Document {
 // reads.
 Finding x83TooLarge(qint64 size);
 
+// A finding of the X83 check on `element` at `line` of the document (0:
+// the document as a whole), tied to `sheetRow` where a run's item is known.
+Finding x83Finding(Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule);
+
 // The document, or the one finding why it is none.
 std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes);
 

@@ -6,18 +6,6 @@
 namespace check {
 namespace {
 
-Finding runFinding(int line, const QString& element, int sheetRow, const QString& text, const char* rule)
-{
-    Finding finding;
-    finding.severity = Severity::Error;
-    finding.fileLine = line;
-    finding.recordType = element;
-    finding.sheetRow = sheetRow;
-    finding.text = text;
-    finding.rule = QLatin1String(rule);
-    return finding;
-}
-
 // The first expected item of each ordinal number.
 QHash<QString, size_t> expectedByOrdinal(const std::vector<ExpectedItem>& expected)
 {
@@ -39,13 +27,13 @@ void compareItem(const X83Entry& item, const ExpectedItem& wanted, Findings& fin
     const bool sameQuantity = item.quantity.present ? canonicalDecimal(item.quantity.text) == canonicalDecimal(wanted.quantity)
                                                     : wanted.quantity.trimmed().isEmpty();
     if (!sameQuantity)
-        findings.push_back(runFinding(
-            item.quantity.present ? item.quantity.line : item.line, item.quantity.present ? QStringLiteral("Qty") : QStringLiteral("Item"),
-            wanted.sheetRow,
+        findings.push_back(x83Finding(
+            Severity::Error, item.quantity.present ? item.quantity.line : item.line,
+            item.quantity.present ? QStringLiteral("Qty") : QStringLiteral("Item"), wanted.sheetRow,
             QStringLiteral("Position %1: Menge %2 im Dokument, %3 in der Tabelle").arg(item.ordinal, shownQuantity(item), wanted.quantity),
             rule::kQuantityDiffers));
     if (item.unit.text != wanted.unit.trimmed())
-        findings.push_back(runFinding(item.unit.present ? item.unit.line : item.line,
+        findings.push_back(x83Finding(Severity::Error, item.unit.present ? item.unit.line : item.line,
                                       item.unit.present ? QStringLiteral("QU") : QStringLiteral("Item"), wanted.sheetRow,
                                       QStringLiteral("Position %1: Mengeneinheit \"%2\" im Dokument, \"%3\" in der Tabelle")
                                           .arg(item.ordinal, item.unit.text, wanted.unit.trimmed()),
@@ -77,7 +65,7 @@ void checkX83AgainstRun(const X83Document& document, const std::vector<ExpectedI
         const auto found = byOrdinal.constFind(item.ordinal);
         if (found == byOrdinal.constEnd()) {
             findings.push_back(
-                runFinding(item.line, QStringLiteral("Item"), 0,
+                x83Finding(Severity::Error, item.line, QStringLiteral("Item"), 0,
                            QStringLiteral("Position %1 steht im Dokument, aber nicht unter den Positionen der Tabelle").arg(item.ordinal),
                            rule::kItemExtra));
             continue;
@@ -89,7 +77,7 @@ void checkX83AgainstRun(const X83Document& document, const std::vector<ExpectedI
     }
     for (size_t i = 0; i < expected.size(); ++i) {
         if (!written[i] && byOrdinal.value(expected[i].ordinal) == i)
-            findings.push_back(runFinding(0, QString(), expected[i].sheetRow,
+            findings.push_back(x83Finding(Severity::Error, 0, QString(), expected[i].sheetRow,
                                           QStringLiteral("Position %1 der Tabelle fehlt im Dokument").arg(expected[i].ordinal),
                                           rule::kItemMissing));
     }

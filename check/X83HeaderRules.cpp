@@ -6,13 +6,7 @@ namespace {
 
 void addError(Findings& findings, int line, const QString& element, const QString& text, const char* rule)
 {
-    Finding finding;
-    finding.severity = Severity::Error;
-    finding.fileLine = line;
-    finding.recordType = element;
-    finding.text = text;
-    finding.rule = QLatin1String(rule);
-    findings.push_back(finding);
+    findings.push_back(x83Finding(Severity::Error, line, element, 0, text, rule));
 }
 
 void checkRoot(const X83Document& document, Findings& findings)

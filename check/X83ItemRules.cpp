@@ -15,14 +15,8 @@ constexpr int kUnitLength = 4;
 Finding itemFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
                     const QString& text, const char* rule)
 {
-    Finding finding;
-    finding.severity = severity;
-    finding.fileLine = value.present ? value.line : item.line;
-    finding.recordType = value.present ? element : QStringLiteral("Item");
-    finding.sheetRow = sheetRow;
-    finding.text = text;
-    finding.rule = QLatin1String(rule);
-    return finding;
+    return value.present ? x83Finding(severity, value.line, element, sheetRow, text, rule)
+                         : x83Finding(severity, item.line, QStringLiteral("Item"), sheetRow, text, rule);
 }
 
 // Why a Qty text is no decimal of the schema's form; nothing when it is one.

@@ -17,18 +17,6 @@ struct Breakdown {
     const X83BreakdownEntry* index = nullptr;
 };
 
-Finding errorAt(int line, const QString& element, int sheetRow, const QString& text, const char* rule)
-{
-    Finding finding;
-    finding.severity = Severity::Error;
-    finding.fileLine = line;
-    finding.sheetRow = sheetRow;
-    finding.recordType = element;
-    finding.text = text;
-    finding.rule = QLatin1String(rule);
-    return finding;
-}
-
 int declaredLength(const X83BreakdownEntry& entry)
 {
     bool ok = false;
@@ -75,16 +63,16 @@ std::optional<Breakdown> readBreakdown(const X83Document& document, Findings& fi
     if (!document.hasBoQ)
         return std::nullopt;
     if (document.breakdown.empty()) {
-        findings.push_back(errorAt(document.hasBoQInfo ? document.boqInfoLine : document.boqLine, QStringLiteral("BoQInfo"), 0,
-                                   QStringLiteral("Das Leistungsverzeichnis hat keine Gliederung der Ordnungszahlen (BoQBkdn)"),
-                                   rule::kBreakdown));
+        findings.push_back(
+            x83Finding(Severity::Error, document.hasBoQInfo ? document.boqInfoLine : document.boqLine, QStringLiteral("BoQInfo"), 0,
+                       QStringLiteral("Das Leistungsverzeichnis hat keine Gliederung der Ordnungszahlen (BoQBkdn)"), rule::kBreakdown));
         return std::nullopt;
     }
     Breakdown breakdown;
     bool usable = true;
     for (const X83BreakdownEntry& entry : document.breakdown) {
         if (const auto problem = entryProblem(entry, breakdown)) {
-            findings.push_back(errorAt(problem->line, problem->element, 0, problem->text, rule::kBreakdown));
+            findings.push_back(x83Finding(Severity::Error, problem->line, problem->element, 0, problem->text, rule::kBreakdown));
             usable = false;
         } else if (entry.type.text == QLatin1String("Item")) {
             breakdown.item = &entry;
@@ -95,8 +83,8 @@ std::optional<Breakdown> readBreakdown(const X83Document& document, Findings& fi
         }
     }
     if (usable && !breakdown.item) {
-        findings.push_back(errorAt(document.breakdown.front().line, QStringLiteral("BoQBkdn"), 0,
-                                   QStringLiteral("Die Gliederung hat keine Positionsstelle (Type Item)"), rule::kBreakdown));
+        findings.push_back(x83Finding(Severity::Error, document.breakdown.front().line, QStringLiteral("BoQBkdn"), 0,
+                                      QStringLiteral("Die Gliederung hat keine Positionsstelle (Type Item)"), rule::kBreakdown));
         usable = false;
     }
     if (!usable)
@@ -131,8 +119,8 @@ void checkCategory(const X83Entry& entry, const Breakdown& breakdown, int sheetR
     const int level = entry.depth + 1;
     const int levels = static_cast<int>(breakdown.levels.size());
     if (level > levels) {
-        findings.push_back(errorAt(
-            entry.line, QStringLiteral("BoQCtgy"), sheetRow,
+        findings.push_back(x83Finding(
+            Severity::Error, entry.line, QStringLiteral("BoQCtgy"), sheetRow,
             QStringLiteral("Bereich %1 steht in LV-Ebene %2, die Gliederung hat %3 LV-Ebenen").arg(entry.ordinal).arg(level).arg(levels),
             rule::kCategoryDepth));
         return;
@@ -140,30 +128,30 @@ void checkCategory(const X83Entry& entry, const Breakdown& breakdown, int sheetR
     const auto problem =
         partProblem(entry.numberPart, *breakdown.levels[static_cast<size_t>(level - 1)], QStringLiteral("die LV-Ebene %1").arg(level));
     if (problem)
-        findings.push_back(errorAt(entry.line, QStringLiteral("BoQCtgy"), sheetRow, *problem, rule::kOzForm));
+        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("BoQCtgy"), sheetRow, *problem, rule::kOzForm));
 }
 
 void checkItem(const X83Entry& entry, const Breakdown& breakdown, int sheetRow, Findings& findings)
 {
     const int levels = static_cast<int>(breakdown.levels.size());
     if (entry.depth != levels)
-        findings.push_back(errorAt(entry.line, QStringLiteral("Item"), sheetRow,
-                                   QStringLiteral("Position %1 steht unter %2 LV-Ebenen, die Gliederung verlangt %3")
-                                       .arg(entry.ordinal)
-                                       .arg(entry.depth)
-                                       .arg(levels),
-                                   rule::kCategoryDepth));
+        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
+                                      QStringLiteral("Position %1 steht unter %2 LV-Ebenen, die Gliederung verlangt %3")
+                                          .arg(entry.ordinal)
+                                          .arg(entry.depth)
+                                          .arg(levels),
+                                      rule::kCategoryDepth));
     if (const auto problem = partProblem(entry.numberPart, *breakdown.item, QStringLiteral("die Position")))
-        findings.push_back(errorAt(entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
+        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
     if (!entry.hasIndex)
         return;
     if (!breakdown.index)
         findings.push_back(
-            errorAt(entry.line, QStringLiteral("Item"), sheetRow,
-                    QStringLiteral("Position %1 hat einen Index (RNoIndex), die Gliederung hat keine Indexstelle").arg(entry.ordinal),
-                    rule::kOzForm));
+            x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
+                       QStringLiteral("Position %1 hat einen Index (RNoIndex), die Gliederung hat keine Indexstelle").arg(entry.ordinal),
+                       rule::kOzForm));
     else if (const auto problem = partProblem(entry.index, *breakdown.index, QStringLiteral("den Index")))
-        findings.push_back(errorAt(entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
+        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
 }
 
 void checkUnique(const X83Document& document, const std::vector<int>& sheetRows, Findings& findings)
@@ -178,11 +166,11 @@ void checkUnique(const X83Document& document, const std::vector<int>& sheetRows,
             firstLine.insert(key, entry.line);
             continue;
         }
-        findings.push_back(errorAt(entry.line, item ? QStringLiteral("Item") : QStringLiteral("BoQCtgy"), sheetRows[i],
-                                   QStringLiteral("%1 %2 kommt mehrfach vor (zuerst in Zeile %3)")
-                                       .arg(item ? QStringLiteral("Ordnungszahl") : QStringLiteral("Bereich"), entry.ordinal)
-                                       .arg(seen.value()),
-                                   rule::kOzTwice));
+        findings.push_back(x83Finding(Severity::Error, entry.line, item ? QStringLiteral("Item") : QStringLiteral("BoQCtgy"), sheetRows[i],
+                                      QStringLiteral("%1 %2 kommt mehrfach vor (zuerst in Zeile %3)")
+                                          .arg(item ? QStringLiteral("Ordnungszahl") : QStringLiteral("Bereich"), entry.ordinal)
+                                          .arg(seen.value()),
+                                      rule::kOzTwice));
     }
 }
 
