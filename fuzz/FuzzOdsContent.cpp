@@ -1,7 +1,6 @@
 // Any bytes as the content part of an .ods file: opening either succeeds
 // or fails with our error, never crashes or hangs.
-#include "excel/Session.h"
-#include "platform/Errors.h"
+#include "OpenAndRead.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,16 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         zip_discard(archive);
         return 0;
     }
-    auto app = excel::Registry::start(excel::kProgId);
-    try {
-        auto book = app->WorkbooksOpen(path);
-        auto sheet = book->ActiveSheet();
-        const int rows = sheet->UsedRangeRowCount();
-        for (int r = 1; r <= rows && r <= 50; ++r)
-            for (int c = 1; c <= 5; ++c)
-                (void)sheet->CellText(r, c);
-    } catch (const platform::Error&) {
-    }
-    app->Quit();
+    fuzz::openAndRead(path);
     return 0;
 }
