@@ -159,12 +159,7 @@ TEST_F(DesktopHabits, SaveFolderIsRememberedBetweenStarts)
 {
     const QString folder = path(QStringLiteral("Anfragen"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    startAtStep2();
-    openWorkbook(tenderWorkbook());
-    toStep3();
-    enterTender();
-    waitForCheck();
-    toStep4();
+    walkToStep4(tenderWorkbook());
     EXPECT_TRUE(dialogs.fileRequests.back().directory.isEmpty());
     chooseOutput(path(QStringLiteral("fehlt/anfrage.d83")));
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
@@ -173,12 +168,7 @@ TEST_F(DesktopHabits, SaveFolderIsRememberedBetweenStarts)
     wizard.reset();
     wizard = std::make_unique<Wizard>();
     wizard->programEnd().setHandler([this] { ++endRequests; });
-    startAtStep2();
-    openWorkbook(tenderWorkbook());
-    toStep3();
-    enterTender();
-    waitForCheck();
-    toStep4();
+    walkToStep4(tenderWorkbook());
     chooseOutput(folder + QStringLiteral("/zweite.d83"));
     EXPECT_EQ(dialogs.fileRequests.back().directory, folder);
     EXPECT_TRUE(QFile::exists(recentFoldersFile()));

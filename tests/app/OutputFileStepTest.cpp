@@ -82,12 +82,7 @@ protected:
     void SetUp() override
     {
         WizardFixture::SetUp();
-        startAtStep2();
-        openWorkbook(tenderWorkbook());
-        toStep3();
-        enterTender();
-        waitForCheck();
-        toStep4();
+        walkToStep4(tenderWorkbook());
     }
 
     void expectWithoutFile()

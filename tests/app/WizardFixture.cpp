@@ -145,7 +145,7 @@ void WizardFixture::toStep5()
     click(form4().Button3);
 }
 
-void WizardFixture::walkToStep5(const QString& workbook, const QString& output)
+void WizardFixture::walkToStep4(const QString& workbook)
 {
     startAtStep2();
     openWorkbook(workbook);
@@ -154,6 +154,13 @@ void WizardFixture::walkToStep5(const QString& workbook, const QString& output)
     waitForCheck();
     ASSERT_TRUE(form3().Button2->isEnabled());
     toStep4();
+}
+
+void WizardFixture::walkToStep5(const QString& workbook, const QString& output)
+{
+    walkToStep4(workbook);
+    if (HasFatalFailure())
+        return;
     chooseOutput(output);
     toStep5();
     ASSERT_EQ(visibleStep(), &form5());

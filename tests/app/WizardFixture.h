@@ -62,6 +62,8 @@ protected:
     void toStep4();
     void chooseOutput(const QString& name);
     void toStep5();
+    // Steps 1 to 4 with `workbook` and the tender entered.
+    void walkToStep4(const QString& workbook);
     // Steps 1 to 5 with the tender workbook and `output` as the request file.
     void walkToStep5(const QString& workbook, const QString& output);
 };

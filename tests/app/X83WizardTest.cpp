@@ -19,12 +19,7 @@ const QString kXmlType = QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83
 
 TEST_F(X83Wizard, ThirdTypeOfTheSaveDialogWritesTheXmlDocument)
 {
-    startAtStep2();
-    openWorkbook(tenderWorkbook());
-    toStep3();
-    enterTender();
-    waitForCheck();
-    toStep4();
+    walkToStep4(tenderWorkbook());
     dialogs.filterAnswers.push_back(kXmlType);
     chooseOutput(path(QStringLiteral("angebot")));
     EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("angebot.x83")));
