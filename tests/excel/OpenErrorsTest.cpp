@@ -153,19 +153,10 @@ TEST_F(OpenErrors, EachNamesTheFileAndTheProblem)
         {"fehlt.xlsx", "nicht gefunden", [](const QString&) {}},
     };
     for (const auto& c : cases) {
-        const QString name = QString::fromUtf8(c.name);
-        const QString file = path(name);
-        c.make(file);
+        c.make(path(QString::fromUtf8(c.name)));
         if (HasFatalFailure())
             return;
-        try {
-            app->WorkbooksOpen(file);
-            ADD_FAILURE() << c.name << " opened";
-        } catch (const platform::ESpreadsheetError& e) {
-            EXPECT_TRUE(e.text().contains(name)) << c.name << ": " << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.problem))) << c.name << ": " << e.text().toStdString();
-        }
-        EXPECT_THROW(app->ActiveWorkbook(), platform::ESpreadsheetError) << c.name;
+        expectRefused(c.name, c.problem);
     }
 }
 
