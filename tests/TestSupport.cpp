@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace testsupport {
@@ -12,6 +13,16 @@ QByteArray readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

@@ -10,6 +10,9 @@ namespace testsupport {
 
 // The file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString& path);
+// The SHA-256 of the file's bytes, to show that a file was left as it was;
+// empty when it cannot be read.
+QByteArray fileHash(const QString& path);
 // Writes the bytes as the file's whole content; false when that fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
 

@@ -6,9 +6,9 @@
 
 #include "../excel/TestFiles.h"
 #include "ConvertProcess.h"
+#include "TestSupport.h"
 #include "support/TestWorkbook.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -387,16 +387,6 @@ void PrintTo(const CatalogueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-QByteArray fingerprint(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
 int recordCount(const QByteArray& file, const char* type)
 {
     int n = 0;
@@ -433,7 +423,7 @@ TEST_P(BadInputCatalogue, EndsAsListed)
     const CatalogueCase& c = GetParam();
     const QString folder = path(QString());
     const Invocation setup = c.make(folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder);
-    const QByteArray workbookBefore = fingerprint(setup.workbook);
+    const QByteArray workbookBefore = testsupport::fileHash(setup.workbook);
     const bool outputExisted = QFileInfo::exists(setup.output);
 
     const ConvertResult result = convert(header(QStringLiteral("LV Katalog"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
@@ -448,7 +438,7 @@ TEST_P(BadInputCatalogue, EndsAsListed)
         EXPECT_EQ(result.standardError, QString()) << describe(result);
     }
     EXPECT_FALSE(result.standardError.contains(QChar(0))) << describe(result);
-    EXPECT_EQ(fingerprint(setup.workbook), workbookBefore) << "the workbook was changed";
+    EXPECT_EQ(testsupport::fileHash(setup.workbook), workbookBefore) << "the workbook was changed";
 
     const bool regularOutput = !setup.output.isEmpty() && QFileInfo(setup.output).isFile();
     switch (c.output) {

@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "OfficeFiles.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 
 #include "excel/OfficeProgram.h"
 #include "excel/OfficeWait.h"
@@ -12,7 +13,6 @@
 #include "platform/Errors.h"
 #include "support/TestWorkbook.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,16 +49,6 @@ private:
     bool had_;
     QByteArray old_;
 };
-
-QByteArray hashOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
 
 // What is left in the user's private folder below `temp` of conversions.
 QStringList conversionFolders(const QString& temp)
@@ -120,7 +110,7 @@ TEST_F(OfficeReal, XlsReadsLikeTheXlsxItWasSavedFromWithItsActiveSheet)
     const auto expected = openActive(xlsx);
     for (const QString& file : {xls, renamed}) {
         SCOPED_TRACE(file.toStdString());
-        const QByteArray before = hashOf(file);
+        const QByteArray before = testsupport::fileHash(file);
         const auto sheet = openActive(file);
         EXPECT_EQ(app->ActiveWorkbook()->FullName(), QFileInfo(file).absoluteFilePath());
         EXPECT_EQ(sheet->Name(), QStringLiteral("LV"));
@@ -128,7 +118,7 @@ TEST_F(OfficeReal, XlsReadsLikeTheXlsxItWasSavedFromWithItsActiveSheet)
         for (int row = 1; row <= 6; ++row)
             for (int column = 1; column <= 4; ++column)
                 EXPECT_EQ(sheet->CellText(row, column), expected->CellText(row, column)) << row << "," << column;
-        EXPECT_EQ(hashOf(file), before) << "the workbook file was changed";
+        EXPECT_EQ(testsupport::fileHash(file), before) << "the workbook file was changed";
     }
     EXPECT_EQ(conversionFolders(temp.path()), QStringList()) << "a conversion left its folder behind";
 }
