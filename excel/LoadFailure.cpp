@@ -14,6 +14,8 @@ QString LoadFailure::message(const QString& path) const
     case Reason::Unreadable:
         return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(name, detail_);
     case Reason::NotWorkbook:
+        if (QFileInfo(path).suffix().compare(QLatin1String("ods"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Die Datei \"%1\" ist keine OpenDocument-Tabelle im Format .ods.").arg(name);
         return QStringLiteral("Die Datei \"%1\" ist keine Excel-Arbeitsmappe im Format .xlsx oder .xlsm.").arg(name);
     case Reason::Encrypted:
         return QStringLiteral("Die Datei \"%1\" ist verschlüsselt (mit einem Kennwort geschützt) und kann nicht "

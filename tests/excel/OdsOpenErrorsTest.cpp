@@ -81,7 +81,7 @@ TEST_F(OdsOpenErrors, EachNamesTheFileAndTheProblem)
          }},
         {"ohneInhalt.ods", "\"content.xml\" fehlt", withContent("")},
         {"keineTabelle.ods", "kein Tabellenblatt", withTables("")},
-        {"nurText.ods", "keine Excel-Arbeitsmappe", [](const QString& p) { writeBytes(p, "kein Zip, nur Text"); }},
+        {"nurText.ods", "keine OpenDocument-Tabelle im Format .ods", [](const QString& p) { writeBytes(p, "kein Zip, nur Text"); }},
         {"doctype.ods", "Dokumenttyp",
          withContent("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\">]>" + contentAfterDeclaration() + aTable +
                      odsContentTail())},
