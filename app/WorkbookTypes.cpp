@@ -19,7 +19,11 @@ QString patterns(const QStringList& suffixes)
 
 QString workbookOpenFilter()
 {
+    // The first type stays the one step 2 has always offered, and is
+    // preselected; the others narrow the list by kind or widen it to every
+    // format the program opens.
     const QStringList entries = {
+        QStringLiteral("Excel-Dateien (*.xl*)"),
         QStringLiteral("Excel-Arbeitsmappen (*.xlsx *.xlsm *.xls)"),
         QStringLiteral("OpenDocument-Tabellen (*.ods)"),
         QStringLiteral("CSV-Dateien (*.csv)"),
