@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextChars.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace d83 {
@@ -28,9 +29,14 @@ QString positionKind(const QString& text)
 
 QString withoutKindCode(const QString& text, const QString& kind)
 {
+    // Compiled once per code: the short text of every position passes here.
+    static QHash<QString, QRegularExpression> words;
+    auto word = words.constFind(kind);
+    if (word == words.constEnd())
+        word = words.insert(kind, QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(?![A-Za-z0-9])").arg(kind),
+                                                     QRegularExpression::CaseInsensitiveOption));
     QString result = text;
-    const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9])%1(?![A-Za-z0-9])").arg(kind), QRegularExpression::CaseInsensitiveOption);
-    result.remove(word);
+    result.remove(*word);
     return result;
 }
 

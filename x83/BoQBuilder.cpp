@@ -43,7 +43,7 @@ Category* BoQBuilder::categoryAt(const QStringList& path, bool& created)
     for (const QString& part : path) {
         Body& body = bodyOf(category);
         Category* found = nullptr;
-        for (BodyEntry& entry : body.entries) {
+        for (const BodyEntry& entry : body.entries()) {
             if (entry.type == BodyEntry::Type::Category && entry.category->rnoPart == part)
                 found = entry.category.get();
         }
@@ -52,8 +52,7 @@ Category* BoQBuilder::categoryAt(const QStringList& path, bool& created)
             entry.type = BodyEntry::Type::Category;
             entry.category = std::make_unique<Category>();
             entry.category->rnoPart = part;
-            found = entry.category.get();
-            body.entries.push_back(std::move(entry));
+            found = body.add(std::move(entry)).category.get();
             created = true;
         }
         category = found;
@@ -143,8 +142,7 @@ QStringList BoQBuilder::addItem(const QString& ordinal, Item item)
     BodyEntry entry;
     entry.type = BodyEntry::Type::Item;
     entry.item = std::move(item);
-    body.entries.push_back(std::move(entry));
-    lastItem_ = &body.entries.back().item;
+    lastItem_ = &body.add(std::move(entry)).item;
     currentBody_ = &body;
     currentPath_ = path;
     currentRemark_ = nullptr;
@@ -166,8 +164,7 @@ void BoQBuilder::startRemark()
     Body& body = currentBody_ ? *currentBody_ : document_.body;
     BodyEntry entry;
     entry.type = BodyEntry::Type::Remark;
-    body.entries.push_back(std::move(entry));
-    currentRemark_ = &body.entries.back().remark;
+    currentRemark_ = &body.add(std::move(entry)).remark;
 }
 
 void BoQBuilder::addRemarkParagraph(const QString& text)

@@ -2,22 +2,14 @@
 
 namespace x83 {
 
-bool Body::holdsItems() const
+BodyEntry& Body::add(BodyEntry entry)
 {
-    for (const BodyEntry& entry : entries) {
-        if (entry.type == BodyEntry::Type::Item)
-            return true;
-    }
-    return false;
-}
-
-bool Body::holdsCategories() const
-{
-    for (const BodyEntry& entry : entries) {
-        if (entry.type == BodyEntry::Type::Category)
-            return true;
-    }
-    return false;
+    if (entry.type == BodyEntry::Type::Item)
+        ++items_;
+    else if (entry.type == BodyEntry::Type::Category)
+        ++categories_;
+    entries_.push_back(std::move(entry));
+    return entries_.back();
 }
 
 } // namespace x83

@@ -50,10 +50,19 @@ struct BodyEntry {
     Item item;
 };
 
-struct Body {
-    std::deque<BodyEntry> entries; // a deque: entries stay where they are as the body grows
-    bool holdsItems() const;
-    bool holdsCategories() const;
+class Body {
+public:
+    // Adds the entry at the end; the entry stays where it is as the body grows.
+    BodyEntry& add(BodyEntry entry);
+    const std::deque<BodyEntry>& entries() const { return entries_; }
+    bool holdsItems() const { return items_ > 0; }
+    bool holdsCategories() const { return categories_ > 0; }
+
+private:
+    std::deque<BodyEntry> entries_;
+    // Counted as they are added: a body of a large bill holds many thousand items.
+    int items_ = 0;
+    int categories_ = 0;
 };
 
 struct Category {

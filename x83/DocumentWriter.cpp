@@ -120,11 +120,11 @@ private:
         xml_.writeStartElement(QStringLiteral("BoQBody"));
         if (body.holdsItems()) {
             xml_.writeStartElement(QStringLiteral("Itemlist"));
-            for (const BodyEntry& entry : body.entries)
+            for (const BodyEntry& entry : body.entries())
                 writeEntry(entry);
             xml_.writeEndElement();
         } else {
-            for (const BodyEntry& entry : body.entries)
+            for (const BodyEntry& entry : body.entries())
                 writeEntry(entry);
         }
         xml_.writeEndElement();
