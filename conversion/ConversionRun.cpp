@@ -352,7 +352,7 @@ private:
     bool walking_ = false;
     int groupRow_ = 0;
     LineOrigins origins_;
-    // Where the GAEB 90 header writer's lines go in an XML run: nowhere.
+    // The line sink of an XML run, which writes no lines.
     class : public d83::LineSink {
     public:
         void writeLine(QByteArrayView) override {}

@@ -58,8 +58,8 @@ void X83Output::warn(const QStringList& texts, const QString& element, int sheet
 
 void X83Output::header()
 {
-    // Reads the first position's number and the first group from the sheet.
-    d83::create0csv(ctx_);
+    d83::readFirstPosition(ctx_);
+    d83::readFirstGroup(ctx_);
     const d83::TenderEntries& tender = ctx_.tender;
     document_.progSystem = QStringLiteral("Varnelo");
     document_.progName = QString::fromUtf8(varnelo::kProgramTitle);
@@ -269,8 +269,9 @@ void X83Output::trailer()
     document.begin(target);
     document.append(documentBytes());
     document.commit();
-    // The chosen name now holds the document; the GAEB 90 file has nothing.
-    file.abandon();
+    // The chosen name now holds the document; the request file, through
+    // which nothing was written, only held that name and is closed.
+    file.close();
 }
 
 check::Findings X83Output::checkWritten(const QString& path)

@@ -18,9 +18,7 @@ namespace conversion {
 
 class X83Output : public RunOutput {
 public:
-    // `ctx.output` receives nothing the reader needs: the GAEB 90 header
-    // writer runs on it only to read the first position and first group
-    // exactly as for a request file.
+    // Nothing goes to `ctx.output`: the document is written by the trailer.
     X83Output(d83::WriterContext& ctx, QTime creationTime);
     void header() override;
     void leadingNoteStart() override;

@@ -30,7 +30,7 @@ void findFirstGroup(WriterContext& ctx)
 
 } // namespace
 
-void create0csv(WriterContext& ctx)
+void readFirstPosition(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.first_group_oz.clear();
@@ -38,6 +38,24 @@ void create0csv(WriterContext& ctx)
     st.first_group_title_full.clear();
     st.first_group_sheet_row = 0;
     st.first_oz = ctx.sheet.cellText(ctx.tender.oz_start_row, 1);
+}
+
+void readFirstGroup(WriterContext& ctx)
+{
+    RunState& st = ctx.state;
+    try {
+        findFirstGroup(ctx);
+    } catch (const std::exception& e) {
+        st.first_group_oz.clear();
+        st.first_group_title.clear();
+        ctx.feedback.showMessage(platform::report(QStringLiteral("Fehler bei der Ermittlung der 1. LV-Gruppe"), e));
+    }
+}
+
+void create0csv(WriterContext& ctx)
+{
+    readFirstPosition(ctx);
+    const RunState& st = ctx.state;
     RecordLine("00")
         .blanks(8)
         .add("83")
@@ -47,13 +65,7 @@ void create0csv(WriterContext& ctx)
         .add("90")
         .blanks(1)
         .writeTo(ctx.output, 1);
-    try {
-        findFirstGroup(ctx);
-    } catch (const std::exception& e) {
-        st.first_group_oz.clear();
-        st.first_group_title.clear();
-        ctx.feedback.showMessage(platform::report(QStringLiteral("Fehler bei der Ermittlung der 1. LV-Gruppe"), e));
-    }
+    readFirstGroup(ctx);
 }
 
 void create1csv(WriterContext& ctx)

@@ -6,9 +6,13 @@
 
 namespace d83 {
 
-// Reads the first position's OZ from the sheet, writes record 00 with its
-// OZ mask, then looks above the first position for the nearest "LV-Gruppe"
-// heading (first_group_oz, first_group_title).
+// Reads the first position's OZ from the sheet (first_oz) and forgets the
+// first group of an earlier run.
+void readFirstPosition(WriterContext& ctx);
+// Looks above the first position for the nearest "LV-Gruppe" heading
+// (first_group_oz, first_group_title); a failure is shown and leaves none.
+void readFirstGroup(WriterContext& ctx);
+// readFirstPosition, record 00 with the OZ mask, readFirstGroup.
 void create0csv(WriterContext& ctx);
 // LV information and the date of the run.
 void create1csv(WriterContext& ctx);
