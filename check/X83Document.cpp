@@ -191,4 +191,11 @@ Finding x83Finding(Severity severity, int line, const QString& element, int shee
     return finding;
 }
 
+Finding x83ValueFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
+                        const QString& text, const char* rule)
+{
+    return value.present ? x83Finding(severity, value.line, element, sheetRow, text, rule)
+                         : x83Finding(severity, item.line, QStringLiteral("Item"), sheetRow, text, rule);
+}
+
 } // namespace check

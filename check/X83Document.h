@@ -79,6 +79,10 @@ Finding x83TooLarge(qint64 size);
 // A finding of the X83 check on `element` at `line` of the document (0:
 // the document as a whole), tied to `sheetRow` where a run's item is known.
 Finding x83Finding(Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule);
+// A finding on an item's `value` (its Qty or QU, named `element`): at the
+// value's line, or at the item's when the value is missing.
+Finding x83ValueFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
+                        const QString& text, const char* rule);
 
 // The document, or the one finding why it is none.
 std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes);

@@ -27,17 +27,15 @@ void compareItem(const X83Entry& item, const ExpectedItem& wanted, Findings& fin
     const bool sameQuantity = item.quantity.present ? canonicalDecimal(item.quantity.text) == canonicalDecimal(wanted.quantity)
                                                     : wanted.quantity.trimmed().isEmpty();
     if (!sameQuantity)
-        findings.push_back(x83Finding(
-            Severity::Error, item.quantity.present ? item.quantity.line : item.line,
-            item.quantity.present ? QStringLiteral("Qty") : QStringLiteral("Item"), wanted.sheetRow,
+        findings.push_back(x83ValueFinding(
+            Severity::Error, item.quantity, item, QStringLiteral("Qty"), wanted.sheetRow,
             QStringLiteral("Position %1: Menge %2 im Dokument, %3 in der Tabelle").arg(item.ordinal, shownQuantity(item), wanted.quantity),
             rule::kQuantityDiffers));
     if (item.unit.text != wanted.unit.trimmed())
-        findings.push_back(x83Finding(Severity::Error, item.unit.present ? item.unit.line : item.line,
-                                      item.unit.present ? QStringLiteral("QU") : QStringLiteral("Item"), wanted.sheetRow,
-                                      QStringLiteral("Position %1: Mengeneinheit \"%2\" im Dokument, \"%3\" in der Tabelle")
-                                          .arg(item.ordinal, item.unit.text, wanted.unit.trimmed()),
-                                      rule::kUnitDiffers));
+        findings.push_back(x83ValueFinding(Severity::Error, item.unit, item, QStringLiteral("QU"), wanted.sheetRow,
+                                           QStringLiteral("Position %1: Mengeneinheit \"%2\" im Dokument, \"%3\" in der Tabelle")
+                                               .arg(item.ordinal, item.unit.text, wanted.unit.trimmed()),
+                                           rule::kUnitDiffers));
 }
 
 } // namespace

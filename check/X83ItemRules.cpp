@@ -12,13 +12,6 @@ constexpr int kQuantityDigits = 11;
 constexpr int kQuantityFractionDigits = 3;
 constexpr int kUnitLength = 4;
 
-Finding itemFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
-                    const QString& text, const char* rule)
-{
-    return value.present ? x83Finding(severity, value.line, element, sheetRow, text, rule)
-                         : x83Finding(severity, item.line, QStringLiteral("Item"), sheetRow, text, rule);
-}
-
 // Why a Qty text is no decimal of the schema's form; nothing when it is one.
 std::optional<QString> quantityProblem(const QString& text)
 {
@@ -44,31 +37,31 @@ void checkQuantity(const X83Entry& item, int sheetRow, Findings& findings)
 {
     if (!item.quantity.present) {
         if (!item.quantityToBeDetermined.present)
-            findings.push_back(itemFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
-                                           QStringLiteral("Position %1 hat keine Menge (Qty)").arg(item.ordinal), rule::kQuantity));
+            findings.push_back(x83ValueFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+                                               QStringLiteral("Position %1 hat keine Menge (Qty)").arg(item.ordinal), rule::kQuantity));
         return;
     }
     if (const auto problem = quantityProblem(item.quantity.text))
-        findings.push_back(itemFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
-                                       QStringLiteral("Position %1: %2").arg(item.ordinal, *problem), rule::kQuantity));
+        findings.push_back(x83ValueFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+                                           QStringLiteral("Position %1: %2").arg(item.ordinal, *problem), rule::kQuantity));
 }
 
 void checkUnit(const X83Entry& item, int sheetRow, Findings& findings)
 {
     const QString element = QStringLiteral("QU");
     if (!item.unit.present)
-        findings.push_back(itemFinding(Severity::Error, item.unit, item, element, sheetRow,
-                                       QStringLiteral("Position %1 hat kein Element Mengeneinheit (QU)").arg(item.ordinal),
-                                       rule::kUnitElement));
+        findings.push_back(x83ValueFinding(Severity::Error, item.unit, item, element, sheetRow,
+                                           QStringLiteral("Position %1 hat kein Element Mengeneinheit (QU)").arg(item.ordinal),
+                                           rule::kUnitElement));
     else if (item.unit.text.isEmpty())
-        findings.push_back(itemFinding(Severity::Warning, item.unit, item, element, sheetRow,
-                                       QStringLiteral("Position %1 hat keine Mengeneinheit").arg(item.ordinal), rule::kUnitMissing));
+        findings.push_back(x83ValueFinding(Severity::Warning, item.unit, item, element, sheetRow,
+                                           QStringLiteral("Position %1 hat keine Mengeneinheit").arg(item.ordinal), rule::kUnitMissing));
     else if (item.unit.text.size() > kUnitLength)
-        findings.push_back(itemFinding(Severity::Error, item.unit, item, element, sheetRow,
-                                       QStringLiteral("Mengeneinheit \"%1\" der Position %2 ist länger als %3 Zeichen")
-                                           .arg(item.unit.text, item.ordinal)
-                                           .arg(kUnitLength),
-                                       rule::kUnitLength));
+        findings.push_back(x83ValueFinding(Severity::Error, item.unit, item, element, sheetRow,
+                                           QStringLiteral("Mengeneinheit \"%1\" der Position %2 ist länger als %3 Zeichen")
+                                               .arg(item.unit.text, item.ordinal)
+                                               .arg(kUnitLength),
+                                           rule::kUnitLength));
 }
 
 } // namespace
