@@ -1,6 +1,7 @@
 #include "excel/OfficeConversion.h"
 
 #include "excel/CompoundFile.h"
+#include "excel/LoadFailure.h"
 #include "excel/OfficeProgram.h"
 #include "excel/XlsxReader.h"
 
@@ -158,7 +159,7 @@ LoadedWorkbook readThroughOffice(const QString& path, OfficeSource source)
     const QString copy = QDir(input).filePath(copyName(path, source));
     QFile original(path);
     if (!original.copy(copy))
-        fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(QFileInfo(path).fileName(), original.errorString()));
+        throw LoadFailure(LoadFailure::Reason::Unreadable, original.errorString());
 
     // An old Excel workbook is read as one or not at all: LibreOffice would
     // take a damaged one for text and make a sheet of its bytes.

@@ -50,19 +50,14 @@ LoadedWorkbook loadByKind(const QString& path)
     const QString suffix = info.suffix().toLower();
     if (suffix == u"csv")
         return readCsv(path, platform::regional().listSeparator);
-    if (suffix == u"xlsx" || suffix == u"xlsm") {
+    if (suffix == u"xlsx" || suffix == u"xlsm" || suffix == u"ods") {
+        // Packages of ours; an old or encrypted workbook under such a name
+        // is a compound file.
         if (hasCompoundFileSignature(head))
             return readCompoundFile(path);
         if (!head.startsWith("PK"))
             throw LoadFailure(LoadFailure::Reason::NotWorkbook);
-        return readXlsx(path);
-    }
-    if (suffix == u"ods") {
-        if (hasCompoundFileSignature(head))
-            return readCompoundFile(path);
-        if (!head.startsWith("PK"))
-            throw LoadFailure(LoadFailure::Reason::NotWorkbook);
-        return readOds(path);
+        return suffix == u"ods" ? readOds(path) : readXlsx(path);
     }
     if (isOfficeFormat(suffix)) {
         if (hasCompoundFileSignature(head))
