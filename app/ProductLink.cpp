@@ -14,6 +14,12 @@
 namespace wizard {
 namespace {
 
+// Where the package puts the handbook, seen from the program's folder.
+QString installedHandbook(const QString& executableDir)
+{
+    return QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/varnelo/handbuch/index.html")));
+}
+
 QString withoutScheme(QString address)
 {
     for (const QString& prefix : {QStringLiteral("https://"), QStringLiteral("http://")})
@@ -36,7 +42,7 @@ QString productAddress(const QString& configured)
 
 QString handbookPage(const QString& executableDir, const QString& sourcePage)
 {
-    const QString installed = QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/varnelo/handbuch/index.html")));
+    const QString installed = installedHandbook(executableDir);
     if (!executableDir.isEmpty() && QFileInfo(installed).isFile())
         return installed;
     if (!sourcePage.isEmpty() && QFileInfo(sourcePage).isFile())
@@ -52,7 +58,7 @@ ProductLink productLink(const QString& configured, const QString& executableDir,
     const QString page = handbookPage(executableDir, sourcePage);
     const QString text = QStringLiteral("Handbuch");
     if (page.isEmpty())
-        return {QUrl(), text, QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/varnelo/handbuch/index.html")))};
+        return {QUrl(), text, installedHandbook(executableDir)};
     return {QUrl::fromLocalFile(page), text, page};
 }
 
