@@ -1,5 +1,7 @@
 #include "excel/OdsValues.h"
 
+#include "excel/SerialDate.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -57,22 +59,13 @@ std::optional<OdsDate> parseOdsDate(std::string_view text)
     text = trimmed(text);
     if (text.empty() || text.size() > 40)
         return std::nullopt;
-    const QString iso = QString::fromLatin1(text.data(), qsizetype(text.size()));
-    QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!moment.isValid()) {
-        const QDate day = QDate::fromString(iso, Qt::ISODate);
-        if (!day.isValid())
-            return std::nullopt;
-        moment = QDateTime(day, QTime(0, 0));
-    }
+    const QDateTime moment = isoMoment(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    if (!moment.isValid())
+        return std::nullopt;
     OdsDate result;
     result.day = moment.date();
-    if (result.day < QDate(1900, 1, 1))
-        return result;
-    double days = double(QDate(1899, 12, 30).daysTo(result.day)) + moment.time().msecsSinceStartOfDay() / 86400000.0;
-    if (days < 61)
-        days -= 1; // the 1900 system counts a 1900-02-29 that never was
-    result.serial = days;
+    if (result.day >= QDate(1900, 1, 1))
+        result.serial = serialDay(moment);
     return result;
 }
 

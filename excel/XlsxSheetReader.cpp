@@ -2,6 +2,7 @@
 
 #include "excel/LoadFailure.h"
 #include "excel/OoxmlPackage.h"
+#include "excel/SerialDate.h"
 #include "excel/XmlScanner.h"
 
 #include <QDateTime>
@@ -51,19 +52,11 @@ bool parseInt(std::string_view text, long long* value)
 // An ISO 8601 date of a cell of type "d" as a serial day.
 bool parseIsoDate(const QString& text, bool date1904, double* serial)
 {
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (!d.isValid())
-            return false;
-        dt = QDateTime(d, QTime(0, 0));
-    }
-    const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    double days = double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-    if (!date1904 && days < 61)
-        days -= 1; // before the fictitious 1900-02-29
-    *serial = days;
-    return days >= 0;
+    const QDateTime moment = isoMoment(text);
+    if (!moment.isValid())
+        return false;
+    *serial = serialDay(moment, date1904);
+    return *serial >= 0;
 }
 
 QString cellName(int column, int row)
