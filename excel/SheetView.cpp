@@ -25,8 +25,6 @@ constexpr int kMaxColumnWidth = 320;
 // Column widths follow the texts of the first rows, as a sheet opened in a
 // spreadsheet shows its columns as they were laid out.
 constexpr int kRowsMeasured = 200;
-// A cell's text is drawn this far from the cell's left edge.
-constexpr int kTextMargin = 2;
 
 } // namespace
 
@@ -63,7 +61,7 @@ QString SheetView::cutTextAt(const QPoint& point) const
     if (text.isEmpty())
         return {};
     const QFontMetrics metrics(grid_->Font().qfont());
-    const int room = grid_->ColWidths(column) - kTextMargin;
+    const int room = grid_->ColWidths(column) - TStringGrid::kCellTextIndent;
     return metrics.horizontalAdvance(text) > room ? text : QString();
 }
 

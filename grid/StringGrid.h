@@ -20,6 +20,9 @@ class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // How far from the cell's left and top edge its text is drawn.
+    static constexpr int kCellTextIndent = 2;
+
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 

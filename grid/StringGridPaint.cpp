@@ -120,7 +120,7 @@ void TStringGrid::Paint()
 void TStringGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState)
 {
     if (defaultDrawing_)
-        canvas_.TextRect(ARect, ARect.left() + 2, ARect.top() + 2, Cells(ACol, ARow));
+        canvas_.TextRect(ARect, ARect.left() + kCellTextIndent, ARect.top() + kCellTextIndent, Cells(ACol, ARow));
     if (OnDrawCell)
         OnDrawCell(this, ACol, ARow, ARect, AState);
 }
