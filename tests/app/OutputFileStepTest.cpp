@@ -154,20 +154,28 @@ TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
     bool widgetDialog = false;
     QTimer poll;
     poll.setInterval(10);
+    bool seen = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        poll.stop();
-        listed = dialog->nameFilters();
-        selectedAtFirst = dialog->selectedNameFilter();
-        widgetDialog = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) != nullptr;
+        if (!std::exchange(seen, true)) {
+            listed = dialog->nameFilters();
+            selectedAtFirst = dialog->selectedNameFilter();
+            widgetDialog = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) != nullptr;
+        }
+        // The dialog takes a chosen name only while its name field has no
+        // focus, which it may already have on a busy machine; and it is
+        // answered until it has closed.
+        if (QWidget* focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectNameFilter(listed.value(1));
         dialog->selectFile(path(QStringLiteral("echt")));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     poll.start();
     click(form4().Button1);
+    poll.stop();
     platform::setDialogs(&dialogs);
 
     EXPECT_TRUE(widgetDialog);
