@@ -228,7 +228,7 @@ void TForm5::RausNachFehler(const QString& msg)
     endProgram();
 }
 
-void TForm5::showFindings(const check::Findings& findings)
+void TForm5::showFindings(const tender::Findings& findings)
 {
     if (findings.empty())
         return;

@@ -72,7 +72,7 @@ public:
     void walkStarted() override;
     void walkFinished() override;
     void RausNachFehler(const QString& msg) override;
-    void showFindings(const check::Findings& findings) override;
+    void showFindings(const tender::Findings& findings) override;
 
 public slots:
     void CreateLauf();

@@ -78,12 +78,12 @@ void FindingsWindow::buildList()
     connect(ListView1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseFinding(row); });
 }
 
-QString FindingsWindow::rowText(const check::Finding& finding)
+QString FindingsWindow::rowText(const tender::Finding& finding)
 {
     return finding.sheetRow > 0 ? QString::number(finding.sheetRow) : QString();
 }
 
-QString FindingsWindow::recordText(const check::Finding& finding)
+QString FindingsWindow::recordText(const tender::Finding& finding)
 {
     const QString line = finding.fileLine > 0 ? QStringLiteral("Dateizeile %1").arg(finding.fileLine) : QString();
     if (finding.recordType.isEmpty())
@@ -93,34 +93,34 @@ QString FindingsWindow::recordText(const check::Finding& finding)
     return QStringLiteral("%1 (%2)").arg(finding.recordType, line);
 }
 
-QString FindingsWindow::noteText(const check::Finding& finding)
+QString FindingsWindow::noteText(const tender::Finding& finding)
 {
-    const QString kind = finding.severity == check::Severity::Error ? QStringLiteral("Fehler") : QStringLiteral("Warnung");
+    const QString kind = finding.severity == tender::Severity::Error ? QStringLiteral("Fehler") : QStringLiteral("Warnung");
     return QStringLiteral("%1: %2").arg(kind, finding.text);
 }
 
-QString FindingsWindow::summaryText(const check::Findings& findings)
+QString FindingsWindow::summaryText(const tender::Findings& findings)
 {
     const auto errors =
-        int(std::count_if(findings.begin(), findings.end(), [](const check::Finding& f) { return f.severity == check::Severity::Error; }));
+        int(std::count_if(findings.begin(), findings.end(), [](const tender::Finding& f) { return f.severity == tender::Severity::Error; }));
     const int warnings = int(findings.size()) - errors;
     return QStringLiteral("Beim Erstellen der Angebotsaufforderung ist Folgendes aufgefallen: %1, %2.")
         .arg(countOf(errors, QStringLiteral("Fehler"), QStringLiteral("Fehler")),
              countOf(warnings, QStringLiteral("Warnung"), QStringLiteral("Warnungen")));
 }
 
-void FindingsWindow::setFindings(const check::Findings& findings)
+void FindingsWindow::setFindings(const tender::Findings& findings)
 {
     findings_ = findings;
     Label1->setText(summaryText(findings_));
     ListView1->setRowCount(0);
     ListView1->setRowCount(int(findings_.size()));
     for (int row = 0; row < int(findings_.size()); ++row) {
-        const check::Finding& finding = findings_[std::size_t(row)];
+        const tender::Finding& finding = findings_[std::size_t(row)];
         const QString texts[] = {rowText(finding), recordText(finding), noteText(finding)};
         for (int column = ColumnRow; column <= ColumnText; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
-            if (finding.severity == check::Severity::Error)
+            if (finding.severity == tender::Severity::Error)
                 item->setForeground(kErrorColour);
             if (column == ColumnRow)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

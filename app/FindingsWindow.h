@@ -5,7 +5,7 @@
 // "Warnung". A double-click on a finding that names a sheet row asks for
 // that row to be shown in the sheet view. Closing the window only hides it.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QWidget>
 
@@ -24,19 +24,19 @@ public:
     explicit FindingsWindow(QWidget* owner = nullptr);
 
     // Replaces the list with `findings`, in their order.
-    void setFindings(const check::Findings& findings);
-    const check::Findings& findings() const { return findings_; }
+    void setFindings(const tender::Findings& findings);
+    const tender::Findings& findings() const { return findings_; }
 
     // Places the window on the screen below `owner`, or above, right or
     // left of it where that hides less of `owner`.
     void placeBeside(const QWidget& owner);
 
     // The texts of one finding's cells.
-    static QString rowText(const check::Finding& finding);
-    static QString recordText(const check::Finding& finding);
-    static QString noteText(const check::Finding& finding);
+    static QString rowText(const tender::Finding& finding);
+    static QString recordText(const tender::Finding& finding);
+    static QString noteText(const tender::Finding& finding);
     // The line above the list: how many errors and warnings there are.
-    static QString summaryText(const check::Findings& findings);
+    static QString summaryText(const tender::Findings& findings);
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -51,7 +51,7 @@ private:
     void buildList();
     void chooseFinding(int listRow);
 
-    check::Findings findings_;
+    tender::Findings findings_;
 };
 
 } // namespace wizard

@@ -96,7 +96,7 @@ public:
     void walkStarted() override {}
     void walkFinished() override {}
     void RausNachFehler(const QString& msg) override { fprintf(stderr, "%s\n", qPrintable(msg)); }
-    void showFindings(const check::Findings&) override {}
+    void showFindings(const tender::Findings&) override {}
 };
 
 void BM_OpenWorkbook(benchmark::State& state)

@@ -4,7 +4,7 @@
 
 namespace check {
 
-void checkRecord08(const RecordLine& line, Findings& findings)
+void checkRecord08(const RecordLine& line, tender::Findings& findings)
 {
     const QByteArray code = line.field(3, 8);
     qsizetype letters = 0;

@@ -7,6 +7,6 @@
 
 namespace check {
 
-void checkRecord08(const RecordLine& line, Findings& findings);
+void checkRecord08(const RecordLine& line, tender::Findings& findings);
 
 } // namespace check

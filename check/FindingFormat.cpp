@@ -15,7 +15,7 @@ bool isElementName(const QString& recordType)
 
 } // namespace
 
-QString recordPlace(const Finding& finding)
+QString recordPlace(const tender::Finding& finding)
 {
     if (isElementName(finding.recordType))
         return finding.fileLine > 0 ? QStringLiteral("Element %1 in Zeile %2 der Datei").arg(finding.recordType).arg(finding.fileLine)
@@ -30,7 +30,7 @@ QString recordPlace(const Finding& finding)
     return parts.join(QStringLiteral(", "));
 }
 
-QString fileFindingLine(const QString& file, const Finding& finding)
+QString fileFindingLine(const QString& file, const tender::Finding& finding)
 {
     QString line = file;
     if (finding.fileLine > 0)

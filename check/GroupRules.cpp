@@ -4,7 +4,7 @@
 
 namespace check {
 
-void checkRecord11(const RecordLine& line, Findings& findings)
+void checkRecord11(const RecordLine& line, tender::Findings& findings)
 {
     // The group kind takes the letters of the position kind's first
     // column: N normal, A alternative, G base.
@@ -15,7 +15,7 @@ void checkRecord11(const RecordLine& line, Findings& findings)
     requireBlank(line, 13, 74, findings);
 }
 
-void checkRecord12(const RecordLine& line, Findings& findings)
+void checkRecord12(const RecordLine& line, tender::Findings& findings)
 {
     if (isBlank(line.field(3, 42)))
         findings.push_back(warningAt(line, 3, 42, QStringLiteral("Titel der Gruppe ist leer"), QLatin1String(rule::kTitleMissing)));
@@ -27,7 +27,7 @@ void checkRecord12(const RecordLine& line, Findings& findings)
     }
 }
 
-void checkRecord31(const RecordLine& line, Findings& findings)
+void checkRecord31(const RecordLine& line, tender::Findings& findings)
 {
     requireBlank(line, 12, 74, findings);
 }

@@ -6,8 +6,8 @@
 
 namespace check {
 
-void checkRecord11(const RecordLine& line, Findings& findings);
-void checkRecord12(const RecordLine& line, Findings& findings);
-void checkRecord31(const RecordLine& line, Findings& findings);
+void checkRecord11(const RecordLine& line, tender::Findings& findings);
+void checkRecord12(const RecordLine& line, tender::Findings& findings);
+void checkRecord31(const RecordLine& line, tender::Findings& findings);
 
 } // namespace check

@@ -9,7 +9,7 @@
 namespace check {
 namespace {
 
-void requireFixed(const RecordLine& line, int from, int to, const char* wanted, const QString& what, const char* rule, Findings& findings)
+void requireFixed(const RecordLine& line, int from, int to, const char* wanted, const QString& what, const char* rule, tender::Findings& findings)
 {
     const QByteArray field = line.field(from, to);
     if (field == wanted)
@@ -37,7 +37,7 @@ std::optional<QString> dateProblem(const QByteArray& field)
 
 } // namespace
 
-void checkRecord00(const RecordLine& line, Findings& findings)
+void checkRecord00(const RecordLine& line, tender::Findings& findings)
 {
     requireBlank(line, 3, 10, findings);
     requireFixed(line, 11, 12, "83", QStringLiteral("Austauschphase"), rule::kPhase, findings);
@@ -52,7 +52,7 @@ void checkRecord00(const RecordLine& line, Findings& findings)
     requireBlank(line, 74, 74, findings);
 }
 
-void checkRecord01(const RecordLine& line, Findings& findings)
+void checkRecord01(const RecordLine& line, tender::Findings& findings)
 {
     const QByteArray lvDate = line.field(43, 50);
     if (isBlank(lvDate))
@@ -68,7 +68,7 @@ void checkRecord01(const RecordLine& line, Findings& findings)
     requireBlank(line, 59, 74, findings);
 }
 
-void checkRecord02Or03(const RecordLine& line, Findings& findings)
+void checkRecord02Or03(const RecordLine& line, tender::Findings& findings)
 {
     requireBlank(line, 63, 74, findings);
 }

@@ -6,9 +6,9 @@
 
 namespace check {
 
-void checkRecord00(const RecordLine& line, Findings& findings);
-void checkRecord01(const RecordLine& line, Findings& findings);
+void checkRecord00(const RecordLine& line, tender::Findings& findings);
+void checkRecord01(const RecordLine& line, tender::Findings& findings);
 // 02 (project) and 03 (client): a text in columns 3-62.
-void checkRecord02Or03(const RecordLine& line, Findings& findings);
+void checkRecord02Or03(const RecordLine& line, tender::Findings& findings);
 
 } // namespace check

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLineWidth = 80;
 
-void checkLength(const RecordLine& line, Findings& findings)
+void checkLength(const RecordLine& line, tender::Findings& findings)
 {
     const auto length = static_cast<int>(line.bytes.size());
     if (length == kLineWidth)
@@ -24,7 +24,7 @@ void checkLength(const RecordLine& line, Findings& findings)
         findings.push_back(errorAt(line, kLineWidth + 1, length, QStringLiteral("Zeile hat %1 statt 80 Zeichen").arg(length), rule));
 }
 
-void checkEnding(const RecordLine& line, Findings& findings)
+void checkEnding(const RecordLine& line, tender::Findings& findings)
 {
     if (line.ending == "\r\n")
         return;
@@ -34,7 +34,7 @@ void checkEnding(const RecordLine& line, Findings& findings)
 }
 
 // One finding per line, at its first control character.
-void checkControlCharacters(const RecordLine& line, Findings& findings)
+void checkControlCharacters(const RecordLine& line, tender::Findings& findings)
 {
     for (qsizetype i = 0; i < line.bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line.bytes[i]);
@@ -57,7 +57,7 @@ bool isFrameCharacter(QChar c)
     return c.unicode() >= 0x2500 && c.unicode() <= 0x25FF;
 }
 
-void checkCodePage(const RecordFile& file, Findings& findings)
+void checkCodePage(const RecordFile& file, tender::Findings& findings)
 {
     const RecordLine* first = nullptr;
     int firstColumn = 0;
@@ -86,7 +86,7 @@ void checkCodePage(const RecordFile& file, Findings& findings)
     findings.push_back(warningAt(*first, firstColumn, firstColumn, text, QLatin1String(rule::kCodePage)));
 }
 
-void checkType(const RecordLine& line, Findings& findings)
+void checkType(const RecordLine& line, tender::Findings& findings)
 {
     if (isKnownRecordType(line.type()))
         return;
@@ -97,11 +97,11 @@ void checkType(const RecordLine& line, Findings& findings)
 
 } // namespace
 
-void checkLines(const RecordFile& file, Findings& findings)
+void checkLines(const RecordFile& file, tender::Findings& findings)
 {
     if (file.lines.empty()) {
-        Finding empty;
-        empty.severity = Severity::Error;
+        tender::Finding empty;
+        empty.severity = tender::Severity::Error;
         empty.text = QStringLiteral("Die Datei ist leer");
         empty.rule = QLatin1String(rule::kEmptyFile);
         findings.push_back(empty);

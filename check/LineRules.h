@@ -7,6 +7,6 @@
 
 namespace check {
 
-void checkLines(const RecordFile& file, Findings& findings);
+void checkLines(const RecordFile& file, tender::Findings& findings);
 
 } // namespace check

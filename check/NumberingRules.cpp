@@ -4,7 +4,7 @@
 
 namespace check {
 
-void checkRecordNumbers(const RecordFile& file, Findings& findings)
+void checkRecordNumbers(const RecordFile& file, tender::Findings& findings)
 {
     const QString rule = QLatin1String(rule::kRecordNumber);
     int expected = 1;

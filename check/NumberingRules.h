@@ -5,6 +5,6 @@
 
 namespace check {
 
-void checkRecordNumbers(const RecordFile& file, Findings& findings);
+void checkRecordNumbers(const RecordFile& file, tender::Findings& findings);
 
 } // namespace check

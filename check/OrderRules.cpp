@@ -24,7 +24,7 @@ QString typeName(const char* type)
 // and skipped here.
 class OrderWalk {
 public:
-    OrderWalk(const RecordFile& file, Findings& findings) : findings_(findings)
+    OrderWalk(const RecordFile& file, tender::Findings& findings) : findings_(findings)
     {
         for (const RecordLine* line : file.records()) {
             if (isKnownRecordType(line->type()))
@@ -146,12 +146,12 @@ private:
 
     std::vector<const RecordLine*> records_;
     size_t at_ = 0;
-    Findings& findings_;
+    tender::Findings& findings_;
 };
 
 } // namespace
 
-void checkRecordOrder(const RecordFile& file, Findings& findings)
+void checkRecordOrder(const RecordFile& file, tender::Findings& findings)
 {
     OrderWalk(file, findings).run();
 }

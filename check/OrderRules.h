@@ -8,6 +8,6 @@
 
 namespace check {
 
-void checkRecordOrder(const RecordFile& file, Findings& findings);
+void checkRecordOrder(const RecordFile& file, tender::Findings& findings);
 
 } // namespace check

@@ -20,7 +20,7 @@ struct OpenGroup {
 
 class OzWalk {
 public:
-    OzWalk(const RecordFile& file, Findings& findings) : records_(file.records()), findings_(findings)
+    OzWalk(const RecordFile& file, tender::Findings& findings) : records_(file.records()), findings_(findings)
     {
         if (!records_.empty() && records_.front()->type() == "00")
             mask_ = OzMask::parse(records_.front()->field(63, 71));
@@ -150,7 +150,7 @@ private:
     }
 
     std::vector<const RecordLine*> records_;
-    Findings& findings_;
+    tender::Findings& findings_;
     std::optional<OzMask> mask_;
     std::vector<OpenGroup> open_;
     QHash<QByteArray, int> groupsSeen_;
@@ -160,7 +160,7 @@ private:
 
 } // namespace
 
-void checkOrdinalNumbers(const RecordFile& file, Findings& findings)
+void checkOrdinalNumbers(const RecordFile& file, tender::Findings& findings)
 {
     OzWalk(file, findings).run();
 }

@@ -8,6 +8,6 @@
 
 namespace check {
 
-void checkOrdinalNumbers(const RecordFile& file, Findings& findings);
+void checkOrdinalNumbers(const RecordFile& file, tender::Findings& findings);
 
 } // namespace check

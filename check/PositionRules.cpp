@@ -15,7 +15,7 @@ struct KindColumn {
 };
 constexpr KindColumn kKindColumns[] = {{12, "NAG", "N, A oder G"}, {13, "NEM", "N, E oder M"}, {14, "NL", "N oder L"}};
 
-void checkKind(const RecordLine& line, Findings& findings)
+void checkKind(const RecordLine& line, tender::Findings& findings)
 {
     for (const KindColumn& kind : kKindColumns) {
         const char letter = line.field(kind.column, kind.column)[0];
@@ -32,7 +32,7 @@ void checkKind(const RecordLine& line, Findings& findings)
 
 } // namespace
 
-void checkRecord21(const RecordLine& line, Findings& findings)
+void checkRecord21(const RecordLine& line, tender::Findings& findings)
 {
     checkKind(line, findings);
     const QByteArray reference = line.field(15, 18);

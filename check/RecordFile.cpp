@@ -95,9 +95,9 @@ QString shownText(const QByteArray& bytes)
     return platform::decode(platform::CodePage::Cp850, bytes.left(end));
 }
 
-Finding makeFinding(Severity severity, const RecordLine& line, int from, int to, const QString& text, const QString& rule)
+tender::Finding makeFinding(tender::Severity severity, const RecordLine& line, int from, int to, const QString& text, const QString& rule)
 {
-    Finding finding;
+    tender::Finding finding;
     finding.severity = severity;
     finding.fileLine = line.number;
     finding.recordType = line.typeText();
@@ -108,7 +108,7 @@ Finding makeFinding(Severity severity, const RecordLine& line, int from, int to,
     return finding;
 }
 
-void requireBlank(const RecordLine& line, int from, int to, Findings& findings)
+void requireBlank(const RecordLine& line, int from, int to, tender::Findings& findings)
 {
     const QByteArray field = line.field(from, to);
     qsizetype first = 0;

@@ -3,7 +3,7 @@
 // bytes before its line end and the line end itself, and the helpers every
 // rule family uses to read columns and to word its findings.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,17 +46,17 @@ bool isDigits(const QByteArray& field);
 // Bytes of code page 850 as text, blanks at the end left out.
 QString shownText(const QByteArray& bytes);
 
-Finding makeFinding(Severity severity, const RecordLine& line, int from, int to, const QString& text, const QString& rule);
-inline Finding errorAt(const RecordLine& line, int from, int to, const QString& text, const QString& rule)
+tender::Finding makeFinding(tender::Severity severity, const RecordLine& line, int from, int to, const QString& text, const QString& rule);
+inline tender::Finding errorAt(const RecordLine& line, int from, int to, const QString& text, const QString& rule)
 {
-    return makeFinding(Severity::Error, line, from, to, text, rule);
+    return makeFinding(tender::Severity::Error, line, from, to, text, rule);
 }
-inline Finding warningAt(const RecordLine& line, int from, int to, const QString& text, const QString& rule)
+inline tender::Finding warningAt(const RecordLine& line, int from, int to, const QString& text, const QString& rule)
 {
-    return makeFinding(Severity::Warning, line, from, to, text, rule);
+    return makeFinding(tender::Severity::Warning, line, from, to, text, rule);
 }
 
 // A field the layout leaves blank that holds something else.
-void requireBlank(const RecordLine& line, int from, int to, Findings& findings);
+void requireBlank(const RecordLine& line, int from, int to, tender::Findings& findings);
 
 } // namespace check

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMostPerRule = 20;
 
-void checkFields(const RecordFile& file, Findings& findings)
+void checkFields(const RecordFile& file, tender::Findings& findings)
 {
     const auto records = file.records();
     const auto positionRecords =
@@ -63,12 +63,12 @@ void checkFields(const RecordFile& file, Findings& findings)
 
 } // namespace
 
-Findings capPerRule(const Findings& findings)
+tender::Findings capPerRule(const tender::Findings& findings)
 {
-    Findings kept;
+    tender::Findings kept;
     QHash<QString, int> counts;
-    QHash<QString, Finding> firstLeftOut;
-    for (const Finding& finding : findings) {
+    QHash<QString, tender::Finding> firstLeftOut;
+    for (const tender::Finding& finding : findings) {
         const int count = ++counts[finding.rule];
         if (count <= kMostPerRule)
             kept.push_back(finding);
@@ -76,7 +76,7 @@ Findings capPerRule(const Findings& findings)
             firstLeftOut.insert(finding.rule, finding);
     }
     for (auto it = firstLeftOut.begin(); it != firstLeftOut.end(); ++it) {
-        Finding more = it.value();
+        tender::Finding more = it.value();
         more.text = QStringLiteral("Ab hier %1 weitere Stellen wie oben (%2)").arg(counts.value(it.key()) - kMostPerRule).arg(it.key());
         more.fromColumn = more.toColumn = 0;
         kept.push_back(more);
@@ -84,12 +84,12 @@ Findings capPerRule(const Findings& findings)
     return kept;
 }
 
-Findings checkRequestBytes(const QByteArray& bytes)
+tender::Findings checkRequestBytes(const QByteArray& bytes)
 {
     if (isX83Document(bytes))
         return checkX83Bytes(bytes);
     const RecordFile file = splitLines(bytes);
-    Findings findings;
+    tender::Findings findings;
     checkLines(file, findings);
     checkRecordNumbers(file, findings);
     checkRecordOrder(file, findings);
@@ -97,11 +97,11 @@ Findings checkRequestBytes(const QByteArray& bytes)
     checkOrdinalNumbers(file, findings);
     // In the order of the lines; within a line, columns from left to right
     // and findings about the whole line first.
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    std::stable_sort(findings.begin(), findings.end(), [](const tender::Finding& a, const tender::Finding& b) {
         return std::tie(a.fileLine, a.fromColumn) < std::tie(b.fileLine, b.fromColumn);
     });
-    Findings result = capPerRule(findings);
-    std::stable_sort(result.begin(), result.end(), [](const Finding& a, const Finding& b) { return a.fileLine < b.fileLine; });
+    tender::Findings result = capPerRule(findings);
+    std::stable_sort(result.begin(), result.end(), [](const tender::Finding& a, const tender::Finding& b) { return a.fileLine < b.fileLine; });
     return result;
 }
 
@@ -125,14 +125,14 @@ QByteArray requestFileBytes(const QString& path)
     return bytes;
 }
 
-Findings checkRequestFile(const QString& path)
+tender::Findings checkRequestFile(const QString& path)
 {
     return checkRequestBytes(requestFileBytes(path));
 }
 
-bool hasError(const Findings& findings)
+bool hasError(const tender::Findings& findings)
 {
-    return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });
+    return std::any_of(findings.begin(), findings.end(), [](const tender::Finding& f) { return f.severity == tender::Severity::Error; });
 }
 
 } // namespace check

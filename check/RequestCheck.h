@@ -6,21 +6,21 @@
 // document (.x83) goes to the X83 check, anything else is read as GAEB 90
 // records (.d83).
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace check {
 
-Findings checkRequestBytes(const QByteArray& bytes);
+tender::Findings checkRequestBytes(const QByteArray& bytes);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read.
-Findings checkRequestFile(const QString& path);
+tender::Findings checkRequestFile(const QString& path);
 
 // True when one of the findings is an error.
-bool hasError(const Findings& findings);
+bool hasError(const tender::Findings& findings);
 
 // The whole file; throws platform::EInOutError, naming the file and the
 // reason, when it cannot be read.
@@ -29,6 +29,6 @@ QByteArray requestFileBytes(const QString& path);
 // The first findings of each rule, and in place of the rest one finding at
 // the first of them that says how many there are: a file broken the same
 // way everywhere would otherwise bury everything else.
-Findings capPerRule(const Findings& findings);
+tender::Findings capPerRule(const tender::Findings& findings);
 
 } // namespace check

@@ -12,7 +12,7 @@ QString rule::tooManyRecords(const QString& recordType)
     return QStringLiteral("satz-%1-anzahl").arg(recordType);
 }
 
-bool isClassicLayoutDifference(const Finding& finding)
+bool isClassicLayoutDifference(const tender::Finding& finding)
 {
     for (const char* id : {rule::kMissing08, rule::kMissing25, rule::kLvDateMissing, rule::kOpeningDateForm}) {
         if (finding.rule == QLatin1String(id))

@@ -2,7 +2,7 @@
 // The short names of the rules a request file can break, as they stand in
 // Finding::rule. Callers tell known differences apart by them.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QString>
 
@@ -87,6 +87,6 @@ namespace check {
 // strict phase-83 reader wants: no record 08, no record 25 after a record
 // 21, and the date in columns 51-58 as eight digits instead of TT.MM.JJ in
 // columns 43-50. The complete layout has none of them.
-bool isClassicLayoutDifference(const Finding& finding);
+bool isClassicLayoutDifference(const tender::Finding& finding);
 
 } // namespace check

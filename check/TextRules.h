@@ -6,8 +6,8 @@
 
 namespace check {
 
-void checkRecord20(const RecordLine& line, Findings& findings);
-void checkRecord25(const RecordLine& line, Findings& findings);
-void checkRecord26(const RecordLine& line, Findings& findings);
+void checkRecord20(const RecordLine& line, tender::Findings& findings);
+void checkRecord25(const RecordLine& line, tender::Findings& findings);
+void checkRecord26(const RecordLine& line, tender::Findings& findings);
 
 } // namespace check

@@ -4,7 +4,7 @@
 
 namespace check {
 
-void checkRecord99(const RecordLine& line, int positionRecords, Findings& findings)
+void checkRecord99(const RecordLine& line, int positionRecords, tender::Findings& findings)
 {
     requireBlank(line, 3, 21, findings);
     const QByteArray vat = line.field(22, 25);

@@ -7,6 +7,6 @@
 
 namespace check {
 
-void checkRecord99(const RecordLine& line, int positionRecords, Findings& findings);
+void checkRecord99(const RecordLine& line, int positionRecords, tender::Findings& findings);
 
 } // namespace check

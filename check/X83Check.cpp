@@ -12,23 +12,23 @@
 namespace check {
 namespace {
 
-Findings checkDocument(const X83Document& document, const std::vector<ExpectedItem>* expected)
+tender::Findings checkDocument(const X83Document& document, const std::vector<ExpectedItem>* expected)
 {
     const std::vector<int> sheetRows = expected ? expectedSheetRows(document, *expected) : std::vector<int>(document.entries.size(), 0);
-    Findings findings;
+    tender::Findings findings;
     checkX83Header(document, findings);
     checkX83Ordinals(document, sheetRows, findings);
     checkX83Items(document, sheetRows, findings);
-    Findings missing;
+    tender::Findings missing;
     if (expected) {
         checkX83AgainstRun(document, *expected, findings);
         // The items the document lacks have no line; they follow in the
         // order the run wrote them.
-        const auto noLine = std::stable_partition(findings.begin(), findings.end(), [](const Finding& f) { return f.fileLine > 0; });
+        const auto noLine = std::stable_partition(findings.begin(), findings.end(), [](const tender::Finding& f) { return f.fileLine > 0; });
         missing.assign(noLine, findings.end());
         findings.erase(noLine, findings.end());
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.fileLine < b.fileLine; });
+    std::stable_sort(findings.begin(), findings.end(), [](const tender::Finding& a, const tender::Finding& b) { return a.fileLine < b.fileLine; });
     findings.insert(findings.end(), missing.begin(), missing.end());
     return capPerRule(findings);
 }
@@ -43,22 +43,22 @@ bool isX83Document(const QByteArray& bytes)
     return at < bytes.size() && bytes[at] == '<';
 }
 
-Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected)
+tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected)
 {
     if ((bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).trimmed().isEmpty()) {
-        Finding empty;
-        empty.severity = Severity::Error;
+        tender::Finding empty;
+        empty.severity = tender::Severity::Error;
         empty.text = QStringLiteral("Die Datei ist leer");
         empty.rule = QLatin1String(rule::kEmptyFile);
         return {empty};
     }
     const auto read = readX83Document(bytes);
-    if (const Finding* broken = std::get_if<Finding>(&read))
+    if (const tender::Finding* broken = std::get_if<tender::Finding>(&read))
         return {*broken};
     return checkDocument(std::get<X83Document>(read), expected);
 }
 
-Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected)
+tender::Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.size() > kX83MostBytes)

@@ -4,9 +4,9 @@
 // the phase, ordinal numbers that fit the declared breakdown and are
 // unique, every item with quantity and unit, and, when the items a run
 // wrote are given, the same quantities and units for the same items.
-// Findings name the element (Finding::recordType) and its line.
+// Findings name the element (tender::Finding::recordType) and its line.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,11 +29,11 @@ struct ExpectedItem {
 // The items a run wrote, in order: the document's items are compared with
 // them (quantity and unit of the same ordinal; items missing or extra).
 // Findings about an item carry the sheet row of its expected item.
-Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr);
+tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read. A file larger than the check reads is one finding.
-Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected = nullptr);
+tender::Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected = nullptr);
 
 // True when the bytes are an XML document rather than GAEB 90 records: the
 // first character after an optional UTF-8 byte order mark and blanks or

@@ -14,18 +14,18 @@ class DocumentReader {
 public:
     explicit DocumentReader(const QByteArray& bytes) : xml_(bytes) {}
 
-    std::variant<X83Document, Finding> read()
+    std::variant<X83Document, tender::Finding> read()
     {
         while (!xml_.atEnd()) {
             switch (xml_.readNext()) {
             case QXmlStreamReader::DTD:
-                return x83Finding(Severity::Error, line(), QString(), 0,
+                return x83Finding(tender::Severity::Error, line(), QString(), 0,
                                   QStringLiteral("Das Dokument enthält eine Dokumenttyp-Deklaration (DOCTYPE); "
                                                  "ein GAEB-DA-XML-Dokument hat keine, sie wird nicht gelesen"),
                                   rule::kXmlDoctype);
             case QXmlStreamReader::StartElement:
                 if (open_.size() >= kX83MostDepth)
-                    return x83Finding(Severity::Error, line(), xml_.name().toString(), 0,
+                    return x83Finding(tender::Severity::Error, line(), xml_.name().toString(), 0,
                                       QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt; "
                                                      "das Dokument wird nicht weiter gelesen")
                                           .arg(kX83MostDepth),
@@ -49,10 +49,10 @@ private:
     QString parent() const { return open_.isEmpty() ? QString() : open_.last(); }
     bool under(const QString& element) const { return parent() == element; }
 
-    Finding notWellFormed() const
+    tender::Finding notWellFormed() const
     {
         return x83Finding(
-            Severity::Error, line(), QString(), 0,
+            tender::Severity::Error, line(), QString(), 0,
             QStringLiteral("Das Dokument ist kein wohlgeformtes XML und wird nicht weiter gelesen (%1)").arg(xml_.errorString()),
             rule::kXmlForm);
     }
@@ -164,24 +164,24 @@ private:
 
 } // namespace
 
-Finding x83TooLarge(qint64 size)
+tender::Finding x83TooLarge(qint64 size)
 {
     return x83Finding(
-        Severity::Error, 0, QString(), 0,
+        tender::Severity::Error, 0, QString(), 0,
         QStringLiteral("Das Dokument ist mit %1 Bytes größer als die %2 Bytes, die die Prüfung liest").arg(size).arg(kX83MostBytes),
         rule::kXmlSize);
 }
 
-std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes)
+std::variant<X83Document, tender::Finding> readX83Document(const QByteArray& bytes)
 {
     if (bytes.size() > kX83MostBytes)
         return x83TooLarge(bytes.size());
     return DocumentReader(bytes).read();
 }
 
-Finding x83Finding(Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule)
+tender::Finding x83Finding(tender::Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule)
 {
-    Finding finding;
+    tender::Finding finding;
     finding.severity = severity;
     finding.fileLine = line;
     finding.recordType = element;
@@ -191,7 +191,7 @@ Finding x83Finding(Severity severity, int line, const QString& element, int shee
     return finding;
 }
 
-Finding x83ValueFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
+tender::Finding x83ValueFinding(tender::Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
                         const QString& text, const char* rule)
 {
     return value.present ? x83Finding(severity, value.line, element, sheetRow, text, rule)

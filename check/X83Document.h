@@ -6,7 +6,7 @@
 // document (not well-formed, a document type, too deep, too large); that
 // becomes the one finding about it.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -74,17 +74,17 @@ struct X83Document {
 
 // The one finding about a document of `size` bytes, more than the check
 // reads.
-Finding x83TooLarge(qint64 size);
+tender::Finding x83TooLarge(qint64 size);
 
 // A finding of the X83 check on `element` at `line` of the document (0:
 // the document as a whole), tied to `sheetRow` where a run's item is known.
-Finding x83Finding(Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule);
+tender::Finding x83Finding(tender::Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule);
 // A finding on an item's `value` (its Qty or QU, named `element`): at the
 // value's line, or at the item's when the value is missing.
-Finding x83ValueFinding(Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
+tender::Finding x83ValueFinding(tender::Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
                         const QString& text, const char* rule);
 
 // The document, or the one finding why it is none.
-std::variant<X83Document, Finding> readX83Document(const QByteArray& bytes);
+std::variant<X83Document, tender::Finding> readX83Document(const QByteArray& bytes);
 
 } // namespace check

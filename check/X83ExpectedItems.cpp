@@ -22,17 +22,17 @@ QString shownQuantity(const X83Entry& item)
     return item.quantity.present ? item.quantity.text : QStringLiteral("keine");
 }
 
-void compareItem(const X83Entry& item, const ExpectedItem& wanted, Findings& findings)
+void compareItem(const X83Entry& item, const ExpectedItem& wanted, tender::Findings& findings)
 {
     const bool sameQuantity = item.quantity.present ? canonicalDecimal(item.quantity.text) == canonicalDecimal(wanted.quantity)
                                                     : wanted.quantity.trimmed().isEmpty();
     if (!sameQuantity)
         findings.push_back(x83ValueFinding(
-            Severity::Error, item.quantity, item, QStringLiteral("Qty"), wanted.sheetRow,
+            tender::Severity::Error, item.quantity, item, QStringLiteral("Qty"), wanted.sheetRow,
             QStringLiteral("Position %1: Menge %2 im Dokument, %3 in der Tabelle").arg(item.ordinal, shownQuantity(item), wanted.quantity),
             rule::kQuantityDiffers));
     if (item.unit.text != wanted.unit.trimmed())
-        findings.push_back(x83ValueFinding(Severity::Error, item.unit, item, QStringLiteral("QU"), wanted.sheetRow,
+        findings.push_back(x83ValueFinding(tender::Severity::Error, item.unit, item, QStringLiteral("QU"), wanted.sheetRow,
                                            QStringLiteral("Position %1: Mengeneinheit \"%2\" im Dokument, \"%3\" in der Tabelle")
                                                .arg(item.ordinal, item.unit.text, wanted.unit.trimmed()),
                                            rule::kUnitDiffers));
@@ -53,7 +53,7 @@ std::vector<int> expectedSheetRows(const X83Document& document, const std::vecto
     return rows;
 }
 
-void checkX83AgainstRun(const X83Document& document, const std::vector<ExpectedItem>& expected, Findings& findings)
+void checkX83AgainstRun(const X83Document& document, const std::vector<ExpectedItem>& expected, tender::Findings& findings)
 {
     const QHash<QString, size_t> byOrdinal = expectedByOrdinal(expected);
     std::vector<bool> written(expected.size(), false);
@@ -63,7 +63,7 @@ void checkX83AgainstRun(const X83Document& document, const std::vector<ExpectedI
         const auto found = byOrdinal.constFind(item.ordinal);
         if (found == byOrdinal.constEnd()) {
             findings.push_back(
-                x83Finding(Severity::Error, item.line, QStringLiteral("Item"), 0,
+                x83Finding(tender::Severity::Error, item.line, QStringLiteral("Item"), 0,
                            QStringLiteral("Position %1 steht im Dokument, aber nicht unter den Positionen der Tabelle").arg(item.ordinal),
                            rule::kItemExtra));
             continue;
@@ -75,7 +75,7 @@ void checkX83AgainstRun(const X83Document& document, const std::vector<ExpectedI
     }
     for (size_t i = 0; i < expected.size(); ++i) {
         if (!written[i] && byOrdinal.value(expected[i].ordinal) == i)
-            findings.push_back(x83Finding(Severity::Error, 0, QString(), expected[i].sheetRow,
+            findings.push_back(x83Finding(tender::Severity::Error, 0, QString(), expected[i].sheetRow,
                                           QStringLiteral("Position %1 der Tabelle fehlt im Dokument").arg(expected[i].ordinal),
                                           rule::kItemMissing));
     }

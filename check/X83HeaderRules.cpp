@@ -4,12 +4,12 @@
 namespace check {
 namespace {
 
-void addError(Findings& findings, int line, const QString& element, const QString& text, const char* rule)
+void addError(tender::Findings& findings, int line, const QString& element, const QString& text, const char* rule)
 {
-    findings.push_back(x83Finding(Severity::Error, line, element, 0, text, rule));
+    findings.push_back(x83Finding(tender::Severity::Error, line, element, 0, text, rule));
 }
 
-void checkRoot(const X83Document& document, Findings& findings)
+void checkRoot(const X83Document& document, tender::Findings& findings)
 {
     if (document.rootName != QLatin1String("GAEB"))
         addError(findings, document.rootLine, document.rootName,
@@ -25,7 +25,7 @@ void checkRoot(const X83Document& document, Findings& findings)
 }
 
 void checkValue(const X83Value& value, const char* wanted, const QString& place, const QString& what, const char* rule, int missingLine,
-                Findings& findings)
+                tender::Findings& findings)
 {
     const QString element = place.section(QLatin1Char('/'), -1);
     if (!value.present)
@@ -37,7 +37,7 @@ void checkValue(const X83Value& value, const char* wanted, const QString& place,
 
 } // namespace
 
-void checkX83Header(const X83Document& document, Findings& findings)
+void checkX83Header(const X83Document& document, tender::Findings& findings)
 {
     checkRoot(document, findings);
     checkValue(document.version, "3.3", QStringLiteral("GAEBInfo/Version"), QStringLiteral("GAEB-DA-XML-Version"), rule::kVersion,

@@ -33,31 +33,31 @@ std::optional<QString> quantityProblem(const QString& text)
     return std::nullopt;
 }
 
-void checkQuantity(const X83Entry& item, int sheetRow, Findings& findings)
+void checkQuantity(const X83Entry& item, int sheetRow, tender::Findings& findings)
 {
     if (!item.quantity.present) {
         if (!item.quantityToBeDetermined.present)
-            findings.push_back(x83ValueFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+            findings.push_back(x83ValueFinding(tender::Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
                                                QStringLiteral("Position %1 hat keine Menge (Qty)").arg(item.ordinal), rule::kQuantity));
         return;
     }
     if (const auto problem = quantityProblem(item.quantity.text))
-        findings.push_back(x83ValueFinding(Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+        findings.push_back(x83ValueFinding(tender::Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
                                            QStringLiteral("Position %1: %2").arg(item.ordinal, *problem), rule::kQuantity));
 }
 
-void checkUnit(const X83Entry& item, int sheetRow, Findings& findings)
+void checkUnit(const X83Entry& item, int sheetRow, tender::Findings& findings)
 {
     const QString element = QStringLiteral("QU");
     if (!item.unit.present)
-        findings.push_back(x83ValueFinding(Severity::Error, item.unit, item, element, sheetRow,
+        findings.push_back(x83ValueFinding(tender::Severity::Error, item.unit, item, element, sheetRow,
                                            QStringLiteral("Position %1 hat kein Element Mengeneinheit (QU)").arg(item.ordinal),
                                            rule::kUnitElement));
     else if (item.unit.text.isEmpty())
-        findings.push_back(x83ValueFinding(Severity::Warning, item.unit, item, element, sheetRow,
+        findings.push_back(x83ValueFinding(tender::Severity::Warning, item.unit, item, element, sheetRow,
                                            QStringLiteral("Position %1 hat keine Mengeneinheit").arg(item.ordinal), rule::kUnitMissing));
     else if (item.unit.text.size() > kUnitLength)
-        findings.push_back(x83ValueFinding(Severity::Error, item.unit, item, element, sheetRow,
+        findings.push_back(x83ValueFinding(tender::Severity::Error, item.unit, item, element, sheetRow,
                                            QStringLiteral("Mengeneinheit \"%1\" der Position %2 ist länger als %3 Zeichen")
                                                .arg(item.unit.text, item.ordinal)
                                                .arg(kUnitLength),
@@ -88,7 +88,7 @@ QString canonicalDecimal(const QString& text)
     return result;
 }
 
-void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, Findings& findings)
+void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings)
 {
     for (size_t i = 0; i < document.entries.size(); ++i) {
         const X83Entry& entry = document.entries[i];

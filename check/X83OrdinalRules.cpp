@@ -58,13 +58,13 @@ std::optional<EntryProblem> entryProblem(const X83BreakdownEntry& entry, const B
 }
 
 // The breakdown, or nothing when it is none (each problem reported).
-std::optional<Breakdown> readBreakdown(const X83Document& document, Findings& findings)
+std::optional<Breakdown> readBreakdown(const X83Document& document, tender::Findings& findings)
 {
     if (!document.hasBoQ)
         return std::nullopt;
     if (document.breakdown.empty()) {
         findings.push_back(
-            x83Finding(Severity::Error, document.hasBoQInfo ? document.boqInfoLine : document.boqLine, QStringLiteral("BoQInfo"), 0,
+            x83Finding(tender::Severity::Error, document.hasBoQInfo ? document.boqInfoLine : document.boqLine, QStringLiteral("BoQInfo"), 0,
                        QStringLiteral("Das Leistungsverzeichnis hat keine Gliederung der Ordnungszahlen (BoQBkdn)"), rule::kBreakdown));
         return std::nullopt;
     }
@@ -72,7 +72,7 @@ std::optional<Breakdown> readBreakdown(const X83Document& document, Findings& fi
     bool usable = true;
     for (const X83BreakdownEntry& entry : document.breakdown) {
         if (const auto problem = entryProblem(entry, breakdown)) {
-            findings.push_back(x83Finding(Severity::Error, problem->line, problem->element, 0, problem->text, rule::kBreakdown));
+            findings.push_back(x83Finding(tender::Severity::Error, problem->line, problem->element, 0, problem->text, rule::kBreakdown));
             usable = false;
         } else if (entry.type.text == QLatin1String("Item")) {
             breakdown.item = &entry;
@@ -83,7 +83,7 @@ std::optional<Breakdown> readBreakdown(const X83Document& document, Findings& fi
         }
     }
     if (usable && !breakdown.item) {
-        findings.push_back(x83Finding(Severity::Error, document.breakdown.front().line, QStringLiteral("BoQBkdn"), 0,
+        findings.push_back(x83Finding(tender::Severity::Error, document.breakdown.front().line, QStringLiteral("BoQBkdn"), 0,
                                       QStringLiteral("Die Gliederung hat keine Positionsstelle (Type Item)"), rule::kBreakdown));
         usable = false;
     }
@@ -114,13 +114,13 @@ std::optional<QString> partProblem(const QString& part, const X83BreakdownEntry&
     return std::nullopt;
 }
 
-void checkCategory(const X83Entry& entry, const Breakdown& breakdown, int sheetRow, Findings& findings)
+void checkCategory(const X83Entry& entry, const Breakdown& breakdown, int sheetRow, tender::Findings& findings)
 {
     const int level = entry.depth + 1;
     const int levels = static_cast<int>(breakdown.levels.size());
     if (level > levels) {
         findings.push_back(x83Finding(
-            Severity::Error, entry.line, QStringLiteral("BoQCtgy"), sheetRow,
+            tender::Severity::Error, entry.line, QStringLiteral("BoQCtgy"), sheetRow,
             QStringLiteral("Bereich %1 steht in LV-Ebene %2, die Gliederung hat %3 LV-Ebenen").arg(entry.ordinal).arg(level).arg(levels),
             rule::kCategoryDepth));
         return;
@@ -128,33 +128,33 @@ void checkCategory(const X83Entry& entry, const Breakdown& breakdown, int sheetR
     const auto problem =
         partProblem(entry.numberPart, *breakdown.levels[static_cast<size_t>(level - 1)], QStringLiteral("die LV-Ebene %1").arg(level));
     if (problem)
-        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("BoQCtgy"), sheetRow, *problem, rule::kOzForm));
+        findings.push_back(x83Finding(tender::Severity::Error, entry.line, QStringLiteral("BoQCtgy"), sheetRow, *problem, rule::kOzForm));
 }
 
-void checkItem(const X83Entry& entry, const Breakdown& breakdown, int sheetRow, Findings& findings)
+void checkItem(const X83Entry& entry, const Breakdown& breakdown, int sheetRow, tender::Findings& findings)
 {
     const int levels = static_cast<int>(breakdown.levels.size());
     if (entry.depth != levels)
-        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
+        findings.push_back(x83Finding(tender::Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
                                       QStringLiteral("Position %1 steht unter %2 LV-Ebenen, die Gliederung verlangt %3")
                                           .arg(entry.ordinal)
                                           .arg(entry.depth)
                                           .arg(levels),
                                       rule::kCategoryDepth));
     if (const auto problem = partProblem(entry.numberPart, *breakdown.item, QStringLiteral("die Position")))
-        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
+        findings.push_back(x83Finding(tender::Severity::Error, entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
     if (!entry.hasIndex)
         return;
     if (!breakdown.index)
         findings.push_back(
-            x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
+            x83Finding(tender::Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
                        QStringLiteral("Position %1 hat einen Index (RNoIndex), die Gliederung hat keine Indexstelle").arg(entry.ordinal),
                        rule::kOzForm));
     else if (const auto problem = partProblem(entry.index, *breakdown.index, QStringLiteral("den Index")))
-        findings.push_back(x83Finding(Severity::Error, entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
+        findings.push_back(x83Finding(tender::Severity::Error, entry.line, QStringLiteral("Item"), sheetRow, *problem, rule::kOzForm));
 }
 
-void checkUnique(const X83Document& document, const std::vector<int>& sheetRows, Findings& findings)
+void checkUnique(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings)
 {
     QHash<QString, int> firstLine;
     for (size_t i = 0; i < document.entries.size(); ++i) {
@@ -166,7 +166,7 @@ void checkUnique(const X83Document& document, const std::vector<int>& sheetRows,
             firstLine.insert(key, entry.line);
             continue;
         }
-        findings.push_back(x83Finding(Severity::Error, entry.line, item ? QStringLiteral("Item") : QStringLiteral("BoQCtgy"), sheetRows[i],
+        findings.push_back(x83Finding(tender::Severity::Error, entry.line, item ? QStringLiteral("Item") : QStringLiteral("BoQCtgy"), sheetRows[i],
                                       QStringLiteral("%1 %2 kommt mehrfach vor (zuerst in Zeile %3)")
                                           .arg(item ? QStringLiteral("Ordnungszahl") : QStringLiteral("Bereich"), entry.ordinal)
                                           .arg(seen.value()),
@@ -176,7 +176,7 @@ void checkUnique(const X83Document& document, const std::vector<int>& sheetRows,
 
 } // namespace
 
-void checkX83Ordinals(const X83Document& document, const std::vector<int>& sheetRows, Findings& findings)
+void checkX83Ordinals(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings)
 {
     if (const auto breakdown = readBreakdown(document, findings)) {
         for (size_t i = 0; i < document.entries.size(); ++i) {

@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     bool unreadable = false;
     for (const QString& file : files) {
         try {
-            for (const check::Finding& finding : check::checkRequestFile(file))
-                (finding.severity == check::Severity::Error ? errors : warnings) << check::fileFindingLine(file, finding);
+            for (const tender::Finding& finding : check::checkRequestFile(file))
+                (finding.severity == tender::Severity::Error ? errors : warnings) << check::fileFindingLine(file, finding);
         } catch (const platform::Error& e) {
             platform::printMessage(e.text());
             unreadable = true;

@@ -7,7 +7,7 @@ void ConsoleFrontEnd::RausNachFehler(const QString& msg)
     printMessage(msg);
 }
 
-QString findingLine(const check::Finding& finding)
+QString findingLine(const tender::Finding& finding)
 {
     QString place;
     if (finding.sheetRow > 0)
@@ -21,9 +21,9 @@ QString findingLine(const check::Finding& finding)
     return QStringLiteral("%1: %2").arg(place, finding.text);
 }
 
-void ConsoleFrontEnd::showFindings(const check::Findings& findings)
+void ConsoleFrontEnd::showFindings(const tender::Findings& findings)
 {
-    for (const check::Finding& finding : findings)
+    for (const tender::Finding& finding : findings)
         printMessage(findingLine(finding));
 }
 

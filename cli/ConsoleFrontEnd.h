@@ -11,7 +11,7 @@ using platform::printMessage;
 
 // "Zeile {sheet_row}: {text}", with the request file's line where the
 // finding has one.
-QString findingLine(const check::Finding& finding);
+QString findingLine(const tender::Finding& finding);
 
 class ConsoleFrontEnd : public conversion::RunFrontEnd {
 public:
@@ -23,7 +23,7 @@ public:
     void walkFinished() override {}
     void RausNachFehler(const QString& msg) override;
     // One line per finding on standard error.
-    void showFindings(const check::Findings& findings) override;
+    void showFindings(const tender::Findings& findings) override;
 };
 
 } // namespace cli

@@ -76,7 +76,7 @@ private:
 class RecordRun {
 public:
     RecordRun(d83::RunState& state, const gridstore::CsvTable& rows, excel::Worksheet* sheet, const d83::TenderEntries& tender,
-              OutputFormat format, QTime creationTime, check::Findings& findings, RunFrontEnd& frontEnd,
+              OutputFormat format, QTime creationTime, tender::Findings& findings, RunFrontEnd& frontEnd,
               std::function<void(const QString&)> fatal)
         : st_(state), rows_(rows), sheet_(sheet), origins_(state.d83_file, [this] { return lineRow(); }),
           ctx_{state,
@@ -232,7 +232,7 @@ public:
     // where there is something else to show.
     void checkWrittenFile(const QString& path)
     {
-        check::Findings fileFindings;
+        tender::Findings fileFindings;
         try {
             fileFindings = output_->checkWritten(path);
         } catch (const std::exception& e) {
@@ -240,7 +240,7 @@ public:
             return;
         }
         const bool classic = format_ == OutputFormat::D83Classic;
-        for (check::Finding& finding : fileFindings) {
+        for (tender::Finding& finding : fileFindings) {
             if (classic && check::isClassicLayoutDifference(finding))
                 continue;
             findings_.push_back(finding);
@@ -269,7 +269,7 @@ private:
 
     void addFinding(int row, const QString& text, const QString& recordType = QString(), int fileLine = 0)
     {
-        check::Finding finding;
+        tender::Finding finding;
         finding.sheetRow = row;
         finding.text = text;
         finding.recordType = recordType;
@@ -360,7 +360,7 @@ private:
     d83::WriterContext ctx_;
     OutputFormat format_;
     std::unique_ptr<RunOutput> output_;
-    check::Findings& findings_;
+    tender::Findings& findings_;
     QHash<QString, int> seenOrdinals_; // OZ field -> its sheet row
     QString lastOrdinal_;
     QString lastOrdinalText_;

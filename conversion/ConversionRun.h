@@ -29,7 +29,7 @@ public:
 
     Outcome outcome() const { return outcome_; }
     // What the last run found, in the order found (see RunFrontEnd::showFindings).
-    const check::Findings& findings() const { return findings_; }
+    const tender::Findings& findings() const { return findings_; }
 
 private:
     // Exports the active sheet; false (after the message) when it failed.
@@ -49,7 +49,7 @@ private:
     // The exported sheet's rows (the loading grid of the run).
     gridstore::CsvTable csvReader_{5};
     Outcome outcome_ = Outcome::NotRun;
-    check::Findings findings_;
+    tender::Findings findings_;
     QString tempCsvPath_;
 };
 

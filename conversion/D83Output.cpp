@@ -68,7 +68,7 @@ void D83Output::trailer()
     ctx_.state.d83_file.finish();
 }
 
-check::Findings D83Output::checkWritten(const QString& path)
+tender::Findings D83Output::checkWritten(const QString& path)
 {
     return check::checkRequestFile(path);
 }

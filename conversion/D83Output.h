@@ -19,7 +19,7 @@ public:
     void position() override;
     void positionTexts() override;
     void trailer() override;
-    check::Findings checkWritten(const QString& path) override;
+    tender::Findings checkWritten(const QString& path) override;
 
 private:
     d83::WriterContext& ctx_;

@@ -2,7 +2,7 @@
 // Remembers for every record line written the sheet row it came from, so
 // that what a check finds in a line can be tied back to the sheet.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 #include "d83/LineSink.h"
 
 #include <functional>
@@ -27,9 +27,9 @@ public:
 
     // Gives the findings about a file line without a sheet row the row of
     // that line.
-    void tieToRows(check::Findings& findings) const
+    void tieToRows(tender::Findings& findings) const
     {
-        for (check::Finding& finding : findings) {
+        for (tender::Finding& finding : findings) {
             if (finding.sheetRow == 0)
                 finding.sheetRow = rowOf(finding.fileLine);
         }

@@ -3,7 +3,7 @@
 // the wizard, the console in varnelo-convert, a recorder in the tests. It
 // speaks of the run only; how a front end shows it is its own affair.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 #include "d83/WriterContext.h"
 
 #include <QString>
@@ -31,7 +31,7 @@ public:
     // (a text cut, a character replaced, a rule the file breaks): the
     // findings, each tied to its sheet row. A run without findings does
     // not call it.
-    virtual void showFindings(const check::Findings& findings) = 0;
+    virtual void showFindings(const tender::Findings& findings) = 0;
 };
 
 } // namespace conversion

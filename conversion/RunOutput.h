@@ -4,7 +4,7 @@
 // events read the row at hand from the writer context and move csv_row as
 // the GAEB 90 writers do, so that the walk goes on from the same row.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <QString>
 
@@ -31,7 +31,7 @@ public:
     // Closes the document and puts it under the chosen name.
     virtual void trailer() = 0;
     // The written file as a strict reader sees it.
-    virtual check::Findings checkWritten(const QString& path) = 0;
+    virtual tender::Findings checkWritten(const QString& path) = 0;
 };
 
 } // namespace conversion

@@ -274,7 +274,7 @@ void X83Output::trailer()
     file.close();
 }
 
-check::Findings X83Output::checkWritten(const QString& path)
+tender::Findings X83Output::checkWritten(const QString& path)
 {
     return check::checkX83File(path, &written_);
 }

@@ -29,7 +29,7 @@ public:
     void position() override;
     void positionTexts() override;
     void trailer() override;
-    check::Findings checkWritten(const QString& path) override;
+    tender::Findings checkWritten(const QString& path) override;
 
     // The document's bytes as the trailer writes them.
     QByteArray documentBytes() const;

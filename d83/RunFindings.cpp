@@ -15,8 +15,8 @@ void add(WriterContext& ctx, int sheetRow, const QString& text, const QString& r
 {
     if (!ctx.findings)
         return;
-    check::Finding finding;
-    finding.severity = check::Severity::Warning;
+    tender::Finding finding;
+    finding.severity = tender::Severity::Warning;
     finding.sheetRow = sheetRow;
     finding.fileLine = fileLine;
     finding.recordType = recordType;

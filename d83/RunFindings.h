@@ -2,7 +2,7 @@
 // What the record writers tell the user about the row at hand: a text cut
 // to fit its field, a character the code page lacks, a value left out.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 #include "d83/WriterContext.h"
 
 #include <QString>

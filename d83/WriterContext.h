@@ -1,7 +1,7 @@
 #pragma once
 // What the record writers read and whom they report to.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 #include "d83/Layout.h"
 #include "d83/LineSink.h"
 #include "d83/RunState.h"
@@ -46,7 +46,7 @@ struct WriterContext {
     LineSink& output;
     Layout layout = Layout::Classic;
     // Where the writers tell what they did to a row's data; none: untold.
-    check::Findings* findings = nullptr;
+    tender::Findings* findings = nullptr;
 
     QString cell(int column) const { return rows.cell(column, state.csv_row); }
 };

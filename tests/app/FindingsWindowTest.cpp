@@ -18,9 +18,9 @@
 namespace wizard::testing {
 namespace {
 
-check::Finding finding(check::Severity severity, int sheetRow, int fileLine, const QString& recordType, const QString& text)
+tender::Finding finding(tender::Severity severity, int sheetRow, int fileLine, const QString& recordType, const QString& text)
 {
-    check::Finding f;
+    tender::Finding f;
     f.severity = severity;
     f.sheetRow = sheetRow;
     f.fileLine = fileLine;
@@ -31,14 +31,14 @@ check::Finding finding(check::Severity severity, int sheetRow, int fileLine, con
 
 // A run's findings as the run would report them: rows of the tender
 // workbook, one without a row, one about a file line only.
-check::Findings handMadeFindings()
+tender::Findings handMadeFindings()
 {
     return {
-        finding(check::Severity::Warning, 10, 11, QStringLiteral("21"),
+        finding(tender::Severity::Warning, 10, 11, QStringLiteral("21"),
                 QStringLiteral("Die Einheit \"Stück\" wurde auf \"Stüc\" gekürzt.")),
-        finding(check::Severity::Error, 12, 0, QString(), QStringLiteral("Die Ordnungszahl wiederholt sich.")),
-        finding(check::Severity::Warning, 0, 0, QString(), QStringLiteral("Die Datei folgt dem klassischen Aufbau.")),
-        finding(check::Severity::Error, 0, 19, QStringLiteral("99"), QStringLiteral("Satz 99 fehlt.")),
+        finding(tender::Severity::Error, 12, 0, QString(), QStringLiteral("Die Ordnungszahl wiederholt sich.")),
+        finding(tender::Severity::Warning, 0, 0, QString(), QStringLiteral("Die Datei folgt dem klassischen Aufbau.")),
+        finding(tender::Severity::Error, 0, 19, QStringLiteral("99"), QStringLiteral("Satz 99 fehlt.")),
     };
 }
 
@@ -57,7 +57,7 @@ protected:
 
     // Step 5 after a finished run that found `findings`, with the tender's
     // workbook open and shown in the sheet view.
-    void finishedRunWith(const check::Findings& findings)
+    void finishedRunWith(const tender::Findings& findings)
     {
         startAtStep2();
         openWorkbook(tenderWorkbook());
@@ -230,8 +230,8 @@ TEST_F(FindingsList, NoWindowAfterARunWithoutFindings)
 
 TEST(FindingsSummary, CountsErrorsAndWarnings)
 {
-    const check::Finding error = finding(check::Severity::Error, 1, 0, QString(), QStringLiteral("x"));
-    const check::Finding warning = finding(check::Severity::Warning, 1, 0, QString(), QStringLiteral("y"));
+    const tender::Finding error = finding(tender::Severity::Error, 1, 0, QString(), QStringLiteral("x"));
+    const tender::Finding warning = finding(tender::Severity::Warning, 1, 0, QString(), QStringLiteral("y"));
     EXPECT_TRUE(FindingsWindow::summaryText({error}).endsWith(QStringLiteral(": 1 Fehler, 0 Warnungen.")));
     EXPECT_TRUE(FindingsWindow::summaryText({warning, warning, error}).endsWith(QStringLiteral(": 1 Fehler, 2 Warnungen.")));
     EXPECT_TRUE(FindingsWindow::summaryText({warning}).endsWith(QStringLiteral(": 0 Fehler, 1 Warnung.")));

@@ -39,7 +39,7 @@ TEST_F(X83Wizard, ThirdTypeOfTheSaveDialogWritesTheXmlDocument)
               QStringList{QStringLiteral("angebot.x83")});
 
     QStringList found;
-    for (const check::Finding& finding : form5().run().findings())
+    for (const tender::Finding& finding : form5().run().findings())
         found << QStringLiteral("%1: %2").arg(finding.sheetRow).arg(finding.text);
     EXPECT_EQ(found, (QStringList{QStringLiteral("8: Für die Gruppe „01.02“ steht keine Überschrift im Blatt."),
                                   QStringLiteral("10: Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),

@@ -176,9 +176,9 @@ class BrokenRuleTest : public ::testing::TestWithParam<BrokenRule> {};
 
 TEST_P(BrokenRuleTest, GivesTheFindingExpected)
 {
-    const check::Findings findings = check::checkRequestBytes(GetParam().bytes());
+    const tender::Findings findings = check::checkRequestBytes(GetParam().bytes());
     EXPECT_EQ(summary(findings), GetParam().expected) << texts(findings);
-    for (const check::Finding& finding : findings) {
+    for (const tender::Finding& finding : findings) {
         EXPECT_FALSE(finding.text.isEmpty());
         EXPECT_EQ(finding.sheetRow, 0);
     }
@@ -196,7 +196,7 @@ TEST(BrokenRuleTest, TextsNameWhatIsWrong)
     Lines lines = conformantFile();
     set(lines, 2, 43, "16122026");
     removeLine(lines, 11);
-    const check::Findings findings = check::checkRequestBytes(joined(numbered(lines)));
+    const tender::Findings findings = check::checkRequestBytes(joined(numbered(lines)));
     ASSERT_EQ(findings.size(), 2u) << texts(findings);
     EXPECT_EQ(findings[0].text, Q("Datum \"16122026\" hat nicht die Form TT.MM.JJ"));
     EXPECT_EQ(findings[0].recordType, Q("01"));
@@ -213,7 +213,7 @@ TEST(BrokenRuleTest, SameFaultOnEveryLineIsCapped)
 {
     QByteArray bytes = joined(conformantFile());
     bytes.replace("\r\n", "\n");
-    const check::Findings findings = check::checkRequestBytes(bytes);
+    const tender::Findings findings = check::checkRequestBytes(bytes);
     // Twenty lines named one by one, then one finding for the other six.
     ASSERT_EQ(findings.size(), 21u) << texts(findings);
     EXPECT_EQ(findings[19].fileLine, 20);

@@ -2,7 +2,7 @@
 // Findings in a form that reads well in a failed test: rule, line and
 // columns, and the severity.
 
-#include "check/Finding.h"
+#include "tender/Finding.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct Expected {
     int line = 0;
     int from = 0;
     int to = 0;
-    check::Severity severity = check::Severity::Error;
+    tender::Severity severity = tender::Severity::Error;
 
     bool operator==(const Expected& other) const
     {
@@ -28,27 +28,27 @@ struct Expected {
 
 inline Expected warning(std::string rule, int line, int from, int to)
 {
-    return {std::move(rule), line, from, to, check::Severity::Warning};
+    return {std::move(rule), line, from, to, tender::Severity::Warning};
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Expected& e)
 {
-    return out << (e.severity == check::Severity::Error ? "error " : "warning ") << e.rule << " line " << e.line << " columns " << e.from
+    return out << (e.severity == tender::Severity::Error ? "error " : "warning ") << e.rule << " line " << e.line << " columns " << e.from
                << "-" << e.to;
 }
 
-inline std::vector<Expected> summary(const check::Findings& findings)
+inline std::vector<Expected> summary(const tender::Findings& findings)
 {
     std::vector<Expected> result;
-    for (const check::Finding& f : findings)
+    for (const tender::Finding& f : findings)
         result.push_back({f.rule.toStdString(), f.fileLine, f.fromColumn, f.toColumn, f.severity});
     return result;
 }
 
-inline std::string texts(const check::Findings& findings)
+inline std::string texts(const tender::Findings& findings)
 {
     std::string result;
-    for (const check::Finding& f : findings)
+    for (const tender::Finding& f : findings)
         result += std::to_string(f.fileLine) + ": " + f.text.toStdString() + "\n";
     return result;
 }

@@ -61,11 +61,11 @@ TEST_P(ClassicLayoutTest, FindsTheClassicDifferencesAndOnlyWhatTheSheetAdds)
 {
     const QByteArray bytes = classicFixture(GetParam().name);
     ASSERT_FALSE(bytes.isEmpty());
-    const check::Findings findings = check::checkRequestBytes(bytes);
+    const tender::Findings findings = check::checkRequestBytes(bytes);
 
     std::map<std::string, int> classic;
-    check::Findings others;
-    for (const check::Finding& finding : findings) {
+    tender::Findings others;
+    for (const tender::Finding& finding : findings) {
         if (check::isClassicLayoutDifference(finding))
             ++classic[finding.rule.toStdString()];
         else
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ClassicLayoutTest, ::testing::ValuesIn(kClass
 
 TEST(ClassicLayoutTest, DifferencesSitWhereTheClassicLayoutPutsThem)
 {
-    const check::Findings findings = check::checkRequestBytes(classicFixture("estrich.d83"));
+    const tender::Findings findings = check::checkRequestBytes(classicFixture("estrich.d83"));
     std::vector<Expected> classic;
-    for (const check::Finding& finding : findings) {
+    for (const tender::Finding& finding : findings) {
         if (check::isClassicLayoutDifference(finding))
             classic.push_back(summary({finding}).front());
     }
@@ -103,9 +103,9 @@ TEST(ClassicLayoutTest, DifferencesSitWhereTheClassicLayoutPutsThem)
 
 TEST(ClassicLayoutTest, RunEndedEarlyLacksItsRecord99)
 {
-    const check::Findings findings = check::checkRequestBytes(classicFixture("fatal_first_oz.d83"));
-    check::Findings others;
-    for (const check::Finding& finding : findings) {
+    const tender::Findings findings = check::checkRequestBytes(classicFixture("fatal_first_oz.d83"));
+    tender::Findings others;
+    for (const tender::Finding& finding : findings) {
         if (!check::isClassicLayoutDifference(finding))
             others.push_back(finding);
     }

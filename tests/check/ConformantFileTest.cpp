@@ -12,7 +12,7 @@ namespace {
 
 TEST(ConformantFileTest, CompleteLayoutHasNoFinding)
 {
-    const check::Findings findings = check::checkRequestBytes(joined(conformantFile()));
+    const tender::Findings findings = check::checkRequestBytes(joined(conformantFile()));
     EXPECT_TRUE(findings.empty()) << texts(findings);
 }
 
@@ -61,7 +61,7 @@ TEST_P(AllowedFormTest, HasNoFinding)
 {
     Lines lines = conformantFile();
     GetParam().change(lines);
-    const check::Findings findings = check::checkRequestBytes(joined(numbered(lines)));
+    const tender::Findings findings = check::checkRequestBytes(joined(numbered(lines)));
     EXPECT_TRUE(findings.empty()) << texts(findings);
 }
 
@@ -84,7 +84,7 @@ TEST(ConformantFileTest, FileWithoutGroupsAndMaskWithoutLevels)
         record("25", {{3, "Pflaster verlegen"}}),
         record("99", {{22, "0700"}, {70, "00001"}}),
     });
-    const check::Findings findings = check::checkRequestBytes(joined(lines));
+    const tender::Findings findings = check::checkRequestBytes(joined(lines));
     EXPECT_TRUE(findings.empty()) << texts(findings);
 }
 

@@ -13,7 +13,7 @@
 namespace checktest {
 namespace {
 
-using check::Severity;
+using tender::Severity;
 
 Expected errorAt(const char* rule, const QByteArray& bytes, const char* needle)
 {
@@ -22,7 +22,7 @@ Expected errorAt(const char* rule, const QByteArray& bytes, const char* needle)
 
 TEST(X83CheckTest, HandWrittenDocumentHasNoFindings)
 {
-    const check::Findings findings = check::checkX83Bytes(x83Document());
+    const tender::Findings findings = check::checkX83Bytes(x83Document());
     EXPECT_TRUE(findings.empty()) << texts(findings);
 }
 
@@ -54,7 +54,7 @@ TEST_P(X83BrokenRuleTest, GivesOneFindingOnItsLine)
 {
     const BrokenDocument& broken = GetParam();
     const QByteArray bytes = x83With(broken.from, broken.to);
-    const check::Findings findings = check::checkX83Bytes(bytes);
+    const tender::Findings findings = check::checkX83Bytes(bytes);
     EXPECT_EQ(summary(findings), (std::vector<Expected>{{broken.rule, lineOf(bytes, broken.at), 0, 0, broken.severity}}))
         << texts(findings);
 }
@@ -93,7 +93,7 @@ TEST(X83CheckTest, CategoriesAndItemsDeeperThanTheBreakdown)
     ASSERT_TRUE(bytes.contains(opening) && bytes.contains(closing));
     bytes.replace(opening, opening + "\n<BoQCtgy ID=\"B021\" RNoPart=\"01\"><BoQBody>");
     bytes.replace(closing, "</Itemlist></BoQBody></BoQCtgy>\n          </BoQBody>\n        </BoQCtgy>\n      </BoQBody>");
-    const check::Findings findings = check::checkX83Bytes(bytes);
+    const tender::Findings findings = check::checkX83Bytes(bytes);
     EXPECT_EQ(summary(findings), (std::vector<Expected>{errorAt("gliederung-tiefe", bytes, "ID=\"B021\""),
                                                         errorAt("gliederung-tiefe", bytes, "ID=\"P0210\"")}))
         << texts(findings);
@@ -105,7 +105,7 @@ TEST(X83CheckTest, SameCategoryTwice)
     // number of its own so that only the category is twice.
     QByteArray bytes = x83With("RNoPart=\"02\"", "RNoPart=\"01\"");
     bytes.replace("ID=\"P0210\" RNoPart=\"0010\"", "ID=\"P0210\" RNoPart=\"0030\"");
-    const check::Findings findings = check::checkX83Bytes(bytes);
+    const tender::Findings findings = check::checkX83Bytes(bytes);
     EXPECT_EQ(summary(findings), (std::vector<Expected>{errorAt("oz-doppelt", bytes, "ID=\"B02\"")})) << texts(findings);
 }
 
@@ -123,7 +123,7 @@ TEST(X83CheckTest, BrokenXmlIsOneFindingNamingTheLine)
 {
     const QByteArray bytes = x83With("</QU>\n                <Description>\n                  <OutlineText>",
                                      "\n                <Description>\n                  <OutlineText>");
-    const check::Findings findings = check::checkX83Bytes(bytes);
+    const tender::Findings findings = check::checkX83Bytes(bytes);
     ASSERT_EQ(findings.size(), 1u) << texts(findings);
     EXPECT_EQ(findings[0].rule, QStringLiteral("xml-form"));
     EXPECT_EQ(findings[0].severity, Severity::Error);
@@ -144,7 +144,7 @@ TEST(X83CheckTest, DocumentsThatAreNoDocumentsAreRefusedWhole)
     QByteArray deep = "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA83/3.3\">";
     for (int i = 0; i < 300; ++i)
         deep += "<a>";
-    const check::Findings tooDeep = check::checkX83Bytes(deep);
+    const tender::Findings tooDeep = check::checkX83Bytes(deep);
     ASSERT_EQ(tooDeep.size(), 1u) << texts(tooDeep);
     EXPECT_EQ(tooDeep[0].rule, QStringLiteral("xml-tiefe"));
 
@@ -161,7 +161,7 @@ std::vector<check::ExpectedItem> writtenItems()
 TEST(X83CheckTest, ItemsAsTheRunWroteThemHaveNoFindings)
 {
     const auto expected = writtenItems();
-    const check::Findings findings = check::checkX83Bytes(x83Document(), &expected);
+    const tender::Findings findings = check::checkX83Bytes(x83Document(), &expected);
     EXPECT_TRUE(findings.empty()) << texts(findings);
 }
 
@@ -173,14 +173,14 @@ TEST(X83CheckTest, ItemsUnlikeTheRunAreTiedToTheirSheetRows)
     expected.push_back({QStringLiteral("02.0020"), QStringLiteral("2"), QStringLiteral("m"), 12});
     expected.erase(expected.begin()); // 01.0010 in the document only
     const QByteArray bytes = x83Document();
-    const check::Findings findings = check::checkX83Bytes(bytes, &expected);
+    const tender::Findings findings = check::checkX83Bytes(bytes, &expected);
     EXPECT_EQ(summary(findings), (std::vector<Expected>{errorAt("position-zusaetzlich", bytes, "ID=\"P0010\""),
                                                         errorAt("menge-abweichend", bytes, "<Qty>3<"),
                                                         errorAt("einheit-abweichend", bytes, "<QU>psch"),
                                                         {"position-fehlt", 0, 0, 0}}))
         << texts(findings);
     std::vector<int> rows;
-    for (const check::Finding& f : findings)
+    for (const tender::Finding& f : findings)
         rows.push_back(f.sheetRow);
     EXPECT_EQ(rows, (std::vector<int>{0, 8, 11, 12}));
 }
@@ -188,7 +188,7 @@ TEST(X83CheckTest, ItemsUnlikeTheRunAreTiedToTheirSheetRows)
 TEST(X83CheckTest, RuleFindingsAboutAnItemCarryItsSheetRow)
 {
     const auto expected = writtenItems();
-    const check::Findings findings = check::checkX83Bytes(x83With("<QU>St</QU>", "<QU></QU>"), &expected);
+    const tender::Findings findings = check::checkX83Bytes(x83With("<QU>St</QU>", "<QU></QU>"), &expected);
     ASSERT_EQ(findings.size(), 2u) << texts(findings); // no unit, and not the run's unit
     EXPECT_EQ(findings[0].sheetRow, 8);
     EXPECT_EQ(findings[1].sheetRow, 8);
@@ -197,7 +197,7 @@ TEST(X83CheckTest, RuleFindingsAboutAnItemCarryItsSheetRow)
 TEST(X83CheckTest, FindingsNameTheirElement)
 {
     const QByteArray bytes = x83With("<DP>83<", "<DP>84<");
-    const check::Findings findings = check::checkX83Bytes(bytes);
+    const tender::Findings findings = check::checkX83Bytes(bytes);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(check::fileFindingLine(QStringLiteral("lv.x83"), findings[0]),
               QStringLiteral("lv.x83:17: Element DP in Zeile 17 der Datei: Austauschphase \"84\" statt \"83\""));

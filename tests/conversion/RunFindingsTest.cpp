@@ -17,7 +17,7 @@ protected:
         tender.openOutput(outputPath, layout);
         EXPECT_EQ(run(firstRow), ConversionRun::Outcome::Finished) << frontEnd.fatal.join(u'|').toStdString();
         QStringList shown;
-        for (const check::Finding& finding : frontEnd.shownFindings)
+        for (const tender::Finding& finding : frontEnd.shownFindings)
             shown << QStringLiteral("%1: %2").arg(finding.sheetRow).arg(finding.text);
         return shown;
     }

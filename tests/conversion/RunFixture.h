@@ -37,8 +37,8 @@ public:
     void walkStarted() override { events << QStringLiteral("walk"); }
     void walkFinished() override { events << QStringLiteral("fertig"); }
     void RausNachFehler(const QString& msg) override { fatal << msg; }
-    std::vector<check::Finding> shownFindings;
-    void showFindings(const check::Findings& findings) override { shownFindings = findings; }
+    std::vector<tender::Finding> shownFindings;
+    void showFindings(const tender::Findings& findings) override { shownFindings = findings; }
 };
 
 // Every run of the tests happens on this day.

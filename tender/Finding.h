@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace check {
+namespace tender {
 
 enum class Severity {
     Error,   // a receiving program refuses the file, or data is lost
@@ -35,4 +35,4 @@ struct Finding {
 
 using Findings = std::vector<Finding>;
 
-} // namespace check
+} // namespace tender
