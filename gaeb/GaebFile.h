@@ -1,0 +1,54 @@
+#pragma once
+// Reading a GAEB file of any program into the tender model: GAEB 90
+// (phases 81 to 86) and GAEB DA XML 3.1 to 3.3 (phases 81 to 86). GAEB 2000
+// files are recognised and refused by name. What the model cannot place
+// becomes a finding, never a silent loss.
+
+#include "tender/Finding.h"
+#include "tender/Tender.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace gaeb {
+
+enum class Family {
+    Unknown,
+    Gaeb90,   // .d81 ... .d86: 80-column records
+    GaebXml,  // .x81 ... .x86: GAEB DA XML
+    Gaeb2000, // .p81 ... .p86: keyword text, not read
+};
+
+// What a file is, from its first bytes (and its name only where the bytes
+// leave it open).
+struct FileType {
+    Family family = Family::Unknown;
+    // "3.1", "3.2", "3.3" for GAEB DA XML; empty otherwise.
+    QString version;
+    // 81 to 86; 0 when the file does not say.
+    int phase = 0;
+};
+
+FileType detect(const QByteArray& head, const QString& fileName);
+
+// The family, version and phase in words: "GAEB DA XML 3.1, Phase 84".
+QString describe(const FileType& type);
+
+struct ReadResult {
+    FileType type;
+    tender::Tender tender;
+    // What was read but has no place in the model, and what the reader
+    // had to guess; each located (fileLine, recordType = record or element).
+    tender::Findings findings;
+};
+
+// Reads the file. Throws platform::EConvertError (or another
+// platform::Error) with a German text naming the file and the place (line,
+// record or element) when it cannot be read: not a GAEB file, a GAEB 2000
+// file ("GAEB 2000 wird nicht gelesen …"), too large, too deep, damaged.
+// The file is only read.
+ReadResult readFile(const QString& path);
+// The same for bytes in memory; `fileName` names them in messages.
+ReadResult readBytes(const QByteArray& bytes, const QString& fileName);
+
+} // namespace gaeb
