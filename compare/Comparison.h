@@ -1,0 +1,178 @@
+#pragma once
+// The price comparison of offers against their request: every offer is
+// matched to the request item by item through the full ordinal number,
+// totalled in exact cents the way public tender rules total it (the unit
+// price counts, the request's quantity is used), and ranked by its gross
+// total. What does not fit is a finding, and none stops the comparison.
+//
+// No widget and no file format here: the request and the offers come in
+// as tender models, the result goes out as plain values that the workbook,
+// the console and the window show.
+
+#include "tender/Decimal.h"
+#include "tender/Tender.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace compare {
+
+using tender::Decimal;
+
+struct Options {
+    // A unit price further than this from the item's mean is marked.
+    Decimal deviationPercent = Decimal::fromInt(30);
+};
+
+struct RequestInput {
+    // The file the request came from, for messages.
+    QString fileName;
+    tender::Tender tender;
+};
+
+struct OfferInput {
+    // The offer's file; its name stands in for a bidder the file does not name.
+    QString fileName;
+    tender::Tender tender;
+};
+
+struct Finding {
+    // Index into Comparison::offers.
+    int offer = 0;
+    QString bidder;
+    // The item's ordinal number; empty for what concerns the whole offer.
+    QString ordinal;
+    // In German, naming both values where there are two.
+    QString text;
+};
+
+// One offer's price of one request item.
+struct ItemPrice {
+    bool inOffer = false;
+    // As the offer gives it; absent when the item is missing or not priced.
+    std::optional<Decimal> unitPrice;
+    // What counts: the request's quantity times the unit price, to the cent;
+    // zero without a unit price.
+    Decimal total;
+    // The total as the offer states it, where it states one.
+    std::optional<Decimal> statedTotal;
+    // The stated total differs from the offer's own quantity times its unit price.
+    bool miscalculated = false;
+    // (unit price - mean) / mean; absent without a unit price or a mean of zero.
+    std::optional<Decimal> deviation;
+    bool deviationMarked = false;
+};
+
+struct ComparedItem {
+    // As the request writes it, its parts joined by points.
+    QString ordinal;
+    QString shortText;
+    std::optional<Decimal> quantity;
+    QString unit;
+    tender::ItemKind kind = tender::ItemKind::Normal;
+    // Alternatives and contingencies without total are listed with their
+    // prices but not added to any total.
+    bool counted = true;
+    // One per offer, in the order of Comparison::offers.
+    std::vector<ItemPrice> prices;
+    // Over the offers that priced the item.
+    std::optional<Decimal> lowest;
+    std::optional<Decimal> mean;
+    std::optional<Decimal> highest;
+};
+
+// What a total adds up: the counted items and the child levels directly
+// below (indexes into Comparison::items and Comparison::levels).
+struct SumParts {
+    std::vector<int> items;
+    std::vector<int> levels;
+};
+
+struct ComparedLevel {
+    // The level's own and its parents' parts joined by points ("01.02").
+    QString ordinal;
+    QString title;
+    // 1 for the levels directly below the root.
+    int depth = 1;
+    SumParts parts;
+    // One per offer.
+    std::vector<Decimal> totals;
+};
+
+// The request's bill in its order: a level opens, its items and levels
+// follow, the level closes with its sum.
+struct Row {
+    enum class Type { LevelStart, Item, LevelEnd };
+    Type type = Type::Item;
+    int index = 0; // into items or levels
+};
+
+struct OfferResult {
+    QString fileName;
+    // The bidder's name as the file gives it, else the file's name; made
+    // unique among the offers with " (2)", " (3)", ...
+    QString bidder;
+    Decimal net;
+    // As the offer gives it: a rate (the amount then follows from the net)
+    // or an amount.
+    std::optional<Decimal> discountPercent;
+    // The amount taken off, positive, to the cent.
+    Decimal discount;
+    Decimal netAfterDiscount;
+    Decimal vatPercent;
+    Decimal vat;
+    Decimal gross;
+    // 1 for the lowest gross total; equal totals share a rank and the next
+    // rank skips (1, 1, 3).
+    int rank = 0;
+    // An item of the request is missing or not priced.
+    bool incomplete = false;
+    int findingCount = 0;
+    // gross / lowest gross - 1; absent when the lowest gross total is zero.
+    std::optional<Decimal> distanceToLowest;
+};
+
+struct Comparison {
+    // The request's header: LV, project, client, currency, VAT.
+    tender::Header request;
+    std::vector<ComparedItem> items;
+    std::vector<ComparedLevel> levels;
+    std::vector<Row> rows;
+    // What the net total adds up.
+    SumParts root;
+    // In the order given.
+    std::vector<OfferResult> offers;
+    // Indexes into offers, lowest gross total first (equal totals in the order given).
+    std::vector<int> rankOrder;
+    // Offer by offer in the order given, each in the request's order, then
+    // the offer's own items that the request does not have.
+    std::vector<Finding> findings;
+    // As a fraction (0.3 for 30 %).
+    Decimal deviationLimit;
+    // The VAT rate of every offer when they all use one.
+    std::optional<Decimal> commonVatPercent() const;
+};
+
+// The VAT rate used when neither the offer nor the request gives one.
+inline constexpr Decimal kDefaultVatPercent = Decimal::fromInt(19);
+
+// Compares the offers with the request. Throws platform::EConvertError
+// naming both files when an offer holds no item of the request (an offer
+// for another tender).
+Comparison compareOffers(const RequestInput& request, const std::vector<OfferInput>& offers, const Options& options = {});
+
+// The key by which an item of an offer finds its item in the request: the
+// parts of the ordinal number, blanks and leading zeros of numeric parts
+// aside ("01.0010", "1.10" and " 1. 10" are one item).
+QString matchKey(const tender::Item& item);
+// The ordinal number as shown: its parts joined by points.
+QString displayOrdinal(const tender::Item& item);
+
+// An amount in the German form with two places and digit grouping: "1.234,50".
+QString formatMoney(Decimal amount);
+// A quantity or rate in its shortest German form: "250,5".
+QString formatNumber(Decimal value);
+
+} // namespace compare
