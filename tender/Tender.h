@@ -62,6 +62,9 @@ struct Header {
     Party client;
     // Bieter (record 04, CTR): offers and later phases.
     Party bidder;
+    // The client's reference of the award (Vergabenummer: record 00
+    // columns 14-28, OWN/AwardNo); empty where the file gives none.
+    QString awardNumber;
     // ISO code ("EUR") and name ("Euro").
     QString currencyCode;
     QString currencyName;

@@ -1,0 +1,185 @@
+#include "gaeb/GaebFile.h"
+
+#include "gaeb/Limits.h"
+#include "gaeb/Readers.h"
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace gaeb {
+namespace {
+
+// The phase a name like "angebot.X84" or "lv.d81" gives; 0 for none.
+int phaseFromName(const QString& fileName, QChar letter)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix.size() != 3 || suffix[0] != letter || suffix[1] != QLatin1Char('8'))
+        return 0;
+    const int digit = suffix[2].digitValue();
+    return digit >= 1 && digit <= 6 ? 80 + digit : 0;
+}
+
+// The bytes after a byte order mark and leading white space.
+QByteArrayView content(const QByteArray& head)
+{
+    QByteArrayView view(head);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    qsizetype i = 0;
+    while (i < view.size() && (view[i] == ' ' || view[i] == '\t' || view[i] == '\r' || view[i] == '\n'))
+        ++i;
+    return view.sliced(i);
+}
+
+int twoDigits(QByteArrayView bytes)
+{
+    if (bytes.size() != 2 || bytes[0] < '0' || bytes[0] > '9' || bytes[1] < '0' || bytes[1] > '9')
+        return 0;
+    return (bytes[0] - '0') * 10 + (bytes[1] - '0');
+}
+
+bool isRecordType(QByteArrayView line)
+{
+    if (line.size() < 2)
+        return false;
+    const char a = line[0];
+    const char b = line[1];
+    const bool digits = a >= '0' && a <= '9' && b >= '0' && b <= '9';
+    const bool contract = a == 'T' && b >= '0' && b <= '9';
+    return digits || contract;
+}
+
+FileType detectGaeb90(QByteArrayView bytes, const QString& fileName)
+{
+    // The first record is 00 or a block of contract terms (T0); the
+    // phase stands in columns 11-12 of record 00.
+    if (!(bytes.startsWith("00") || bytes.startsWith("T0") || bytes.startsWith("T1")))
+        return {};
+    FileType type;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (!line.isEmpty() && !isRecordType(line))
+            return {};
+        if (line.startsWith("00")) {
+            type.family = Family::Gaeb90;
+            const int phase = line.size() >= 12 ? twoDigits(line.sliced(10, 2)) : 0;
+            type.phase = phase;
+            break;
+        }
+        start = end + 1;
+    }
+    if (type.family == Family::Unknown) {
+        // Contract terms only so far: GAEB 90 as well.
+        type.family = Family::Gaeb90;
+    }
+    if (type.phase == 0)
+        type.phase = phaseFromName(fileName, QLatin1Char('d'));
+    return type;
+}
+
+} // namespace
+
+FileType detect(const QByteArray& head, const QString& fileName)
+{
+    const QByteArrayView bytes = content(head);
+    FileType type;
+    if (bytes.startsWith("<")) {
+        type.family = Family::GaebXml;
+        static const QRegularExpression ns(QStringLiteral("http://www\\.gaeb\\.de/GAEB_DA_XML/DA(\\d\\d)/(\\d\\.\\d)"));
+        const QRegularExpressionMatch match = ns.match(QString::fromLatin1(head.left(8192)));
+        if (match.hasMatch()) {
+            type.phase = match.captured(1).toInt();
+            type.version = match.captured(2);
+        } else if (!QByteArrayView(head).contains("GAEB")) {
+            return {};
+        }
+        if (type.phase == 0)
+            type.phase = phaseFromName(fileName, QLatin1Char('x'));
+        return type;
+    }
+    if (bytes.startsWith("#begin[")) {
+        type.family = Family::Gaeb2000;
+        static const QRegularExpression dp(QStringLiteral("\\[DP\\]\\s*(\\d\\d)"));
+        const QRegularExpressionMatch match = dp.match(QString::fromLatin1(head.left(65536)));
+        type.phase = match.hasMatch() ? match.captured(1).toInt() : phaseFromName(fileName, QLatin1Char('p'));
+        return type;
+    }
+    return detectGaeb90(bytes, fileName);
+}
+
+QString describe(const FileType& type)
+{
+    QString name;
+    switch (type.family) {
+    case Family::Unknown:
+        return QStringLiteral("keine GAEB-Datei");
+    case Family::Gaeb90:
+        name = QStringLiteral("GAEB 90");
+        break;
+    case Family::GaebXml:
+        name = type.version.isEmpty() ? QStringLiteral("GAEB DA XML") : QStringLiteral("GAEB DA XML %1").arg(type.version);
+        break;
+    case Family::Gaeb2000:
+        name = QStringLiteral("GAEB 2000");
+        break;
+    }
+    if (type.phase != 0)
+        name += QStringLiteral(", Phase %1").arg(type.phase);
+    return name;
+}
+
+QString quotedName(const QString& fileName)
+{
+    return QStringLiteral("„%1“").arg(fileName);
+}
+
+ReadResult readBytes(const QByteArray& bytes, const QString& fileName)
+{
+    if (bytes.size() > kMostFileBytes)
+        throw platform::EConvertError(QStringLiteral("%1: Die Datei ist größer als %2 MiB und wird nicht gelesen.")
+                                          .arg(quotedName(fileName))
+                                          .arg(kMostFileBytes / (1024 * 1024)));
+    const FileType type = detect(bytes.left(65536), fileName);
+    switch (type.family) {
+    case Family::Gaeb2000:
+        throw platform::EConvertError(
+            QStringLiteral("GAEB 2000 wird nicht gelesen: %1 ist eine Datei im GAEB-2000-Format (%2). Bitte die Datei im "
+                           "sendenden Programm als GAEB DA XML oder GAEB 90 ausgeben lassen.")
+                .arg(quotedName(fileName), describe(type)));
+    case Family::Gaeb90:
+        return readGaeb90(bytes, fileName, type);
+    case Family::GaebXml:
+        return readGaebXml(bytes, fileName, type);
+    case Family::Unknown:
+        break;
+    }
+    if (content(bytes).isEmpty())
+        throw platform::EConvertError(QStringLiteral("%1: Die Datei ist leer.").arg(quotedName(fileName)));
+    throw platform::EConvertError(
+        QStringLiteral("%1: Die Datei ist keine GAEB-Datei (weder GAEB 90 noch GAEB DA XML noch GAEB 2000).").arg(quotedName(fileName)));
+}
+
+ReadResult readFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(quotedName(path), file.errorString()));
+    if (file.size() > kMostFileBytes)
+        throw platform::EConvertError(QStringLiteral("%1: Die Datei ist größer als %2 MiB und wird nicht gelesen.")
+                                          .arg(quotedName(name))
+                                          .arg(kMostFileBytes / (1024 * 1024)));
+    // One byte more than allowed shows a file that grew while it was read.
+    const QByteArray bytes = file.read(kMostFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(quotedName(path), file.errorString()));
+    return readBytes(bytes, name);
+}
+
+} // namespace gaeb
