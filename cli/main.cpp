@@ -2,6 +2,7 @@
 #include "cli/ConsoleFrontEnd.h"
 #include "cli/ConvertJob.h"
 #include "cli/ConvertOptions.h"
+#include "cli/GaebInput.h"
 #include "platform/Dialogs.h"
 #include "platform/FileWriting.h"
 #include "varnelo/Version.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-convert"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(varnelo::kVersion));
 
+    if (const auto status = cli::convertGaebInput(QCoreApplication::arguments().mid(1)))
+        return *status;
     QString error;
     const auto options = cli::parseArguments(QCoreApplication::arguments().mid(1), error);
     if (!options) {

@@ -236,7 +236,8 @@ private:
             case Level::EntryType::Level: {
                 const Level& child = level.levels[size_t(entry.index)];
                 path.push_back(child.ordinalPart);
-                heading(child, path);
+                if (!isDerived(child))
+                    heading(child, path);
                 walk(child, path);
                 path.pop_back();
                 break;
@@ -246,6 +247,22 @@ private:
                 break;
             }
         }
+    }
+
+    // A GAEB 90 group without a record 11 of its own, which the reader
+    // formed from the ordinal number of the position that opened it: the
+    // file has no heading there, so the sheet has none either, and the
+    // position stays in the group it stands in.
+    bool isDerived(const Level& level) const
+    {
+        if (tender_.header.source != tender::SourceFormat::Gaeb90 || !level.title.isEmpty() || level.origin.fileLine == 0)
+            return false;
+        const Level* first = &level;
+        while (!first->order.empty() && first->order.front().type == Level::EntryType::Level)
+            first = &first->levels[size_t(first->order.front().index)];
+        if (first->order.empty() || first->order.front().type != Level::EntryType::Item)
+            return false;
+        return first->items[size_t(first->order.front().index)].origin.fileLine == level.origin.fileLine;
     }
 
     void remark(const Remark& remark)
