@@ -103,9 +103,9 @@ QXmlStreamReader::TokenType XmlReader::next()
     case QXmlStreamReader::EntityReference:
         fail(QStringLiteral("Die Datei verwendet die Entität „&%1;“; Entitäten werden nicht aufgelöst.").arg(xml_.name()));
     case QXmlStreamReader::StartElement:
+        path_.append(xml_.name().toString());
         if (++depth_ > kMostXmlDepth)
             fail(QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt.").arg(kMostXmlDepth));
-        path_.append(xml_.name().toString());
         break;
     case QXmlStreamReader::EndElement:
         --depth_;
