@@ -217,7 +217,8 @@ private:
             return;
         }
         // The unit price counts: the total is worked out from the request's quantity.
-        price.total = timesQuantity(request.quantity ? request.quantity : offered.quantity, *offered.unitPrice);
+        price.quantity = request.quantity.value_or(offered.quantity.value_or(Decimal::fromInt(1)));
+        price.total = (price.quantity * *offered.unitPrice).rounded(2);
         if (offered.total) {
             // Checked against the offer's own quantity, so that a quantity
             // that differs is one finding, not two.

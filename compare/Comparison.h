@@ -56,6 +56,9 @@ struct ItemPrice {
     // What counts: the request's quantity times the unit price, to the cent;
     // zero without a unit price.
     Decimal total;
+    // The quantity `total` is worked out with: the request's, else the
+    // offer's, else one.
+    Decimal quantity = Decimal::fromInt(1);
     // The total as the offer states it, where it states one.
     std::optional<Decimal> statedTotal;
     // The stated total differs from the offer's own quantity times its unit price.
