@@ -1,18 +1,23 @@
 #include "check/GroupRules.h"
 
+#include "check/FieldMarks.h"
 #include "check/RuleIds.h"
 
 namespace check {
 
+// Record 11: the group's OZ (3-11), its kind (12: N normal, A alternative,
+// G base group), the assignment number of an alternative or base group
+// (13-16: three digits of the group of alternatives, one of the
+// alternative), the level's name ("Abschnitt", "Titel" … in 17-30).
 void checkRecord11(const RecordLine& line, tender::Findings& findings)
 {
-    // The group kind takes the letters of the position kind's first
-    // column: N normal, A alternative, G base.
-    const QByteArray kind = line.field(12, 12);
-    if (kind != "N" && kind != "A" && kind != "G")
-        findings.push_back(errorAt(line, 12, 12, QStringLiteral("Gruppenart \"%1\" ist nicht N, A oder G").arg(shownText(kind)),
-                                   QLatin1String(rule::kGroupKind)));
-    requireBlank(line, 13, 74, findings);
+    requireMark(line, 12, "NAG", QStringLiteral("Gruppenart"), tender::Severity::Error, findings, rule::kGroupKind);
+    const char kind = line.field(12, 12)[0];
+    const QByteArray assignment = line.field(13, 16);
+    if ((kind == 'A' || kind == 'G') && !isBlank(assignment) && !isDigits(assignment.left(3)))
+        findings.push_back(errorAt(
+            line, 13, 16, QStringLiteral("Zuordnungszahl \"%1\" der Gruppe beginnt nicht mit drei Ziffern").arg(shownText(assignment)),
+            QLatin1String(rule::kColumns15To18)));
 }
 
 void checkRecord12(const RecordLine& line, tender::Findings& findings)

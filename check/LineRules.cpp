@@ -24,13 +24,14 @@ void checkLength(const RecordLine& line, tender::Findings& findings)
         findings.push_back(errorAt(line, kLineWidth + 1, length, QStringLiteral("Zeile hat %1 statt 80 Zeichen").arg(length), rule));
 }
 
+// GAEB 90 counts records, not line ends: CR LF, LF and CR are all read.
+// Only a last record without any line end is worth a word, as some
+// programs lose it.
 void checkEnding(const RecordLine& line, tender::Findings& findings)
 {
-    if (line.ending == "\r\n")
+    if (!line.ending.isEmpty())
         return;
-    const QString text =
-        line.ending.isEmpty() ? QStringLiteral("Letzte Zeile endet nicht mit CR LF") : QStringLiteral("Zeile endet mit LF statt mit CR LF");
-    findings.push_back(errorAt(line, 0, 0, text, QLatin1String(rule::kLineEnd)));
+    findings.push_back(warningAt(line, 0, 0, QStringLiteral("Letzte Zeile endet ohne Zeilenende"), QLatin1String(rule::kLineEnd)));
 }
 
 // One finding per line, at its first control character.
@@ -90,8 +91,13 @@ void checkType(const RecordLine& line, tender::Findings& findings)
 {
     if (isKnownRecordType(line.type()))
         return;
-    findings.push_back(errorAt(line, 1, 2,
-                               QStringLiteral("Satzart \"%1\" gibt es in einer Angebotsaufforderung nicht").arg(line.typeText()),
+    if (isFreeRecordType(line.type())) {
+        findings.push_back(warningAt(line, 1, 2,
+                                     QStringLiteral("Satzart \"%1\" ist frei verwendbar; sie wird nicht gelesen").arg(line.typeText()),
+                                     QLatin1String(rule::kRecordType)));
+        return;
+    }
+    findings.push_back(errorAt(line, 1, 2, QStringLiteral("Satzart \"%1\" gibt es in GAEB 90 nicht").arg(line.typeText()),
                                QLatin1String(rule::kRecordType)));
 }
 

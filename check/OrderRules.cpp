@@ -2,6 +2,10 @@
 
 #include "check/RuleIds.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace check {
 namespace {
 
@@ -12,7 +16,7 @@ constexpr int kMaxLongTextRecords = 999;
 
 bool isHeadType(const QByteArray& type)
 {
-    return type == "00" || type == "01" || type == "02" || type == "03" || type == "08";
+    return type == "00" || type == "01" || type == "02" || type == "03" || type == "04" || type == "06" || type == "07" || type == "08";
 }
 
 QString typeName(const char* type)
@@ -76,34 +80,123 @@ private:
         return count;
     }
 
+    // Contract terms (T0, T1 lines, T9) may stand before record 00.
+    void contractTerms()
+    {
+        while (currentIs("T0") || currentIs("T1") || currentIs("T9"))
+            ++at_;
+    }
+
     void head()
     {
+        contractTerms();
         expectOne("00", QStringLiteral("Satz 00 fehlt am Anfang der Datei"));
         expectOne("01", QStringLiteral("Satz 01 fehlt nach Satz 00"));
         if (expectRun("02", kMaxHeadRecords02, QStringLiteral("Mehr als neun Sätze 02")) == 0)
             missing("02", QStringLiteral("Satz 02 fehlt nach Satz 01"));
         expectOne("03", QStringLiteral("Satz 03 fehlt nach Satz 02"));
-        expectOne("08", QStringLiteral("Satz 08 fehlt nach Satz 03"));
+        // Bidder (04), unit-price components (06, 07) and currency (08), in
+        // this order; the currency is required.
+        bool currency = false;
+        const RecordLine* inPlace = current();
+        while (currentIs("04") || currentIs("06") || currentIs("07") || currentIs("08")) {
+            currency = currency || currentIs("08");
+            ++at_;
+        }
+        if (!currency) {
+            const size_t after = at_;
+            at_ = inPlace ? static_cast<size_t>(std::find(records_.begin(), records_.end(), inPlace) - records_.begin()) : after;
+            missing("08", QStringLiteral("Satz 08 fehlt nach Satz 03"));
+            at_ = after;
+        }
+    }
+
+    // The records that belong to the record before them: which records
+    // they may follow (directly or after others of the same group).
+    static const char* ownersOf(const QByteArray& type)
+    {
+        if (type == "12")
+            return "11";
+        if (type == "25")
+            return "21 24 41 42";
+        if (type == "26")
+            return "20 21 24 41 42";
+        if (type == "22" || type == "23" || type == "24" || type == "27" || type == "30")
+            return "21";
+        if (type == "28" || type == "79")
+            return "21 24";
+        if (type == "42")
+            return "41";
+        if (type == "T1" || type == "T9")
+            return "T0";
+        return nullptr;
     }
 
     void body()
     {
         bool endSeen = false;
+        // The record that followers belong to: 11, 20, 21, 24, 41, 42, T0.
+        QByteArray owner;
+        QByteArray item; // 21 of the followers, or empty
+        int shortTexts = 0;
+        int longTexts = 0;
+        const RecordLine* ownerLine = nullptr;
+        const auto closeOwner = [&]() {
+            if (owner.isEmpty())
+                return;
+            if ((owner == "11") && shortTexts == 0)
+                findings_.push_back(
+                    errorAt(*ownerLine, 1, 2, QStringLiteral("Satz 12 fehlt nach Satz 11"), rule::missingRecord(QStringLiteral("12"))));
+            if (owner == "20" && longTexts == 0)
+                findings_.push_back(
+                    errorAt(*ownerLine, 1, 2, QStringLiteral("Satz 20 ohne folgenden Satz 26"), rule::missingRecord(QStringLiteral("26"))));
+            if (!item.isEmpty() && itemShortTexts_ == 0)
+                findings_.push_back(
+                    errorAt(*itemLine_, 1, 2, QStringLiteral("Satz 25 fehlt nach Satz 21"), QLatin1String(rule::kMissing25)));
+            owner.clear();
+            item.clear();
+        };
         while (const RecordLine* line = current()) {
             const QByteArray type = line->type();
             ++at_;
-            if (type == "21") {
-                position(*line);
-            } else if (type == "20") {
-                if (expectRun("26", kMaxLongTextRecords, QStringLiteral("Mehr als 999 Sätze 26 nach Satz 20")) == 0)
-                    findings_.push_back(
-                        errorAt(*line, 1, 2, QStringLiteral("Satz 20 ohne folgenden Satz 26"), rule::missingRecord(QStringLiteral("26"))));
-            } else if (type == "11") {
-                if (expectRun("12", kMaxTitleRecords, QStringLiteral("Mehr als neun Sätze 12 nach Satz 11")) == 0)
-                    findings_.push_back(
-                        errorAt(*line, 1, 2, QStringLiteral("Satz 12 fehlt nach Satz 11"), rule::missingRecord(QStringLiteral("12"))));
-            } else if (type == "31") {
-                // Whether a group is open is a rule of the ordinal numbers.
+            if (const char* owners = ownersOf(type)) {
+                const QList<QByteArray> allowed = QByteArray(owners).split(' ');
+                const bool fits = allowed.contains(owner) || (type == "12" && owner == "11");
+                if (!fits) {
+                    stray(*line, owners);
+                    continue;
+                }
+                if (type == "24" || type == "42") {
+                    owner = type;
+                    shortTexts = longTexts = 0;
+                    ownerLine = line;
+                } else if (type == "12" || type == "25") {
+                    if (++shortTexts == (type == "12" ? kMaxTitleRecords : kMaxShortTextRecords) + 1)
+                        findings_.push_back(
+                            errorAt(*line, 1, 2,
+                                    type == "12" ? QStringLiteral("Mehr als neun Sätze 12 nach Satz 11")
+                                                 : QStringLiteral("Mehr als neun Sätze 25 nach Satz %1").arg(QString::fromLatin1(owner)),
+                                    rule::tooManyRecords(QString::fromLatin1(type))));
+                    if (type == "25" && owner == "21")
+                        ++itemShortTexts_;
+                } else if (type == "26") {
+                    if (++longTexts == kMaxLongTextRecords + 1)
+                        findings_.push_back(errorAt(*line, 1, 2,
+                                                    QStringLiteral("Mehr als 999 Sätze 26 nach Satz %1").arg(QString::fromLatin1(owner)),
+                                                    rule::tooManyRecords(QStringLiteral("26"))));
+                }
+                continue;
+            }
+            closeOwner();
+            if (type == "11" || type == "20" || type == "21" || type == "41" || type == "T0") {
+                owner = type;
+                ownerLine = line;
+                shortTexts = longTexts = 0;
+                if (type == "21") {
+                    item = type;
+                    itemLine_ = line;
+                    itemShortTexts_ = 0;
+                }
             } else if (type == "99") {
                 endSeen = true;
                 if (const RecordLine* after = current())
@@ -114,36 +207,29 @@ private:
             } else if (isHeadType(type)) {
                 findings_.push_back(errorAt(*line, 1, 2, QStringLiteral("Satz %1 gehört in den Kopf der Datei").arg(line->typeText()),
                                             QLatin1String(rule::kOrder)));
-            } else {
-                stray(*line);
             }
+            // 10, 31 to 35, 45 to 47 and T9 stand on their own; whether a
+            // group is open is a rule of the ordinal numbers.
         }
+        closeOwner();
         if (!endSeen)
             findings_.push_back(errorAt(*records_.back(), 0, 0, QStringLiteral("Satz 99 fehlt am Ende der Datei"),
                                         rule::missingRecord(QStringLiteral("99"))));
     }
 
-    void position(const RecordLine& line)
+    // A record away from the record it belongs to.
+    void stray(const RecordLine& line, const char* owners)
     {
-        if (expectRun("25", kMaxShortTextRecords, QStringLiteral("Mehr als neun Sätze 25 nach Satz 21")) == 0)
-            findings_.push_back(errorAt(line, 1, 2, QStringLiteral("Satz 25 fehlt nach Satz 21"), QLatin1String(rule::kMissing25)));
-        expectRun("26", kMaxLongTextRecords, QStringLiteral("Mehr als 999 Sätze 26 nach Satz 21"));
-    }
-
-    // 12, 25 or 26 away from the record they belong to.
-    void stray(const RecordLine& line)
-    {
-        const QByteArray type = line.type();
-        QString text;
-        if (type == "12")
-            text = QStringLiteral("Satz 12 steht nicht nach Satz 11 oder 12");
-        else if (type == "25")
-            text = QStringLiteral("Satz 25 steht nicht nach Satz 21 oder 25");
-        else
-            text = QStringLiteral("Satz 26 steht nicht nach Satz 21, 25, 20 oder 26");
+        QStringList names = QString::fromLatin1(owners).split(QLatin1Char(' '));
+        const QString last = names.takeLast();
+        const QString text =
+            QStringLiteral("Satz %1 steht nicht nach Satz %2")
+                .arg(line.typeText(), names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + last);
         findings_.push_back(errorAt(line, 1, 2, text, QLatin1String(rule::kOrder)));
     }
 
+    const RecordLine* itemLine_ = nullptr;
+    int itemShortTexts_ = 0;
     std::vector<const RecordLine*> records_;
     size_t at_ = 0;
     tender::Findings& findings_;

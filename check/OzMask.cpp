@@ -30,7 +30,9 @@ QString shown(const QByteArray& bytes)
 
 std::optional<OzMask> OzMask::parse(const QByteArray& mask)
 {
-    static const QRegularExpression form(QStringLiteral("^(1+(2+(3+)?)?)?P+I?0*$"));
+    // Up to four levels, the position number, an index, then unused
+    // places, which some programs fill with blanks instead of "0".
+    static const QRegularExpression form(QStringLiteral("^(1+(2+(3+(4+)?)?)?)?P+I*[0 ]*$"));
     if (mask.size() != kOzWidth || !form.match(QString::fromLatin1(mask)).hasMatch())
         return std::nullopt;
     OzMask result;
@@ -42,7 +44,7 @@ std::optional<OzMask> OzMask::parse(const QByteArray& mask)
         while (to < kOzWidth && mask[to] == c)
             ++to;
         Part part{Kind::Unused, 0, from, to};
-        if (c >= '1' && c <= '3') {
+        if (c >= '1' && c <= '4') {
             part.kind = Kind::Level;
             part.level = c - '0';
             result.levelCount_ = part.level;
@@ -106,11 +108,33 @@ std::optional<OzMask::Misfit> OzMask::blankMisfit(const Part& part, const QByteA
     return Misfit{part.from, part.to, QStringLiteral("%1, hier steht \"%2\"").arg(why, shown(value).trimmed())};
 }
 
+int OzMask::positionDepth(const QByteArray& oz) const
+{
+    int depth = 0;
+    while (depth < levelCount_) {
+        const Part* part = partOf(Kind::Level, depth + 1);
+        if (slice(oz, part->from, part->to).count(' ') == part->to - part->from + 1)
+            break;
+        ++depth;
+    }
+    return depth;
+}
+
 std::optional<OzMask::Misfit> OzMask::positionMisfit(const QByteArray& oz) const
 {
+    // A position may stand directly under a higher level: its number then
+    // leaves the deeper levels blank, and belongs to the deepest level it
+    // fills.
+    const int depth = positionDepth(oz);
     for (const Part& part : parts_) {
         std::optional<Misfit> misfit;
-        if (part.kind == Kind::Level || part.kind == Kind::Position) {
+        if (part.kind == Kind::Level && part.level > depth) {
+            if (depth == 0 && part.level == 1)
+                misfit = numberMisfit(part, oz);
+            else
+                misfit =
+                    blankMisfit(part, oz, QStringLiteral("%1 ist gefüllt, obwohl Stufe %2 leer ist").arg(partName(part)).arg(depth + 1));
+        } else if (part.kind == Kind::Level || part.kind == Kind::Position) {
             misfit = numberMisfit(part, oz);
         } else if (part.kind == Kind::Index) {
             const char c = slice(oz, part.from, part.to)[0];

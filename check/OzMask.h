@@ -1,9 +1,10 @@
 #pragma once
 // The OZ mask of record 00 (columns 63-71) and how the ordinal-number
 // fields of records 11, 21 and 31 (columns 3-11) fit it. The mask gives
-// every one of the nine characters of an OZ field a part: "1", "2", "3" the
-// group levels, "P" the position number, "I" the index, "0" unused. A
-// position fills every level and its number; a group of level k fills the
+// every one of the nine characters of an OZ field a part: "1" to "4" the
+// group levels, "P" the position number, "I" the index, "0" (or a blank)
+// unused. A position fills the levels from 1 down to the level it stands
+// under, usually all of them, and its number; a group of level k fills the
 // levels 1 to k and leaves the rest blank. A number is right-aligned in its
 // part: digits or letters, blanks only in front.
 
@@ -18,7 +19,7 @@ namespace check {
 
 class OzMask {
 public:
-    // Nothing when `mask` is no mask of the form 1…2…3…P…I0… in nine
+    // Nothing when `mask` is no mask of the form 1…2…3…4…P…I…0… in nine
     // characters (levels optional, at least one P).
     static std::optional<OzMask> parse(const QByteArray& mask);
 
@@ -33,6 +34,10 @@ public:
         QString reason;
     };
     std::optional<Misfit> positionMisfit(const QByteArray& oz) const;
+    // The number of levels a position's OZ field fills from level 1 on: the
+    // levels below a blank one stay blank for a position that stands
+    // directly under a higher level.
+    int positionDepth(const QByteArray& oz) const;
     // The level (1 to levelCount) of a group's OZ field, or why it fits none.
     std::variant<int, Misfit> groupLevel(const QByteArray& oz) const;
     // The OZ field's characters up to the end of `level`.

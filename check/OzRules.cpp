@@ -135,7 +135,7 @@ private:
             if (const auto bad = mask_->positionMisfit(oz))
                 misfit(line, oz, *bad);
             else
-                requireOpenLevels(line, oz, mask_->levelCount() + 1);
+                requireOpenLevels(line, oz, mask_->positionDepth(oz) + 1);
         }
         twice(line, oz, positionsSeen_, QStringLiteral("Positions-OZ"));
     }

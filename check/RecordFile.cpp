@@ -45,8 +45,15 @@ RecordFile splitLines(const QByteArray& bytes)
     while (start < bytes.size()) {
         RecordLine line;
         line.number = ++number;
-        const qsizetype feed = bytes.indexOf('\n', start);
-        if (feed < 0) {
+        // Lines end with CR LF, LF or a CR alone: GAEB 90 counts records,
+        // not line ends.
+        qsizetype feed = bytes.indexOf('\n', start);
+        const qsizetype carriage = bytes.indexOf('\r', start);
+        if (carriage >= 0 && (feed < 0 || carriage + 1 < feed)) {
+            line.bytes = part(start, carriage - start);
+            line.ending = QByteArrayLiteral("\r");
+            start = carriage + 1;
+        } else if (feed < 0) {
             line.bytes = part(start, bytes.size() - start);
             start = bytes.size();
         } else {
@@ -63,8 +70,22 @@ RecordFile splitLines(const QByteArray& bytes)
 
 bool isKnownRecordType(const QByteArray& type)
 {
-    static const QSet<QByteArray> types = {"00", "01", "02", "03", "08", "11", "12", "20", "21", "25", "26", "31", "99"};
+    // Every record type GAEB 90 defines: contract terms (T0, T1, T9), the
+    // head (00 to 08), lots, groups, notes, positions with their prices,
+    // texts and references, totals, execution descriptions, wage changes,
+    // the standard-text key (79) and the end (99).
+    static const QSet<QByteArray> types = {"T0", "T1", "T9", "00", "01", "02", "03", "04", "06", "07", "08", "10",
+                                           "11", "12", "20", "21", "22", "23", "24", "25", "26", "27", "28", "30",
+                                           "31", "32", "33", "34", "35", "41", "42", "45", "46", "47", "79", "99"};
     return types.contains(type);
+}
+
+bool isFreeRecordType(const QByteArray& type)
+{
+    if (!isDigits(type) || type.size() != 2 || isKnownRecordType(type))
+        return false;
+    const int number = type.toInt();
+    return number >= 70 && number <= 89;
 }
 
 bool isBlank(const QByteArray& field)
@@ -121,11 +142,12 @@ void requireBlank(const RecordLine& line, int from, int to, tender::Findings& fi
         --last;
     const int usedFrom = from + static_cast<int>(first);
     const int usedTo = from + static_cast<int>(last);
-    const QString text = QStringLiteral("Spalten %1-%2 sind nach dem Satzaufbau leer, hier steht \"%3\"")
+    // A filler holds nothing a reader takes: what stands there is not read.
+    const QString text = QStringLiteral("Spalten %1-%2 sind nach dem Satzaufbau ein Füllfeld, hier steht \"%3\"; es wird nicht gelesen")
                              .arg(from)
                              .arg(to)
                              .arg(shownText(field.mid(first, last - first + 1)));
-    findings.push_back(errorAt(line, usedFrom, usedTo, text, QLatin1String(rule::kBlankColumns)));
+    findings.push_back(warningAt(line, usedFrom, usedTo, text, QLatin1String(rule::kBlankColumns)));
 }
 
 } // namespace check

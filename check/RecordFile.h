@@ -15,7 +15,7 @@ namespace check {
 struct RecordLine {
     int number = 0;    // line of the file, from 1
     QByteArray bytes;  // the line without its line end
-    QByteArray ending; // "\r\n", "\n", or empty for a last line without one
+    QByteArray ending; // "\r\n", "\n", "\r", or empty for a last line without one
 
     // An empty line holds no record; the line rules report it.
     bool isRecord() const { return !bytes.isEmpty(); }
@@ -38,8 +38,11 @@ struct RecordFile {
 
 RecordFile splitLines(const QByteArray& bytes);
 
-// The record types of phase 83.
+// The record types GAEB 90 defines.
 bool isKnownRecordType(const QByteArray& type);
+// A record type of the range 70 to 89 that GAEB 90 leaves to the programs
+// (79 excepted): no reader takes it, none refuses it.
+bool isFreeRecordType(const QByteArray& type);
 
 bool isBlank(const QByteArray& field);
 bool isDigits(const QByteArray& field);
@@ -56,7 +59,8 @@ inline tender::Finding warningAt(const RecordLine& line, int from, int to, const
     return makeFinding(tender::Severity::Warning, line, from, to, text, rule);
 }
 
-// A field the layout leaves blank that holds something else.
+// A filler of the layout that holds something: a warning, as no reader
+// takes it.
 void requireBlank(const RecordLine& line, int from, int to, tender::Findings& findings);
 
 } // namespace check

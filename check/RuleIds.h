@@ -42,6 +42,10 @@ inline constexpr char kCurrencyIso[] = "waehrung-iso"; // warning
 inline constexpr char kCurrencyName[] = "waehrung-name";
 inline constexpr char kVatRate[] = "mwst";
 inline constexpr char kPositionCount[] = "positionszahl";
+inline constexpr char kTimeForm[] = "uhrzeit-form";
+inline constexpr char kMark[] = "kennzeichen";
+inline constexpr char kNumberField[] = "zahlenfeld";
+inline constexpr char kTextMark[] = "textergaenzung"; // warning
 
 // Groups, positions and texts.
 inline constexpr char kGroupKind[] = "gruppenart";
@@ -74,6 +78,8 @@ inline constexpr char kBreakdown[] = "gliederung";
 inline constexpr char kCategoryDepth[] = "gliederung-tiefe";
 inline constexpr char kUnitElement[] = "einheit-element";
 inline constexpr char kUnitLength[] = "einheit-laenge";
+inline constexpr char kTextLength[] = "text-laenge";
+inline constexpr char kMixedBody[] = "bereiche-und-positionen";
 inline constexpr char kItemMissing[] = "position-fehlt";
 inline constexpr char kItemExtra[] = "position-zusaetzlich";
 inline constexpr char kQuantityDiffers[] = "menge-abweichend";

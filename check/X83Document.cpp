@@ -89,15 +89,49 @@ private:
             entry.line = line();
             document_.breakdown.push_back(entry);
         } else if (name == QLatin1String("BoQCtgy") && under(QStringLiteral("BoQBody"))) {
+            bodyHolds(true);
             startEntry(X83Entry::Kind::Category);
+        } else if (name == QLatin1String("Itemlist") && under(QStringLiteral("BoQBody"))) {
+            bodyHolds(false);
         } else if (name == QLatin1String("Item") && under(QStringLiteral("Itemlist"))) {
             startEntry(X83Entry::Kind::Item);
         }
+        if (name == QLatin1String("BoQBody"))
+            bodies_.push_back(BodyContent{});
         open_.push_back(name);
+    }
+
+    // A body holds categories or one item list, never both.
+    void bodyHolds(bool category)
+    {
+        if (bodies_.empty())
+            return;
+        BodyContent& body = bodies_.back();
+        (category ? body.categories : body.items) = true;
+        if (body.categories && body.items && !body.reported) {
+            body.reported = true;
+            document_.mixedBodyLines.push_back(line());
+        }
+    }
+
+    bool readLimited(const QString& name)
+    {
+        const int most = schemaLength(parent(), name);
+        if (most == 0)
+            return false;
+        X83LimitedValue limited;
+        limited.element = name;
+        limited.parent = parent();
+        limited.most = most;
+        limited.value = leafValue();
+        document_.limited.push_back(limited);
+        return true;
     }
 
     bool readLeaf(const QString& name)
     {
+        if (readLimited(name))
+            return true;
         if (name == QLatin1String("Version") && under(QStringLiteral("GAEBInfo"))) {
             document_.version = leafValue();
         } else if (name == QLatin1String("DP") && under(QStringLiteral("Award"))) {
@@ -153,7 +187,16 @@ private:
             categoryParts_.removeLast();
         else if (name == QLatin1String("Item") && under(QStringLiteral("Itemlist")))
             openItem_ = -1;
+        if (name == QLatin1String("BoQBody") && !bodies_.empty())
+            bodies_.pop_back();
     }
+
+    struct BodyContent {
+        bool categories = false;
+        bool items = false;
+        bool reported = false;
+    };
+    std::vector<BodyContent> bodies_;
 
     QXmlStreamReader xml_;
     X83Document document_;
@@ -163,6 +206,31 @@ private:
 };
 
 } // namespace
+
+int schemaLength(const QString& parent, const QString& element)
+{
+    // The length limits of the schema's string types (tgNormalizedString20,
+    // …40, …60, …100 …) for the leaf elements a request carries, by parent
+    // and element; Item/QU is a rule of the items.
+    struct Limit {
+        const char* parent;
+        const char* element;
+        int most;
+    };
+    static const Limit limits[] = {
+        {"BoQInfo", "Name", 20},         {"BoQInfo", "LblBoQ", 60},  {"BoQInfo", "LblTime", 20},   {"BoQBkdn", "LblBoQBkdn", 40},
+        {"PrjInfo", "NamePrj", 60},      {"PrjInfo", "LblPrj", 100}, {"AwardInfo", "SubmLoc", 60}, {"AwardInfo", "ContrNo", 20},
+        {"AwardInfo", "AcceptType", 60}, {"Address", "Name1", 40},   {"Address", "Name2", 40},     {"Address", "Name3", 40},
+        {"Address", "Name4", 40},        {"Address", "Street", 40},  {"Address", "PCode", 20},     {"Address", "City", 40},
+        {"Address", "Country", 40},      {"Address", "Contact", 40}, {"Address", "Phone", 20},     {"Address", "Fax", 20},
+        {"Address", "Email", 256},       {"Address", "VATID", 80},
+    };
+    for (const Limit& limit : limits) {
+        if (parent == QLatin1String(limit.parent) && element == QLatin1String(limit.element))
+            return limit.most;
+    }
+    return 0;
+}
 
 tender::Finding x83TooLarge(qint64 size)
 {
@@ -191,8 +259,8 @@ tender::Finding x83Finding(tender::Severity severity, int line, const QString& e
     return finding;
 }
 
-tender::Finding x83ValueFinding(tender::Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
-                        const QString& text, const char* rule)
+tender::Finding x83ValueFinding(tender::Severity severity, const X83Value& value, const X83Entry& item, const QString& element,
+                                int sheetRow, const QString& text, const char* rule)
 {
     return value.present ? x83Finding(severity, value.line, element, sheetRow, text, rule)
                          : x83Finding(severity, item.line, QStringLiteral("Item"), sheetRow, text, rule);

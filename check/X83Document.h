@@ -58,6 +58,18 @@ struct X83Entry {
     X83Value unit;
 };
 
+// A leaf element whose schema type limits its length.
+struct X83LimitedValue {
+    QString element;
+    QString parent;
+    int most = 0;
+    X83Value value;
+};
+
+// The most characters the schema allows for `element` under `parent`; 0
+// when the check knows no limit for it.
+int schemaLength(const QString& parent, const QString& element);
+
 struct X83Document {
     QString rootName;
     QString rootNamespace;
@@ -70,6 +82,10 @@ struct X83Document {
     int boqInfoLine = 0;
     std::vector<X83BreakdownEntry> breakdown;
     std::vector<X83Entry> entries;
+    // Leaf elements with a length limit, in document order.
+    std::vector<X83LimitedValue> limited;
+    // Lines where a BoQBody holds both categories and an item list.
+    std::vector<int> mixedBodyLines;
 };
 
 // The one finding about a document of `size` bytes, more than the check
@@ -78,11 +94,12 @@ tender::Finding x83TooLarge(qint64 size);
 
 // A finding of the X83 check on `element` at `line` of the document (0:
 // the document as a whole), tied to `sheetRow` where a run's item is known.
-tender::Finding x83Finding(tender::Severity severity, int line, const QString& element, int sheetRow, const QString& text, const char* rule);
+tender::Finding x83Finding(tender::Severity severity, int line, const QString& element, int sheetRow, const QString& text,
+                           const char* rule);
 // A finding on an item's `value` (its Qty or QU, named `element`): at the
 // value's line, or at the item's when the value is missing.
-tender::Finding x83ValueFinding(tender::Severity severity, const X83Value& value, const X83Entry& item, const QString& element, int sheetRow,
-                        const QString& text, const char* rule);
+tender::Finding x83ValueFinding(tender::Severity severity, const X83Value& value, const X83Entry& item, const QString& element,
+                                int sheetRow, const QString& text, const char* rule);
 
 // The document, or the one finding why it is none.
 std::variant<X83Document, tender::Finding> readX83Document(const QByteArray& bytes);

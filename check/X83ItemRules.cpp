@@ -88,8 +88,25 @@ QString canonicalDecimal(const QString& text)
     return result;
 }
 
+void checkX83Lengths(const X83Document& document, tender::Findings& findings)
+{
+    for (const X83LimitedValue& limited : document.limited) {
+        const qsizetype length = limited.value.text.size();
+        if (length <= limited.most)
+            continue;
+        findings.push_back(x83Finding(tender::Severity::Error, limited.value.line, limited.element, 0,
+                                      QStringLiteral("%1/%2 hat %3 Zeichen, das Schema erlaubt höchstens %4: \"%5\"")
+                                          .arg(limited.parent, limited.element)
+                                          .arg(length)
+                                          .arg(limited.most)
+                                          .arg(limited.value.text),
+                                      rule::kTextLength));
+    }
+}
+
 void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings)
 {
+    checkX83Lengths(document, findings);
     for (size_t i = 0; i < document.entries.size(); ++i) {
         const X83Entry& entry = document.entries[i];
         if (entry.kind != X83Entry::Kind::Item)

@@ -133,10 +133,13 @@ void checkCategory(const X83Entry& entry, const Breakdown& breakdown, int sheetR
 
 void checkItem(const X83Entry& entry, const Breakdown& breakdown, int sheetRow, tender::Findings& findings)
 {
+    // An item may stand directly under a category of a higher level than
+    // the breakdown's deepest (its ordinal number leaves the deeper levels
+    // out), but never below the deepest.
     const int levels = static_cast<int>(breakdown.levels.size());
-    if (entry.depth != levels)
+    if (entry.depth > levels)
         findings.push_back(x83Finding(tender::Severity::Error, entry.line, QStringLiteral("Item"), sheetRow,
-                                      QStringLiteral("Position %1 steht unter %2 LV-Ebenen, die Gliederung verlangt %3")
+                                      QStringLiteral("Position %1 steht unter %2 LV-Ebenen, die Gliederung hat nur %3")
                                           .arg(entry.ordinal)
                                           .arg(entry.depth)
                                           .arg(levels),
@@ -166,7 +169,8 @@ void checkUnique(const X83Document& document, const std::vector<int>& sheetRows,
             firstLine.insert(key, entry.line);
             continue;
         }
-        findings.push_back(x83Finding(tender::Severity::Error, entry.line, item ? QStringLiteral("Item") : QStringLiteral("BoQCtgy"), sheetRows[i],
+        findings.push_back(x83Finding(tender::Severity::Error, entry.line, item ? QStringLiteral("Item") : QStringLiteral("BoQCtgy"),
+                                      sheetRows[i],
                                       QStringLiteral("%1 %2 kommt mehrfach vor (zuerst in Zeile %3)")
                                           .arg(item ? QStringLiteral("Ordnungszahl") : QStringLiteral("Bereich"), entry.ordinal)
                                           .arg(seen.value()),
@@ -178,6 +182,11 @@ void checkUnique(const X83Document& document, const std::vector<int>& sheetRows,
 
 void checkX83Ordinals(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings)
 {
+    for (const int line : document.mixedBodyLines)
+        findings.push_back(x83Finding(tender::Severity::Error, line, QStringLiteral("BoQBody"), 0,
+                                      QStringLiteral("Ein LV-Bereich (BoQBody) enthält Unterbereiche (BoQCtgy) und eine Positionsliste "
+                                                     "(Itemlist) nebeneinander; das Schema erlaubt nur eins von beiden"),
+                                      rule::kMixedBody));
     if (const auto breakdown = readBreakdown(document, findings)) {
         for (size_t i = 0; i < document.entries.size(); ++i) {
             const X83Entry& entry = document.entries[i];

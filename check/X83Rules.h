@@ -3,9 +3,9 @@
 // item rules tie their findings to the sheet rows the expected items came
 // from: `sheetRows` holds one row per document entry (0 when none).
 
-#include "tender/Finding.h"
 #include "check/X83Check.h"
 #include "check/X83Document.h"
+#include "tender/Finding.h"
 
 #include <vector>
 
@@ -19,7 +19,9 @@ void checkX83Header(const X83Document& document, tender::Findings& findings);
 // index), and every category and item number fits it and is unique.
 void checkX83Ordinals(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings);
 
-// Every item has a quantity and a unit of the schema's form.
+// Every item has a quantity and a unit of the schema's form, and every
+// leaf element with a length limit keeps to it (checkX83Lengths).
+void checkX83Lengths(const X83Document& document, tender::Findings& findings);
 void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings);
 
 // The sheet row of the expected item with each entry's ordinal number.

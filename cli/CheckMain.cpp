@@ -1,5 +1,6 @@
 // varnelo-check: the conformity check of request files (.d83 and .x83) on
 // the command line, for files of this program and of any other.
+#include "check/CheckScope.h"
 #include "check/FindingFormat.h"
 #include "check/RequestCheck.h"
 #include "platform/Dialogs.h"
@@ -16,13 +17,17 @@ namespace {
 constexpr int kNoError = 0;
 constexpr int kErrorFound = 1;
 constexpr int kNotRead = 2;
+constexpr int kNotChecked = 3;
 
 QString usageText()
 {
     return QStringLiteral("Aufruf: varnelo-check [OPTIONEN] DATEI...\n"
                           "Prüft Angebotsaufforderungen (Austauschphase 83) im Format GAEB 90 (.d83)\n"
-                          "und GAEB DA XML 3.3 (.x83) nach den Regeln eines strengen Lesers. Eine\n"
-                          "Datei, die mit \"<\" beginnt, wird als XML-Dokument geprüft.\n"
+                          "und GAEB DA XML 3.1 bis 3.3 (.x83) nach den Regeln eines strengen Lesers.\n"
+                          "Eine Datei, die mit \"<\" beginnt, wird als XML-Dokument geprüft.\n"
+                          "Eine Datei einer anderen Phase oder Version und eine Datei im Format\n"
+                          "GAEB 2000 wird nicht geprüft, sondern in einer Zeile benannt:\n"
+                          "  DATEI: GAEB DA XML 3.1, Phase 84: wird nicht geprüft\n"
                           "\n"
                           "Ausgabe (Standardausgabe): zuerst alle Fehler unter der Zeile \"Fehler:\",\n"
                           "dann alle Warnungen unter der Zeile \"Warnungen:\", ein Befund je Zeile:\n"
@@ -36,9 +41,11 @@ QString usageText()
                           "  --version  Programmversion\n"
                           "  --         alles Weitere sind Dateien\n"
                           "\n"
-                          "Rückgabewert: 0 kein Fehler (Warnungen möglich), 1 mindestens ein Fehler,\n"
-                          "2 eine Datei nicht lesbar oder falscher Aufruf (Meldung auf der\n"
-                          "Standardfehlerausgabe); die übrigen Dateien werden trotzdem geprüft.\n");
+                          "Rückgabewert, das Schlimmste über alle Dateien: 2 eine Datei nicht lesbar\n"
+                          "oder falscher Aufruf (Meldung auf der Standardfehlerausgabe), sonst 1\n"
+                          "mindestens ein Fehler, sonst 3 eine Datei nicht geprüft (andere Phase,\n"
+                          "Version oder GAEB 2000), sonst 0 (Warnungen allein ändern ihn nicht).\n"
+                          "Die übrigen Dateien werden in jedem Fall geprüft.\n");
 }
 
 void printOut(const QString& text)
@@ -88,22 +95,30 @@ int main(int argc, char** argv)
         return kNotRead;
     }
 
+    QStringList notChecked;
     QStringList errors;
     QStringList warnings;
     bool unreadable = false;
     for (const QString& file : files) {
         try {
-            for (const tender::Finding& finding : check::checkRequestFile(file))
+            const check::ScopedCheck result = check::checkFileInScope(file);
+            if (!result.checked)
+                notChecked << QStringLiteral("%1: %2").arg(file, result.notChecked);
+            for (const tender::Finding& finding : result.findings)
                 (finding.severity == tender::Severity::Error ? errors : warnings) << check::fileFindingLine(file, finding);
         } catch (const platform::Error& e) {
             platform::printMessage(e.text());
             unreadable = true;
         }
     }
+    for (const QString& line : notChecked)
+        printOut(line);
     printSection(QStringLiteral("Fehler:"), errors);
     printSection(QStringLiteral("Warnungen:"), warnings);
     std::fflush(stdout);
     if (unreadable)
         return kNotRead;
-    return errors.isEmpty() ? kNoError : kErrorFound;
+    if (!errors.isEmpty())
+        return kErrorFound;
+    return notChecked.isEmpty() ? kNoError : kNotChecked;
 }

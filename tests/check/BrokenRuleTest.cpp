@@ -68,13 +68,13 @@ const BrokenRule kBrokenRules[] = {
     {"line of 81 characters", changedAfterNumbering([](Lines& l) { l[9] += 'X'; }), {{"zeilenlaenge", 10, 81, 81}}},
     {"line of 79 characters",
      changedAfterNumbering([](Lines& l) { l[9].remove(40, 1); }),
-     {{"leerspalten", 10, 74, 74}, {"satznummer", 10, 75, 80}, {"zeilenlaenge", 10, 80, 80}}},
+     {warning("leerspalten", 10, 74, 74), {"satznummer", 10, 75, 80}, {"zeilenlaenge", 10, 80, 80}}},
     {"empty line", changedAfterNumbering([](Lines& l) { l.insert(l.begin() + 10, QByteArray()); }), {{"zeilenlaenge", 11, 0, 0}}},
-    {"LF without CR", bytesChanged([](QByteArray& b) { b.remove(10 * 82 - 2, 1); }), {{"zeilenende", 10, 0, 0}}},
-    {"last line without line end", bytesChanged([](QByteArray& b) { b.chop(2); }), {{"zeilenende", 26, 0, 0}}},
+    {"last line without line end", bytesChanged([](QByteArray& b) { b.chop(2); }), {warning("zeilenende", 26, 0, 0)}},
     {"tab in a text", changed([](Lines& l) { set(l, 12, 20, "\t"); }), {{"steuerzeichen", 12, 20, 20}}},
     {"UTF-8 in a text", changedAfterNumbering([](Lines& l) { l[11].replace(9, 2, "\xC3\xA4"); }), {warning("codepage", 12, 10, 10)}},
-    {"unknown record type", changed([](Lines& l) { set(l, 13, 1, "27"); }), {{"satzart", 13, 1, 2}}},
+    {"record type GAEB 90 does not define", changed([](Lines& l) { set(l, 13, 1, "50"); }), {{"satzart", 13, 1, 2}}},
+    {"record type of the free range", changed([](Lines& l) { set(l, 13, 1, "75"); }), {warning("satzart", 13, 1, 2)}},
     {"record number missing", changedAfterNumbering([](Lines& l) { removeLine(l, 13); }), {{"satznummer", 13, 75, 80}}},
     {"record number not digits", changedAfterNumbering([](Lines& l) { set(l, 4, 75, "00OOO4"); }), {{"satznummer", 4, 75, 80}}},
     // The order of the records.
@@ -98,6 +98,16 @@ const BrokenRule kBrokenRules[] = {
          insertBefore(l, 10, record("26", {{6, "Text"}}));
      }),
      {{"satzfolge", 10, 1, 2}}},
+    {"record 12 after a position",
+     changed([](Lines& l) {
+         insertBefore(l, 12, record("12", {{3, "Titel"}}));
+     }),
+     {{"satzfolge", 12, 1, 2}}},
+    {"price record after a note",
+     changed([](Lines& l) {
+         insertBefore(l, 25, record("23", {{3, "020010"}}));
+     }),
+     {{"satzfolge", 25, 1, 2}}},
     {"record 03 among the positions",
      changed([](Lines& l) {
          insertBefore(l, 16, record("03", {{3, "Bauherr"}}));
@@ -111,10 +121,14 @@ const BrokenRule kBrokenRules[] = {
      {{"nach-satz-99", 27, 1, 2}}},
     // Header and trailer fields.
     {"phase 84", changed([](Lines& l) { set(l, 1, 11, "84"); }), {{"phase", 1, 11, 12}}},
-    {"no L", changed([](Lines& l) { set(l, 1, 13, "K"); }), {{"lv-kennung", 1, 13, 13}}},
+    {"text mark X", changed([](Lines& l) { set(l, 1, 13, "X"); }), {{"lv-kennung", 1, 13, 13}}},
+    {"no text mark", changed([](Lines& l) { set(l, 1, 13, " "); }), {warning("lv-kennung", 1, 13, 13)}},
+    {"lot mark Y", changed([](Lines& l) { set(l, 1, 74, "Y"); }), {{"kennzeichen", 1, 74, 74}}},
     {"mask out of order", changed([](Lines& l) { set(l, 1, 63, "11PPP0I00"); }), {{"oz-maske", 1, 63, 71}}},
     {"version 81", changed([](Lines& l) { set(l, 1, 72, "81"); }), {{"version", 1, 72, 73}}},
-    {"text in a blank field", changed([](Lines& l) { set(l, 1, 20, "XY"); }), {{"leerspalten", 1, 20, 21}}},
+    {"text in a filler", changed([](Lines& l) { set(l, 1, 5, "XY"); }), {warning("leerspalten", 1, 5, 6)}},
+    {"mask filled with blanks", changed([](Lines& l) { set(l, 1, 63, "11PPPPI  "); }), {warning("oz-maske", 1, 63, 71)}},
+    {"opening time 25:00", changed([](Lines& l) { set(l, 2, 51, "20.01.2725:00"); }), {{"uhrzeit-form", 2, 59, 63}}},
     {"date of eight digits", changed([](Lines& l) { set(l, 2, 43, "16122026"); }), {{"lv-datum-form", 2, 43, 50}}},
     {"date that does not exist", changed([](Lines& l) { set(l, 2, 43, "31.02.26"); }), {{"lv-datum-form", 2, 43, 50}}},
     {"no date", changed([](Lines& l) { set(l, 2, 43, "        "); }), {{"lv-datum-fehlt", 2, 43, 50}}},
@@ -137,9 +151,15 @@ const BrokenRule kBrokenRules[] = {
     {"quantity with a point", changed([](Lines& l) { set(l, 10, 24, "000012.5000"); }), {{"menge", 10, 24, 34}}},
     {"quantity with a minus", changed([](Lines& l) { set(l, 10, 24, "-0000012500"); }), {{"menge", 10, 24, 34}}},
     {"no unit", changed([](Lines& l) { set(l, 10, 35, "  "); }), {warning("einheit-fehlt", 10, 35, 38)}},
-    {"text beside the unit", changed([](Lines& l) { set(l, 10, 39, "x"); }), {{"leerspalten", 10, 39, 39}}},
+    {"text in the position's filler", changed([](Lines& l) { set(l, 10, 70, "x"); }), {warning("leerspalten", 10, 70, 70)}},
+    {"surcharge mark Q", changed([](Lines& l) { set(l, 10, 20, "Q"); }), {{"kennzeichen", 10, 20, 20}}},
+    {"bidder's text mark Y", changed([](Lines& l) { set(l, 10, 43, "Y"); }), {warning("kennzeichen", 10, 43, 43)}},
+    {"quantity sign +", changed([](Lines& l) { set(l, 10, 23, "+"); }), {{"menge", 10, 23, 23}}},
+    {"no quantity", changed([](Lines& l) { set(l, 10, 24, "           "); }), {warning("menge", 10, 24, 34)}},
     {"empty short text", changed([](Lines& l) { l[10] = record("25"); }), {{"kurztext-fehlt", 11, 3, 72}}},
-    {"long text beyond column 60", changed([](Lines& l) { set(l, 12, 61, "x"); }), {{"leerspalten", 12, 61, 61}}},
+    {"long text beyond column 60", changed([](Lines& l) { set(l, 12, 61, "x"); }), {warning("leerspalten", 12, 61, 61)}},
+    {"text mark without A or B", changed([](Lines& l) { set(l, 12, 3, "61X"); }), {warning("textergaenzung", 12, 3, 5)}},
+    {"text mark of letters", changed([](Lines& l) { set(l, 11, 73, "AB"); }), {warning("textergaenzung", 11, 73, 74)}},
     // Ordinal numbers.
     {"position number left-aligned", changed([](Lines& l) { set(l, 10, 3, "01001 "); }), {{"oz-form", 10, 5, 8}}},
     {"position number missing", changed([](Lines& l) { set(l, 10, 3, "01    "); }), {{"oz-form", 10, 5, 8}}},
@@ -164,6 +184,7 @@ const BrokenRule kBrokenRules[] = {
          }),
      {{"satz-31-ohne-gruppe", 26, 3, 11}}},
     {"record 31 of another group", changed([](Lines& l) { set(l, 16, 3, "03"); }), {{"satz-31-oz", 16, 3, 11}}},
+    {"position number without level 1", changed([](Lines& l) { set(l, 20, 3, "  0010"); }), {{"oz-form", 20, 3, 4}}},
     {"position outside its group", changed([](Lines& l) { set(l, 20, 3, "03"); }), {warning("gruppe-fehlt", 20, 3, 4)}},
 };
 
@@ -211,8 +232,10 @@ TEST(BrokenRuleTest, EmptyFileIsOneFinding)
 
 TEST(BrokenRuleTest, SameFaultOnEveryLineIsCapped)
 {
-    QByteArray bytes = joined(conformantFile());
-    bytes.replace("\r\n", "\n");
+    Lines lines = conformantFile();
+    for (QByteArray& line : lines)
+        line += 'X';
+    const QByteArray bytes = joined(lines);
     const tender::Findings findings = check::checkRequestBytes(bytes);
     // Twenty lines named one by one, then one finding for the other six.
     ASSERT_EQ(findings.size(), 21u) << texts(findings);

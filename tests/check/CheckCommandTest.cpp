@@ -119,7 +119,7 @@ TEST_F(CheckCommandTest, FindingsWithoutColumnsOrLineLeaveThoseParts)
     EXPECT_EQ(run.standardOutput, QStringLiteral("Fehler:\n"
                                                  "%1:25: Satz 31: Satz 99 fehlt am Ende der Datei\n"
                                                  "%2: Die Datei ist leer\n"
-                                                 "%3:10: Satz 21, Spalte 12: Positionsart \"E\" in Spalte 12 ist nicht N, A oder G\n")
+                                                 "%3:10: Satz 21, Spalte 12: Positionsart \"E\" in Spalte 12 ist nicht N, A, G oder S\n")
                                       .arg(truncated, empty, oneColumn));
 }
 
@@ -150,8 +150,46 @@ TEST_F(CheckCommandTest, HelpDescribesOutputAndStatuses)
     const CheckRun run = runCheck({QStringLiteral("--help")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* part : {"\"Fehler:\"", "\"Warnungen:\"", "DATEI:ZEILE: Satz SATZART, Spalten VON-BIS: TEXT", "Rückgabewert: 0"})
+    for (const char* part : {"\"Fehler:\"", "\"Warnungen:\"", "DATEI:ZEILE: Satz SATZART, Spalten VON-BIS: TEXT", "GAEB DA XML 3.1 bis 3.3",
+                             "DATEI: GAEB DA XML 3.1, Phase 84: wird nicht geprüft", "Rückgabewert", "2 eine Datei nicht lesbar",
+                             "1\nmindestens ein Fehler", "3 eine Datei nicht geprüft", "sonst 0 (Warnungen allein"})
         EXPECT_TRUE(run.standardOutput.contains(QString::fromUtf8(part))) << part;
+}
+
+// A file of a phase or version the check does not know is named in one
+// line, never measured against the rules of phase 83.
+TEST_F(CheckCommandTest, FileNotCheckedIsOneLineAndStatus3)
+{
+    const QString path = write(QStringLiteral("angebot.x84"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                              "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA84/3.1\">\n"
+                                                              "<GAEBInfo><Version>3.1</Version></GAEBInfo>\n"
+                                                              "<Award><DP>84</DP></Award>\n</GAEB>\n");
+    const CheckRun run = runCheck({path});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.standardOutput, QStringLiteral("%1: GAEB DA XML 3.1, Phase 84: wird nicht geprüft\n").arg(path));
+    EXPECT_EQ(run.standardError, QString());
+}
+
+// The status is the worst over all files: errors before "not checked",
+// an unreadable file before both.
+TEST_F(CheckCommandTest, StatusIsTheWorstOverAllFiles)
+{
+    const QString gaeb2000 = write(QStringLiteral("lv.p83"), "#begin[GAEB]\n#begin[Award]\nDP[83]\n#end[Award]\n#end[GAEB]\n");
+    const QString good = write(QStringLiteral("gut.d83"), joined(conformantFile()));
+    const QString broken = write(QStringLiteral("fehler.d83"), fileWithErrorAndWarning());
+    const struct {
+        QStringList files;
+        int status;
+    } runs[] = {{{good}, 0}, {{gaeb2000, good}, 3}, {{gaeb2000, broken}, 1}, {{gaeb2000, QStringLiteral("/nonexistent/x.d83")}, 2}};
+    for (const auto& expected : runs) {
+        const CheckRun run = runCheck(expected.files);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, expected.status) << expected.files.join(QLatin1Char(' ')).toStdString();
+    }
+    const CheckRun run = runCheck({gaeb2000, broken});
+    EXPECT_TRUE(run.standardOutput.startsWith(QStringLiteral("%1: GAEB 2000, Phase 83: wird nicht geprüft\nFehler:\n").arg(gaeb2000)))
+        << run.standardOutput.toStdString();
 }
 
 } // namespace

@@ -41,6 +41,51 @@ const AllowedForm kAllowedForms[] = {
      [](Lines& l) {
          l.insert(l.begin() + 3, 8, record("02", {{3, "Weitere Angabe"}}));
      }},
+    {"short texts only", [](Lines& l) { overwrite(l[0], 13, QStringLiteral("K")); }},
+    {"references of client and bidder in record 00",
+     [](Lines& l) { overwrite(l[0], 14, QStringLiteral("VG-2026/0815   4711    001ANG-77         0815")); }},
+    {"opening time and end of the award period", [](Lines& l) { overwrite(l[1], 51, QStringLiteral("20.01.2710:3031.03.27X")); }},
+    {"level name in record 11", [](Lines& l) { overwrite(l[7], 17, QStringLiteral("Abschnitt")); }},
+    {"marks of record 21",
+     [](Lines& l) {
+         overwrite(l[9], 19, QStringLiteral("XEBX"));
+         overwrite(l[9], 39, QStringLiteral("N01XX101234567890123456R1"));
+     }},
+    {"quantity with blanks in front", [](Lines& l) { overwrite(l[9], 24, QStringLiteral("     120500")); }},
+    {"lead description without quantity",
+     [](Lines& l) {
+         overwrite(l[19], 12, QStringLiteral("NNL"));
+         overwrite(l[19], 24, QStringLiteral("               "));
+     }},
+    {"text additions in records 25 and 26",
+     [](Lines& l) {
+         overwrite(l[10], 73, QStringLiteral("01"));
+         overwrite(l[11], 3, QStringLiteral("61B"));
+         overwrite(l[12], 3, QStringLiteral("62A"));
+     }},
+    {"position directly under the first level",
+     [](Lines& l) {
+         overwrite(l[0], 63, QStringLiteral("1122PPPPI"));
+         overwrite(l[7], 3, QStringLiteral("01"));
+         overwrite(l[9], 3, QStringLiteral("01  0010"));
+         overwrite(l[13], 3, QStringLiteral("01  0020"));
+         overwrite(l[15], 3, QStringLiteral("01"));
+         overwrite(l[16], 3, QStringLiteral("02"));
+         overwrite(l[19], 3, QStringLiteral("02  0010"));
+         overwrite(l[24], 3, QStringLiteral("02"));
+     }},
+    {"contract terms before record 00",
+     [](Lines& l) {
+         l.insert(l.begin(), {record("T0"), record("T1", {{3, "Es gilt die VOB/B."}}), record("T9")});
+     }},
+    {"bidder and price components in the head",
+     [](Lines& l) {
+         l.insert(l.begin() + 4, {record("04", {{3, "Bau GmbH"}}), record("06", {{3, "2"}})});
+     }},
+    {"references and standard texts of a position",
+     [](Lines& l) {
+         l.insert(l.begin() + 10, {record("28", {{3, "Oberboden"}}), record("79", {{3, "STLB-Bau"}})});
+     }},
     {"no index in the mask",
      [](Lines& l) {
          overwrite(l[0], 63, QStringLiteral("11PPPPPPP"));
@@ -71,6 +116,17 @@ INSTANTIATE_TEST_SUITE_P(Forms, AllowedFormTest, ::testing::ValuesIn(kAllowedFor
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// GAEB 90 counts records, not line ends: LF and CR alone are read as CR LF.
+TEST(ConformantFileTest, LineEndsLfAndCrHaveNoFinding)
+{
+    for (const char* ending : {"\n", "\r"}) {
+        QByteArray bytes = joined(conformantFile());
+        bytes.replace("\r\n", ending);
+        const tender::Findings findings = check::checkRequestBytes(bytes);
+        EXPECT_TRUE(findings.empty()) << texts(findings);
+    }
+}
 
 TEST(ConformantFileTest, FileWithoutGroupsAndMaskWithoutLevels)
 {
