@@ -6,6 +6,7 @@
 // rules it does not follow. The files the check knows are listed in one
 // table (kCheckedKinds), so that a further phase is one more row.
 
+#include "gaeb/GaebFile.h"
 #include "tender/Finding.h"
 
 #include <QByteArray>
@@ -13,47 +14,29 @@
 
 namespace check {
 
-enum class GaebFamily {
-    Unknown,  // neither XML nor keyword text: read as GAEB 90 records
-    Gaeb90,   // 80-column records with a record 00
-    GaebXml,  // GAEB DA XML
-    Gaeb2000, // keyword text "#begin[GAEB]"
-};
-
-// What a file says it is, from its first bytes.
-struct GaebKind {
-    GaebFamily family = GaebFamily::Unknown;
-    // "3.1", "3.2", "3.3" … for GAEB DA XML; empty where the file does not
-    // say or the family has none.
-    QString version;
-    // The exchange phase (81 to 86 and others); 0 where the file does not
-    // say.
-    int phase = 0;
-};
-
 struct CheckedKind {
-    GaebFamily family;
+    gaeb::Family family;
     const char* version; // empty for GAEB 90
     int phase;
 };
 
 // Every kind of file whose rules the check knows.
 inline constexpr CheckedKind kCheckedKinds[] = {
-    {GaebFamily::Gaeb90, "", 83},
-    {GaebFamily::GaebXml, "3.1", 83},
-    {GaebFamily::GaebXml, "3.2", 83},
-    {GaebFamily::GaebXml, "3.3", 83},
+    {gaeb::Family::Gaeb90, "", 83},
+    {gaeb::Family::GaebXml, "3.1", 83},
+    {gaeb::Family::GaebXml, "3.2", 83},
+    {gaeb::Family::GaebXml, "3.3", 83},
 };
 
-GaebKind detectKind(const QByteArray& bytes);
-
-// "GAEB 90, Phase 84", "GAEB DA XML 3.1, Phase 84", "GAEB 2000"; the parts
-// the file does not say are left out.
-QString describeKind(const GaebKind& kind);
+// What the file is: gaeb::detect, and for an XML document also in UTF-16,
+// or with a namespace that names no phase and version (3.0 and older), its
+// own GAEBInfo/Version and Award/DP. `fileName` gives the phase where the
+// file does not ("lv.p84").
+gaeb::FileType detectKind(const QByteArray& bytes, const QString& fileName = QString());
 
 // True when the check knows the rules of the kind. What the file leaves
 // open counts as checked, so that a damaged header is reported as such.
-bool isChecked(const GaebKind& kind);
+bool isChecked(const gaeb::FileType& kind);
 
 struct ScopedCheck {
     bool checked = true;
@@ -63,7 +46,7 @@ struct ScopedCheck {
     tender::Findings findings;
 };
 
-ScopedCheck checkInScope(const QByteArray& bytes);
+ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName = QString());
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read.
 ScopedCheck checkFileInScope(const QString& path);

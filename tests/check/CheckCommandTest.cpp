@@ -175,7 +175,7 @@ TEST_F(CheckCommandTest, FileNotCheckedIsOneLineAndStatus3)
 // an unreadable file before both.
 TEST_F(CheckCommandTest, StatusIsTheWorstOverAllFiles)
 {
-    const QString gaeb2000 = write(QStringLiteral("lv.p83"), "#begin[GAEB]\n#begin[Award]\nDP[83]\n#end[Award]\n#end[GAEB]\n");
+    const QString gaeb2000 = write(QStringLiteral("lv.p83"), "#begin[GAEB]\n#begin[Award]\n[DP]83[end]\n#end[Award]\n#end[GAEB]\n");
     const QString good = write(QStringLiteral("gut.d83"), joined(conformantFile()));
     const QString broken = write(QStringLiteral("fehler.d83"), fileWithErrorAndWarning());
     const struct {

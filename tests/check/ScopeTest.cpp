@@ -76,7 +76,9 @@ const ScopeRow kScope[] = {
      },
      "GAEB DA XML 3.0, Phase 83: wird nicht geprüft"},
     {"GAEB 2000 phase 83",
-     [] { return QByteArray("#begin[GAEB]\r\n#begin[GAEBInfo]\r\nVersion[1.2]\r\n#end[GAEBInfo]\r\n#begin[Award]\r\nDP[83]\r\n"); },
+     [] {
+         return QByteArray("#begin[GAEB]\r\n#begin[GAEBInfo]\r\n[Version]1.2[end]\r\n#end[GAEBInfo]\r\n#begin[Award]\r\n[DP]83[end]\r\n");
+     },
      "GAEB 2000, Phase 83: wird nicht geprüft"},
     {"GAEB 2000 without phase", [] { return QByteArray("\xEF\xBB\xBF#begin[GAEB]\r\n#end[GAEB]\r\n"); }, "GAEB 2000: wird nicht geprüft"},
 };
