@@ -170,6 +170,19 @@ void Gaeb90::splitRecords()
         if (control)
             finding(QStringLiteral("control"), Severity::Warning, r, 0, 0,
                     QStringLiteral("Steuerzeichen in der Zeile werden als Leerzeichen gelesen."), QStringLiteral("gaeb90-steuerzeichen"));
+        // Umlauts of UTF-8 (and some of code page 1252) become frame and
+        // block characters in code page 850, which no tender text holds.
+        const QString data = field(r, 3, 74);
+        for (const QChar c : data) {
+            if (c.unicode() >= 0x2500 && c.unicode() <= 0x25FF) {
+                finding(QStringLiteral("codepage"), Severity::Warning, r, 3, 74,
+                        QStringLiteral("Rahmenzeichen „%1“ in einem Text: die Datei ist wohl nicht in Codepage 850 geschrieben; die "
+                                       "Texte werden wie geschrieben gelesen.")
+                            .arg(c),
+                        QStringLiteral("gaeb90-codepage"));
+                break;
+            }
+        }
         records_.push_back(std::move(r));
     }
     if (emptyLines > 0) {

@@ -813,6 +813,8 @@ void XmlReader::richText(QStringList& paragraphs)
             current += xml_.text();
         } else if (token == QXmlStreamReader::StartElement) {
             const QString name = path_.last();
+            if (name == QLatin1String("p") && xml_.attributes().hasAttribute(QLatin1String("style")))
+                formatting(QStringLiteral("Absatzformat (Ausrichtung, Einzüge, Abstände)"));
             if (tables > 0 && (name == QLatin1String("p") || name == QLatin1String("td") || name == QLatin1String("th"))) {
                 separate();
             } else if (name == QLatin1String("p")) {
@@ -831,9 +833,9 @@ void XmlReader::richText(QStringList& paragraphs)
                     formatting(QStringLiteral("kursiv"));
                 if (style.contains(QLatin1String("underline")))
                     formatting(QStringLiteral("unterstrichen"));
-                if (!style.isEmpty() && !style.contains(QLatin1String("bold")) && !style.contains(QLatin1String("italic")) &&
-                    !style.contains(QLatin1String("underline")))
-                    formatting(QStringLiteral("Stil"));
+                if (style.contains(QLatin1String("font-family")) || style.contains(QLatin1String("font-size")) ||
+                    style.contains(QLatin1String("olor")))
+                    formatting(QStringLiteral("Schriftart, -größe oder -farbe"));
             } else if (name == QLatin1String("image")) {
                 warn(QStringLiteral("image"), QStringLiteral("Ein Bild im Text hat im Modell keinen Platz und wird nicht übernommen."));
                 skip();

@@ -210,3 +210,24 @@ TEST(BrokenFieldTest, LargeAndMissingFiles)
 }
 
 } // namespace
+
+namespace {
+
+// A GAEB 90 file written in UTF-8: read as code page 850 (as the format
+// says), with one warning that names the first frame character.
+TEST(BrokenFieldTest, Utf8TextInGaeb90IsNamed)
+{
+    QByteArray bytes =
+        gaebtest::recordFile({Record("00").at(11, s("83L")).at(63, s("PPPP00000")), Record("01").at(3, s("Dach ")), Record("99")});
+    // "Däch" in UTF-8 takes the five columns of "Dach ".
+    bytes.replace("Dach ", "D\xC3\xA4"
+                           "ch");
+    const gaeb::ReadResult result = gaeb::readBytes(bytes, QStringLiteral("utf8.d83"));
+    EXPECT_EQ(result.tender.header.lvInfo, s("D├ñch"));
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].fileLine, 2);
+    EXPECT_EQ(result.findings[0].text, s("Rahmenzeichen „├“ in einem Text: die Datei ist wohl nicht in Codepage 850 geschrieben; die Texte "
+                                         "werden wie geschrieben gelesen."));
+}
+
+} // namespace

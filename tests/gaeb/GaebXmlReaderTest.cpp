@@ -212,7 +212,8 @@ TEST(GaebXmlReaderTest, ItemsAboveTheDeepestLevelAndTablesAreRead)
  <BoQBkdn><Type>BoQLevel</Type><Length>1</Length><Num>Yes</Num></BoQBkdn><BoQBkdn><Type>BoQLevel</Type><Length>1</Length><Num>Yes</Num></BoQBkdn><BoQBkdn><Type>Item</Type><Length>3</Length><Num>Yes</Num></BoQBkdn></BoQInfo>
 <BoQBody><BoQCtgy RNoPart="1"><LblTx><p>Wege</p></LblTx><BoQBody><Itemlist>
  <Item RNoPart="010"><Qty>12.5</Qty><QU>m</QU><Description><CompleteText><DetailTxt><Text>
-  <p>Randstein setzen:</p>
+  <!-- exported by another program -->
+  <p style="text-align:left;"><span style="font-family:Arial;font-size:10pt;">Randstein setzen:</span></p>
   <table><tr><td><p>Höhe</p></td><td><p>12 cm</p></td></tr><tr><td>Länge</td><td>1 m</td></tr></table>
   <p><image name="skizze.png"/>siehe Skizze<br/>zweite Zeile</p>
  </Text></DetailTxt></CompleteText></Description></Item>
@@ -225,6 +226,9 @@ TEST(GaebXmlReaderTest, ItemsAboveTheDeepestLevelAndTablesAreRead)
                            QStringLiteral("/L 1")}));
     EXPECT_TRUE(hasFinding(result, QStringLiteral("Tabelle im Text wird als Absätze übernommen")));
     EXPECT_TRUE(hasFinding(result, QStringLiteral("Ein Bild im Text")));
+    EXPECT_TRUE(hasFinding(result, QStringLiteral("Textformatierung „Absatzformat (Ausrichtung, Einzüge, Abstände)“")));
+    EXPECT_TRUE(hasFinding(result, QStringLiteral("Textformatierung „Schriftart, -größe oder -farbe“")));
+    EXPECT_EQ(result.findings.size(), 4u) << gaebtest::findingTexts(result).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
