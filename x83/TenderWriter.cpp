@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace x83 {
 namespace {
 
@@ -43,6 +45,29 @@ bool plainXmlText(QStringView text)
     return true;
 }
 
+// Passes the document on to the device and counts its lines, so that
+// findings and items can name the line they stand on.
+class LineCounter : public QIODevice {
+public:
+    explicit LineCounter(QIODevice& target) : target_(target) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    // The line the next byte goes to (from 1).
+    int line() const { return lines_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 written = target_.write(data, length);
+        if (written > 0)
+            lines_ += int(std::count(data, data + written, '\n'));
+        return written;
+    }
+
+private:
+    QIODevice& target_;
+    int lines_ = 1;
+};
+
 QString ordinalOf(const tender::Item& item)
 {
     const QString ordinal = item.ordinal.trimmed();
@@ -52,7 +77,7 @@ QString ordinalOf(const tender::Item& item)
 class Writer {
 public:
     Writer(const tender::Tender& tender, QIODevice& device, const WriteOptions& options, ItemObserver* observer)
-        : tender_(tender), device_(device), options_(options), observer_(observer), xml_(&device)
+        : tender_(tender), device_(device), options_(options), observer_(observer), counter_(device), xml_(&counter_)
     {
         xml_.setAutoFormatting(options.indent);
         groupLevels_ = tender.breakdown.groupLevels();
@@ -82,6 +107,7 @@ private:
         tender::Finding finding;
         finding.severity = tender::Severity::Warning;
         finding.sheetRow = origin.sheetRow;
+        finding.fileLine = itemLine_ > 0 ? itemLine_ : counter_.line();
         finding.recordType = element;
         finding.text = text;
         findings_.push_back(std::move(finding));
@@ -313,7 +339,8 @@ private:
     {
         for (int d = depth; d < groupLevels_; ++d) {
             const QString part(std::max(groupLengths_[size_t(d)], 1), QLatin1Char('0'));
-            startCategory(part, QString(), {});
+            startCategory(part);
+            paragraphs(QStringLiteral("LblTx"), {QString()}, {});
             path << part;
             xml_.writeStartElement(QStringLiteral("BoQBody"));
         }
@@ -332,18 +359,20 @@ private:
         }
     }
 
-    void startCategory(const QString& part, const QString& title, const tender::Origin& origin)
+    // BoQCtgy with its attributes; its LblTx follows.
+    void startCategory(const QString& part)
     {
         xml_.writeStartElement(QStringLiteral("BoQCtgy"));
         xml_.writeAttribute(QStringLiteral("ID"), QStringLiteral("C%1").arg(++categories_));
         xml_.writeAttribute(QStringLiteral("RNoPart"), part);
-        paragraphs(QStringLiteral("LblTx"), {title}, origin);
     }
 
     void writeCategory(const tender::Level& category, int depth, QStringList path)
     {
         const QString given = category.ordinalPart.trimmed().remove(QLatin1Char('.'));
         const QString part = BoQBuilder::fittedPart(given);
+        // The element first, so that what is told about it names its line.
+        startCategory(part);
         const QString ordinal = (path + QStringList{given}).join(QLatin1Char('.'));
         if (part != given)
             tell(category.origin, QStringLiteral("BoQCtgy"),
@@ -353,7 +382,7 @@ private:
         if (category.title.trimmed().isEmpty())
             tell(category.origin, QStringLiteral("LblTx"),
                  QStringLiteral("Die Gruppe „%1“ hat keine Überschrift; ihr Titel bleibt leer.").arg(ordinal));
-        startCategory(part, category.title, category.origin);
+        paragraphs(QStringLiteral("LblTx"), {category.title}, category.origin);
         path << part;
         writeBody(category, depth, path);
         xml_.writeEndElement();
@@ -445,11 +474,14 @@ private:
         WrittenItem written;
         QString rnoPart;
         QString rnoIndex;
+        // The element first, so that what is told about it names its line.
+        xml_.writeStartElement(QStringLiteral("Item"));
+        written.line = counter_.line();
+        itemLine_ = written.line;
         placeItem(item, path, shallow, rnoPart, rnoIndex);
         written.id = QStringLiteral("I%1").arg(++items_);
         written.ordinal =
             (path + QStringList{rnoPart} + (rnoIndex.isEmpty() ? QStringList{} : QStringList{rnoIndex})).join(QLatin1Char('.'));
-        xml_.writeStartElement(QStringLiteral("Item"));
         xml_.writeAttribute(QStringLiteral("ID"), written.id);
         xml_.writeAttribute(QStringLiteral("RNoPart"), rnoPart);
         if (!rnoIndex.isEmpty())
@@ -499,6 +531,7 @@ private:
         }
         xml_.writeEndElement();
         xml_.writeEndElement();
+        itemLine_ = 0;
         checkDevice();
         if (observer_)
             observer_->itemWritten(item, written);
@@ -542,7 +575,10 @@ private:
     QIODevice& device_;
     const WriteOptions& options_;
     ItemObserver* observer_;
+    LineCounter counter_;
     QXmlStreamWriter xml_;
+    // The line of the item being written: what is told about it names it.
+    int itemLine_ = 0;
     tender::Findings findings_;
     int groupLevels_ = 0;
     std::vector<int> groupLengths_;

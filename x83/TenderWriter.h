@@ -39,8 +39,9 @@ struct WriteOptions {
 
 // An item as it stands in the document.
 struct WrittenItem {
-    // The element's ID ("I12").
+    // The element's ID ("I12") and the line of the document it starts on.
     QString id;
+    int line = 0;
     // The ordinal number the document gives it: the RNoPart of its
     // categories and its own (and RNoIndex), joined by "." ("01.02.0010").
     QString ordinal;
@@ -60,7 +61,8 @@ public:
 };
 
 // Writes the whole document to `device` (open for writing). Returns what
-// was fitted, each finding with the element's name as its record type.
+// was fitted, each finding with the element's name as its record type and
+// the line of the document the element stands on.
 // Throws platform::EInOutError when the device takes no more bytes.
 tender::Findings writeTender(const tender::Tender& tender, QIODevice& device, const WriteOptions& options = {},
                              ItemObserver* observer = nullptr);

@@ -42,12 +42,14 @@ public:
     explicit Recorder(const QBuffer& buffer) : buffer_(buffer) {}
     QStringList items;
     std::vector<qint64> bytesSoFar;
+    std::vector<int> lines;
     void itemWritten(const tender::Item& item, const x83::WrittenItem& written) override
     {
         items << QStringLiteral("%1 %2 %3 %4 %5 %6 (Zeile %7)")
                      .arg(written.id, written.ordinal, written.quantity, written.unit, written.outline, item.ordinal)
                      .arg(item.origin.sheetRow);
         bytesSoFar.push_back(buffer_.data().size());
+        lines.push_back(written.line);
     }
 
 private:
@@ -84,6 +86,15 @@ TEST(TenderWriterTest, EveryCharacterKindAndLevelAsWrittenByHand)
                                          QStringLiteral("I6 1.2.03.0060 2.000 Stk Wasserhaltung 1.2.03.0060 (Zeile 21)"),
                                          QStringLiteral("I7 1.2.04.0010 1.000 psch Baustelle räumen 1.2.04.0010 (Zeile 23)"),
                                      }));
+    // Each item is told with the line its element starts on, and each
+    // finding with the line of its element.
+    const QList<QByteArray> documentLines = written.split('\n');
+    ASSERT_EQ(recorder.lines.size(), 7u);
+    for (size_t i = 0; i < recorder.lines.size(); ++i)
+        EXPECT_TRUE(documentLines.value(recorder.lines[i] - 1).contains("<Item ID=\"I" + QByteArray::number(int(i) + 1) + "\""))
+            << recorder.lines[i];
+    EXPECT_TRUE(documentLines.value(findings.at(0).fileLine - 1).contains("<Item ID=\"I5\""));
+    EXPECT_TRUE(documentLines.value(findings.at(1).fileLine - 1).contains("<BoQCtgy ID=\"C4\""));
     // The document reaches the device as it is written: each item finds
     // more of it there than the one before, and the last one not all.
     ASSERT_EQ(recorder.bytesSoFar.size(), 7u);
