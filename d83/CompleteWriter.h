@@ -10,18 +10,21 @@
 // - header: lvInfo (01), lvDate (01, TT.MM.JJ; fileDate where it is not
 //   valid), project (02), client.name (03), currencyCode and currencyName
 //   (08), vatPercent (99);
-// - breakdown: the levels of the ordinal numbers; its group levels (at most
-//   four), item part and index make the OZ mask of record 00;
+// - breakdown: the levels of the ordinal numbers; its group levels, item
+//   part and index make the OZ mask of record 00 (nine places; a tender
+//   without breakdown gets the mask of its first item's ordinal number);
 // - the tree: a level below the root is a group; those down to the mask's
 //   group levels are written with records 11, 12 (the level's title as it
-//   stands, broken into records of 40 columns) and 31; each item with its
+//   stands, so without the word "LV-Gruppe" of a heading row, broken into
+//   records of 40 columns) and 31; each item with its
 //   kind, group number, quantity, unit, short text (record 25, and records
 //   26 where the item has no long text) and long text. The short text is
 //   the tender's own: the run fills it by its rule (column B without the
 //   kind code, else the start of the long text); an item without one gets
 //   "Position {ordinal}" and a finding.
 // Every record type's fields follow the rules of the classic layout's
-// writers (Fields, Quantity, TextBreak, RecordLine).
+// writers (Fields, TextBreak, RecordLine); the quantity, an exact decimal,
+// fills the 11 places of record 21 with three implied decimals.
 
 #include "d83/LineSink.h"
 #include "tender/Finding.h"
