@@ -128,6 +128,15 @@ void Gaeb90::splitRecords()
     QByteArray data = bytes_;
     while (data.endsWith('\x1A'))
         data.chop(1);
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        data.remove(0, 3);
+        Record first;
+        first.line = 1;
+        finding(
+            QStringLiteral("bom"), Severity::Warning, first, 0, 0,
+            QStringLiteral("Die Datei beginnt mit der Kennung für UTF-8; gelesen wird sie, wie GAEB 90 es vorschreibt, in Codepage 850."),
+            QStringLiteral("gaeb90-codepage"));
+    }
     int line = 0;
     qsizetype start = 0;
     int emptyLines = 0;
@@ -1025,9 +1034,6 @@ ReadResult Gaeb90::read()
     }
     closeText();
     if (!started) {
-        Record none;
-        none.line = records_.empty() ? 0 : records_.back().line;
-        none.type = records_.empty() ? QString() : records_.back().type;
         if (records_.empty())
             throw platform::EConvertError(QStringLiteral("%1: Die Datei enthält keinen Satz.").arg(quotedName(fileName_)));
         throw platform::EConvertError(

@@ -228,6 +228,13 @@ TEST(BrokenFieldTest, Utf8TextInGaeb90IsNamed)
     EXPECT_EQ(result.findings[0].fileLine, 2);
     EXPECT_EQ(result.findings[0].text, s("Rahmenzeichen „├“ in einem Text: die Datei ist wohl nicht in Codepage 850 geschrieben; die Texte "
                                          "werden wie geschrieben gelesen."));
+    // With the byte order mark of UTF-8 in front: the same records, and
+    // the mark named.
+    const gaeb::ReadResult marked = gaeb::readBytes("\xEF\xBB\xBF" + bytes, QStringLiteral("utf8.d83"));
+    EXPECT_EQ(marked.tender.header.lvInfo, s("D├ñch"));
+    ASSERT_EQ(marked.findings.size(), 2u);
+    EXPECT_EQ(marked.findings[0].text,
+              s("Die Datei beginnt mit der Kennung für UTF-8; gelesen wird sie, wie GAEB 90 es vorschreibt, in Codepage 850."));
 }
 
 } // namespace
