@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -37,11 +38,14 @@ TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Sc
     palette.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(palette);
     Label1->setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab, opened with Enter or Space, framed while it has the focus.
+    Label1->setFocusPolicy(Qt::TabFocus);
     Label1->installEventFilter(this);
 
     Button1 = platform::makeButton(this, QRect(88, 152, 75, 25), QStringLiteral("B&eenden"));
     Button2 = platform::makeButton(this, QRect(224, 152, 75, 25), QStringLiteral("&Weiter"));
     QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Label1);
     Button2->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Beenden);
@@ -109,6 +113,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         GetLink();
         return true;
     }
+    if (watched == Label1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            GetLink();
+            return true;
+        }
+    }
+    if (watched == Label1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Label1->setFrameStyle(event->type() == QEvent::FocusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     return StepWindow::eventFilter(watched, event);
 }
 

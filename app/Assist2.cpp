@@ -120,6 +120,11 @@ void TForm2::dropEvent(QDropEvent* event)
     if (workbook.isEmpty())
         return;
     event->acceptProposedAction();
+    openDropped(workbook);
+}
+
+void TForm2::openDropped(const QString& workbook)
+{
     platform::AskingWindow asking(this);
     rememberFolder(FolderUse::Open, workbook);
     openChosen(workbook);

@@ -23,6 +23,9 @@ public:
     // was started with it: the user still walks through step 1 and finds it
     // opened here. A relative name is taken from the working folder.
     void openGivenWorkbook(const QString& workbook);
+    // Opens a workbook dropped onto this window or the sheet view, as a
+    // pick in the open dialog would.
+    void openDropped(const QString& workbook);
 
     QPlainTextEdit* Memo1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -35,14 +35,15 @@ void useMenuBarColour(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-// The save dialog gives the name its extension; a name typed without one
-// still gets the chosen type's extension when the dialog in use does not
-// add it.
-QString withRequestExtension(const QString& chosen, const RequestFileType& type)
+// The folder the save dialog starts in: the one last saved to, else the
+// workbook's.
+QString saveFolder()
 {
-    if (QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith(QLatin1Char('.')))
-        return chosen + QLatin1Char('.') + type.extension;
-    return chosen;
+    const QString recent = recentFolder(FolderUse::Save);
+    if (!recent.isEmpty())
+        return recent;
+    const QString workbook = excel::session().workbook_path;
+    return workbook.isEmpty() ? QString() : QFileInfo(workbook).absolutePath();
 }
 
 } // namespace
@@ -108,6 +109,7 @@ void TForm4::buildFilePanel()
     Edit1->setEnabled(false);
     Edit1->setCursor(Qt::PointingHandCursor);
     Button1 = platform::makeButton(Panel1, QRect(276, 48, 86, 25), QStringLiteral("&Speichern unter"));
+    Label8 = platform::makeLabel(Panel1, QRect(8, 54, 260, 13), QString());
 }
 
 QString TForm4::panelHint()
@@ -136,32 +138,55 @@ QString TForm4::output_path() const
     return Edit1->text();
 }
 
-void TForm4::DateiSpeichern()
+std::optional<TForm4::Choice> TForm4::chooseRequestFile()
 {
-    platform::AskingWindow asking(this);
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Datei speichern");
     request.filter = requestFileFilter();
-    request.defaultSuffix = requestFileTypes().front().extension;
+    // No default suffix: the dialog would give every type's name the same
+    // one; the chosen type's extension is added below.
     request.confirmOverwrite = true;
-    request.directory = recentFolder(FolderUse::Save);
-    QString chosenFilter;
+    request.directory = saveFolder();
+    QString chosenFilter = requestFileType(recentFormat().value_or(requestFileTypes().front().format)).filter;
     request.selectedFilter = &chosenFilter;
     const auto chosen = platform::dialogs().saveFile(request);
     if (!chosen)
+        return std::nullopt;
+    if (const QString problem = conversion::requestNameProblem(*chosen); !problem.isEmpty()) {
+        platform::dialogs().showError(conversion::cannotCreateMessage(*chosen, problem));
+        return std::nullopt;
+    }
+    const conversion::RequestName name = conversion::requestName(*chosen, requestFileType(chosenFilter).format);
+    Choice choice{name.path, name.format};
+    if (name.fit == conversion::RequestName::Fit::Contradicts && !platform::dialogs().confirm(conversion::contradictionQuestion(name)))
+        choice = Choice{name.typedPath, name.nameFormat};
+    // The dialog asked about the name as typed; a name it has not seen is
+    // asked about here.
+    if (choice.path != *chosen && QFileInfo::exists(choice.path) &&
+        !platform::dialogs().confirm(
+            QStringLiteral("„%1“ existiert bereits.\nSoll die Datei ersetzt werden?").arg(QFileInfo(choice.path).fileName())))
+        return std::nullopt;
+    return choice;
+}
+
+void TForm4::DateiSpeichern()
+{
+    platform::AskingWindow asking(this);
+    const std::optional<Choice> choice = chooseRequestFile();
+    if (!choice)
         return;
-    const RequestFileType& type = requestFileType(chosenFilter);
-    const QString name = withRequestExtension(*chosen, type);
 
     try {
-        conversion::tenderSession().openOutput(name, type.format);
+        conversion::tenderSession().openOutput(choice->path, choice->format);
     } catch (const std::exception& e) {
-        platform::dialogs().showError(conversion::cannotCreateMessage(name, platform::errorText(e)));
+        platform::dialogs().showError(conversion::cannotCreateMessage(choice->path, platform::errorText(e)));
         return;
     }
-    rememberFolder(FolderUse::Save, name);
-    Edit1->setText(name);
-    if (QFileInfo::exists(name)) {
+    rememberFolder(FolderUse::Save, choice->path);
+    rememberFormat(choice->format);
+    Edit1->setText(choice->path);
+    Label8->setText(conversion::formatLine(choice->format));
+    if (QFileInfo::exists(choice->path)) {
         Button1->setEnabled(false);
         Button3->setEnabled(true);
         platform::serviceEventsNow();
@@ -175,6 +200,7 @@ void TForm4::Zurueck3()
     if (file.isOpen())
         file.close();
     Edit1->clear();
+    Label8->clear();
     Button1->setEnabled(true);
     Button3->setEnabled(false);
     if (previousStep())

@@ -3,6 +3,9 @@
 // is opened at once and handed on to step 5.
 
 #include "app/StepWindow.h"
+#include "conversion/OutputFormat.h"
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -37,6 +40,8 @@ public:
     QLabel* Label7 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
+    // The format of the chosen request file, beside its name.
+    QLabel* Label8 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
 
@@ -52,6 +57,14 @@ private:
     void On_Create4();
     void buildSummary();
     void buildFilePanel();
+
+    struct Choice {
+        QString path;
+        conversion::OutputFormat format;
+    };
+    // The save dialog and the agreement of the name with the chosen type;
+    // nothing when the user cancels or the name is refused (then said).
+    std::optional<Choice> chooseRequestFile();
 
     QLabel* runRowTotal_ = nullptr;
 };

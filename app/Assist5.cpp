@@ -2,6 +2,7 @@
 
 #include "app/FindingsWindow.h"
 #include "app/SpreadsheetExit.h"
+#include "conversion/TenderSession.h"
 
 #include "d83/RunState.h"
 #include "excel/Session.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@ namespace {
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 203;
 const QString kWaiting = QStringLiteral("Warte auf Anwender..");
+const QString kPreparing = QStringLiteral("Tabelle wird vorbereitet …");
 
 QLabel* makeNavyLabel(QWidget* parent, const QRect& place, const QString& text = QString())
 {
@@ -82,6 +85,9 @@ void TForm5::buildControls()
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label2 = makeNavyLabel(Panel1, QRect(171, 4, 35, 13));
     Label3 = makeNavyLabel(Panel1, QRect(208, 4, 75, 13), QStringLiteral("von "));
+    Label4 = platform::makeLabel(this, QRect(8, 84, 185, 13), QString());
+    Label5 = platform::makeLabel(this, QRect(197, 84, 188, 13), QString());
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     StatusBar1 = platform::makeStatusBar(this, kClientWidth, kClientHeight);
 
@@ -106,8 +112,38 @@ void TForm5::setWizardWindows(QWidget* first, QList<QWidget*> closeOrder)
 
 void TForm5::CreateLauf()
 {
+    // A press while the first one is still being prepared finds it under way.
+    if (preparing_)
+        return;
     platform::AskingWindow asking(this);
+    // Exporting and checking a large sheet takes a moment before the first
+    // row is counted: the user sees that it has begun.
+    preparing_ = true;
+    Label1->setText(kPreparing);
+    setBusyCursor(true);
+    platform::serviceEventsNow();
     run_->CreateLauf(tenderEntries_ ? tenderEntries_() : d83::TenderEntries{});
+    if (preparing_) {
+        // The run ended before its rows (a failed export, a refused cell).
+        preparing_ = false;
+        setBusyCursor(false);
+        Label1->setText(kWaiting);
+    }
+}
+
+void TForm5::showEvent(QShowEvent* event)
+{
+    showRequestFile();
+    QWidget::showEvent(event);
+}
+
+void TForm5::showRequestFile()
+{
+    const QString path = outputPath_ ? outputPath_() : QString();
+    const QString name = QFileInfo(path).fileName();
+    Label4->setText(Label4->fontMetrics().elidedText(name, Qt::ElideMiddle, Label4->width()));
+    Label4->setToolTip(path);
+    Label5->setText(path.isEmpty() ? QString() : conversion::formatLine(conversion::tenderSession().format()));
 }
 
 void TForm5::closeOutputFile()
@@ -167,7 +203,11 @@ void TForm5::setBusyCursor(bool on)
 void TForm5::showMessage(const QString& text)
 {
     platform::AskingWindow asking(this);
+    // The box is answered with the normal cursor.
+    const bool wasBusy = busyCursor_;
+    setBusyCursor(false);
     platform::dialogs().showMessage(text);
+    setBusyCursor(wasBusy);
 }
 
 void TForm5::showRow(int row)
@@ -188,6 +228,7 @@ void TForm5::setButtonsEnabled(bool createEnabled, bool quitEnabled)
 
 void TForm5::walkStarted()
 {
+    preparing_ = false;
     Label1->setGeometry(Label1->x(), Label1->y(), 95, Label1->height());
     Label1->setText(QStringLiteral("Bearbeite Zeile"));
     Label2->show();
@@ -214,6 +255,7 @@ void TForm5::RausNachFehler(const QString& msg)
 {
     platform::AskingWindow asking(this);
     // The run has left the request file as it was and released the spreadsheet.
+    preparing_ = false;
     setBusyCursor(false);
     Button1->setEnabled(false);
     Button2->setEnabled(true);
@@ -235,7 +277,9 @@ void TForm5::showFindings(const tender::Findings& findings)
     findingsWindow_->setFindings(findings);
     // In front of other programs when the wizard is.
     findingsWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    findingsWindow_->placeBeside(*this);
+    // Beside the wizard, never over its buttons.
+    const QRect buttons(Button2->mapToGlobal(QPoint(0, 0)), Button1->mapToGlobal(QPoint(Button1->width(), Button1->height())));
+    findingsWindow_->placeBeside(*this, buttons.normalized());
     findingsWindow_->show();
     findingsWindow_->raise();
     findingsWindow_->activateWindow();

@@ -62,6 +62,9 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
+    // The request file's name and its format, above the counter.
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
     // RunFrontEnd
@@ -83,6 +86,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void On_Create5();
@@ -91,6 +95,7 @@ private:
     void FormClose5();
     void closeOutputFile();
     void setBusyCursor(bool on);
+    void showRequestFile();
     void endProgram();
 
     std::unique_ptr<conversion::ConversionRun> run_;
@@ -100,6 +105,8 @@ private:
     QWidget* firstStep_ = nullptr;
     QList<QWidget*> closeOrder_;
     bool busyCursor_ = false;
+    // From "&Datei erstellen" until the row walk starts.
+    bool preparing_ = false;
     QFont boldFont_;
     excel::SheetViewHost* sheetView_ = nullptr;
     FindingsWindow* findingsWindow_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -45,8 +46,9 @@ FindingsWindow::FindingsWindow(QWidget* owner)
     setAutoFillBackground(true);
 
     Label1 = platform::makeLabel(this, QRect(8, 8, 584, 13), QString());
-    Label2 = platform::makeLabel(this, QRect(8, 24, 584, 13),
-                                 QStringLiteral("Ein Doppelklick auf einen Hinweis mit Zeilennummer zeigt diese Zeile in der Tabelle."));
+    Label2 = platform::makeLabel(
+        this, QRect(8, 24, 584, 13),
+        QStringLiteral("Ein Doppelklick oder die Eingabetaste auf einen Hinweis mit Zeilennummer zeigt diese Zeile in der Tabelle."));
     buildList();
     Button1 = platform::makeButton(this, QRect(517, 287, 75, 25), QStringLiteral("&Schließen"));
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
@@ -76,6 +78,20 @@ void FindingsWindow::buildList()
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ListView1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseFinding(row); });
+    // Enter on a finding goes to its row as a double-click does.
+    ListView1->installEventFilter(this);
+}
+
+bool FindingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseFinding(ListView1->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString FindingsWindow::rowText(const tender::Finding& finding)
@@ -101,8 +117,8 @@ QString FindingsWindow::noteText(const tender::Finding& finding)
 
 QString FindingsWindow::summaryText(const tender::Findings& findings)
 {
-    const auto errors =
-        int(std::count_if(findings.begin(), findings.end(), [](const tender::Finding& f) { return f.severity == tender::Severity::Error; }));
+    const auto errors = int(
+        std::count_if(findings.begin(), findings.end(), [](const tender::Finding& f) { return f.severity == tender::Severity::Error; }));
     const int warnings = int(findings.size()) - errors;
     return QStringLiteral("Beim Erstellen der Angebotsaufforderung ist Folgendes aufgefallen: %1, %2.")
         .arg(countOf(errors, QStringLiteral("Fehler"), QStringLiteral("Fehler")),
@@ -142,42 +158,55 @@ void FindingsWindow::chooseFinding(int listRow)
         emit sheetRowChosen(sheetRow);
 }
 
-void FindingsWindow::placeBeside(const QWidget& owner)
+QPoint placeBesideWindow(const QRect& area, const QRect& owner, const QRect& keep, const QSize& outer)
 {
-    QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect beside = owner.frameGeometry();
-    // The frame around the client area, as far as it is known before the first show.
-    const QSize frame = frameGeometry().size() - size();
-    const QSize outer = size() + frame;
     const auto inArea = [&](QPoint corner) {
         corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
         corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
         return corner;
     };
-    const int centredLeft = beside.center().x() - outer.width() / 2;
-    const int centredTop = beside.center().y() - outer.height() / 2;
-    // Below, above, right of and left of the owner, each moved onto the
-    // screen; the first that hides least of the owner wins.
+    const int centredLeft = owner.center().x() - outer.width() / 2;
+    const int centredTop = owner.center().y() - outer.height() / 2;
     const QPoint candidates[] = {
-        inArea({centredLeft, beside.bottom() + 1 + kGap}),
-        inArea({centredLeft, beside.top() - kGap - outer.height()}),
-        inArea({beside.right() + 1 + kGap, centredTop}),
-        inArea({beside.left() - kGap - outer.width(), centredTop}),
+        inArea({centredLeft, owner.bottom() + 1 + kGap}),
+        inArea({centredLeft, owner.top() - kGap - outer.height()}),
+        inArea({owner.right() + 1 + kGap, centredTop}),
+        inArea({owner.left() - kGap - outer.width(), centredTop}),
+        inArea(area.topLeft()),
+        inArea({area.right() + 1 - outer.width(), area.top()}),
+        inArea({area.left(), area.bottom() + 1 - outer.height()}),
+        inArea({area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height()}),
+    };
+    const auto hiddenOf = [&](const QPoint& corner, const QRect& part) -> qint64 {
+        const QRect hidden = QRect(corner, outer).intersected(part);
+        return hidden.isEmpty() ? 0 : qint64(hidden.width()) * hidden.height();
     };
     QPoint best = candidates[0];
+    bool bestCoversKeep = true;
     qint64 leastHidden = -1;
     for (const QPoint& corner : candidates) {
-        const QRect hidden = QRect(corner, outer).intersected(beside);
-        const qint64 hiddenArea = hidden.isEmpty() ? 0 : qint64(hidden.width()) * hidden.height();
-        if (leastHidden < 0 || hiddenArea < leastHidden) {
-            leastHidden = hiddenArea;
+        const bool coversKeep = !keep.isEmpty() && hiddenOf(corner, keep) > 0;
+        const qint64 hidden = hiddenOf(corner, owner);
+        if (leastHidden < 0 || (bestCoversKeep && !coversKeep) || (coversKeep == bestCoversKeep && hidden < leastHidden)) {
             best = corner;
+            bestCoversKeep = coversKeep;
+            leastHidden = hidden;
         }
     }
-    move(best);
+    return best;
+}
+
+void FindingsWindow::placeBeside(const QWidget& owner, const QRect& keepVisible)
+{
+    QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before its first show the window knows no frame of its own; the
+    // owner's, a window of the same kind, stands in for it.
+    const QSize ownFrame = frameGeometry().size() - size();
+    const QSize ownerFrame = owner.frameGeometry().size() - owner.size();
+    const QSize outer = size() + ownFrame.expandedTo(ownerFrame);
+    move(placeBesideWindow(screen->availableGeometry(), owner.frameGeometry(), keepVisible, outer));
 }
 
 } // namespace wizard

@@ -13,6 +13,18 @@ QString key(FolderUse use)
     return use == FolderUse::Open ? QStringLiteral("folders/open") : QStringLiteral("folders/save");
 }
 
+const QString kFormatKey = QStringLiteral("formats/save");
+
+// The stored names of the formats, those of varnelo-convert's --format.
+const struct {
+    const char* name;
+    conversion::OutputFormat format;
+} kFormatNames[] = {
+    {"d83", conversion::OutputFormat::D83Classic},
+    {"d83-full", conversion::OutputFormat::D83Complete},
+    {"x83", conversion::OutputFormat::X83},
+};
+
 } // namespace
 
 QString recentFoldersFile()
@@ -38,6 +50,28 @@ void rememberFolder(FolderUse use, const QString& chosenFile)
     QSettings settings(recentFoldersFile(), QSettings::IniFormat);
     settings.setValue(key(use), folder);
     settings.sync();
+}
+
+std::optional<conversion::OutputFormat> recentFormat()
+{
+    const QSettings settings(recentFoldersFile(), QSettings::IniFormat);
+    const QString stored = settings.value(kFormatKey).toString();
+    for (const auto& entry : kFormatNames) {
+        if (stored == QLatin1String(entry.name))
+            return entry.format;
+    }
+    return std::nullopt;
+}
+
+void rememberFormat(conversion::OutputFormat format)
+{
+    for (const auto& entry : kFormatNames) {
+        if (entry.format != format)
+            continue;
+        QSettings settings(recentFoldersFile(), QSettings::IniFormat);
+        settings.setValue(kFormatKey, QLatin1String(entry.name));
+        settings.sync();
+    }
 }
 
 } // namespace wizard

@@ -1,10 +1,14 @@
 #pragma once
 // The folders last used for opening a workbook and for saving a request
-// file, remembered between starts in the user's configuration folder
-// ($XDG_CONFIG_HOME/varnelo/varnelo.conf, else ~/.config/varnelo/varnelo.conf).
-// Nothing else is stored there.
+// file, and the request format last chosen, remembered between starts in
+// the user's configuration folder ($XDG_CONFIG_HOME/varnelo/varnelo.conf,
+// else ~/.config/varnelo/varnelo.conf). Nothing else is stored there.
+
+#include "conversion/OutputFormat.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace wizard {
 
@@ -17,6 +21,11 @@ QString recentFolder(FolderUse use);
 // Remembers the folder of `chosenFile` for `use`. A settings file that
 // cannot be written is left alone: the dialogs work without it.
 void rememberFolder(FolderUse use, const QString& chosenFile);
+
+// The request format last written; nothing before the first choice or
+// when the stored value is unknown.
+std::optional<conversion::OutputFormat> recentFormat();
+void rememberFormat(conversion::OutputFormat format);
 
 // The settings file's full name.
 QString recentFoldersFile();

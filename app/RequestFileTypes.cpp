@@ -33,4 +33,13 @@ const RequestFileType& requestFileType(const QString& filter)
     return requestFileTypes().front();
 }
 
+const RequestFileType& requestFileType(conversion::OutputFormat format)
+{
+    for (const RequestFileType& type : requestFileTypes()) {
+        if (type.format == format)
+            return type;
+    }
+    return requestFileTypes().front();
+}
+
 } // namespace wizard

@@ -32,5 +32,7 @@ QString requestFileFilter();
 // The type of a filter entry the dialog reports; the first type for an
 // entry that is not in the list.
 const RequestFileType& requestFileType(const QString& filter);
+// The type that writes `format`.
+const RequestFileType& requestFileType(conversion::OutputFormat format);
 
 } // namespace wizard

@@ -6,16 +6,20 @@
 #include "app/Assist4.h"
 #include "app/Assist5.h"
 #include "app/DeactivationWatch.h"
+#include "app/DroppedWorkbook.h"
 #include "app/FindingsWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/ShownFocus.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
 #include "excel/Session.h"
+#include "excel/SheetView.h"
 #include "platform/Dialogs.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace wizard {
 
@@ -38,6 +42,7 @@ Wizard::Wizard()
     focusOnShow();
     setHintTime();
     bindDeactivation();
+    bindHelpKey();
 }
 
 Wizard::~Wizard() = default;
@@ -83,6 +88,15 @@ void Wizard::setHintTime()
     }
 }
 
+void Wizard::bindHelpKey()
+{
+    // F1 opens the handbook, as the welcome page's link does, from every step.
+    for (QWidget* window : windows()) {
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
+        QObject::connect(help, &QShortcut::activated, Form1.get(), &TForm1::GetLink);
+    }
+}
+
 void Wizard::bindDeactivation()
 {
     TForm1* form1 = Form1.get();
@@ -104,6 +118,17 @@ QList<QWidget*> Wizard::windows() const
 void Wizard::setSheetView(excel::SheetViewHost* sheetView)
 {
     Form5->setSheetView(sheetView);
+    if (!sheetView)
+        return;
+    // A workbook dropped onto the sheet view opens as one dropped onto
+    // step 2, while step 2 is where the user stands.
+    // The view may outlive this wizard.
+    const QPointer<TForm2> form2 = Form2.get();
+    sheetView->setDrop({[form2](const QMimeData* data) { return form2 && form2->isVisible() ? droppedWorkbook(data) : QString(); },
+                        [form2](const QString& workbook) {
+                            if (form2)
+                                form2->openDropped(workbook);
+                        }});
 }
 
 void Wizard::releaseSession()

@@ -29,8 +29,9 @@ inline constexpr int kHintTimeMs = 100000;
 class Wizard {
 public:
     // Creates Form1 to Form5 in this order (each create handler runs then),
-    // links the moves between them, sets the hint time and binds the
-    // application's deactivation to Form1's Wenn_inaktiv.
+    // links the moves between them, sets the hint time, binds the
+    // application's deactivation to Form1's Wenn_inaktiv and F1 of every
+    // step to the handbook.
     Wizard();
     ~Wizard();
     Wizard(const Wizard&) = delete;
@@ -62,6 +63,7 @@ private:
     void focusOnShow();
     void setHintTime();
     void bindDeactivation();
+    void bindHelpKey();
 };
 
 // Sets the application title everywhere it is shown.

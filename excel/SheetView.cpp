@@ -2,6 +2,7 @@
 
 #include "grid/FullGrid.h"
 
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -31,6 +32,10 @@ constexpr int kRowsMeasured = 200;
 SheetView::SheetView(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The user works in the wizard beside it: the whole text of a cut cell
+    // shows on hover while another window is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAcceptDrops(true);
     resize(800, 600);
     grid_ = new TFullGrid(this);
     grid_->setOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing});
@@ -106,6 +111,26 @@ bool SheetView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString SheetView::droppedWorkbook(const QMimeData* data) const
+{
+    return drop_.workbookOf ? drop_.workbookOf(data) : QString();
+}
+
+void SheetView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedWorkbook(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SheetView::dropEvent(QDropEvent* event)
+{
+    const QString workbook = droppedWorkbook(event->mimeData());
+    if (workbook.isEmpty() || !drop_.open)
+        return;
+    event->acceptProposedAction();
+    drop_.open(workbook);
+}
+
 QString SheetView::columnLetters(int column)
 {
     QString letters;
@@ -175,6 +200,7 @@ SheetViewHost::SheetViewHost()
             if (!state.visible)
                 return;
             view_ = std::make_unique<SheetView>();
+            view_->setDrop(drop_);
         }
         view_->showState(state);
     });
@@ -183,6 +209,13 @@ SheetViewHost::SheetViewHost()
 SheetViewHost::~SheetViewHost()
 {
     setVisibilityHook({});
+}
+
+void SheetViewHost::setDrop(ViewDrop drop)
+{
+    drop_ = std::move(drop);
+    if (view_)
+        view_->setDrop(drop_);
 }
 
 bool SheetViewHost::bringForward()

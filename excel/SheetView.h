@@ -8,11 +8,21 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+class QMimeData;
 
 class TFullGrid;
 
 namespace excel {
+
+// What becomes of files dropped onto the sheet view: `workbookOf` names the
+// workbook a drop would open (empty: the drop is refused), `open` opens it.
+struct ViewDrop {
+    std::function<QString(const QMimeData*)> workbookOf;
+    std::function<void(const QString&)> open;
+};
 
 class SheetView : public QWidget {
     Q_OBJECT
@@ -33,12 +43,18 @@ public:
     // The last used cell of the shown sheet (row, column); the first cell
     // of an empty sheet.
     QPoint lastUsedCell() const { return QPoint(lastUsedColumn_, lastUsedRow_); }
+    // How drops are taken; without it every drop is refused.
+    void setDrop(ViewDrop drop) { drop_ = std::move(drop); }
 
 protected:
     // Tooltips of cut cells; Ctrl+Home and Ctrl+End as in a spreadsheet.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    QString droppedWorkbook(const QMimeData* data) const;
+
     void load(const Worksheet& sheet, int lastRow, int lastColumn);
     bool showCutText(const QPoint& point, const QPoint& globalPoint);
     // Ctrl+Home: the first cell; Ctrl+End: the last used cell.
@@ -49,6 +65,7 @@ private:
     std::weak_ptr<Worksheet> loadedSheet_;
     int lastUsedRow_ = 1;
     int lastUsedColumn_ = 1;
+    ViewDrop drop_;
 };
 
 // Owns the sheet view and keeps it bound to the spreadsheet host while it
@@ -65,9 +82,12 @@ public:
     // Puts the shown window in front of the others and activates it, as a
     // user's click on it would; false when no window is shown.
     bool bringForward();
+    // How drops onto the window are taken, now and once it is made.
+    void setDrop(ViewDrop drop);
 
 private:
     std::unique_ptr<SheetView> view_;
+    ViewDrop drop_;
 };
 
 } // namespace excel

@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 namespace wizard::testing {
 namespace {
 
@@ -211,6 +213,54 @@ TEST_F(DesktopHabits, LinkWithoutBrowserSaysSo)
     }
 }
 
+// The handbook without the mouse: the link is reached with Tab and opened
+// with Enter or Space, and F1 opens it from every step.
+TEST_F(DesktopHabits, HandbookByKeyboardFromEveryStep)
+{
+    int opened = 0;
+    form1().setUrlOpener([&opened](const QUrl&) {
+        ++opened;
+        return true;
+    });
+    // Without the handbook installed the link says so instead of opening it.
+    const auto requests = [&] {
+        return opened + int(std::count_if(dialogs.shown.begin(), dialogs.shown.end(), [](const platform::ScriptedDialogs::Shown& box) {
+                   return box.text.startsWith(QStringLiteral("Das Handbuch ist nicht installiert."));
+               }));
+    };
+    wizard->start();
+    ASSERT_EQ(form1().focusWidget(), form1().Button2);
+    QTest::keyClick(form1().Button2, Qt::Key_Tab);
+    ASSERT_EQ(form1().focusWidget(), form1().Label1);
+    QTest::keyClick(form1().Label1, Qt::Key_Return);
+    EXPECT_EQ(requests(), 1);
+    QTest::keyClick(form1().Label1, Qt::Key_Space);
+    EXPECT_EQ(requests(), 2);
+
+    const auto pressF1 = [&](QWidget& step) {
+        SCOPED_TRACE(step.windowTitle().toStdString());
+        ASSERT_TRUE(step.isVisible());
+        step.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&step] { return QApplication::activeWindow() == &step; }, 5000));
+        const int before = requests();
+        QTest::keyClick(step.focusWidget() ? step.focusWidget() : &step, Qt::Key_F1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return requests() == before + 1; }, 5000));
+    };
+    pressF1(form1());
+    click(form1().Button2);
+    openWorkbook(tenderWorkbook());
+    pressF1(form2());
+    toStep3();
+    pressF1(form3());
+    enterTender();
+    waitForCheck();
+    toStep4();
+    pressF1(form4());
+    chooseOutput(path(QStringLiteral("anfrage.d83")));
+    toStep5();
+    pressF1(form5());
+}
+
 TEST(ProductLink, PlaceholderOrNoAddressOpensTheHandbook)
 {
     QTemporaryDir root;
@@ -332,6 +382,50 @@ TEST_F(SheetViewHabits, CutCellShowsItsWholeTextAsTooltip)
     QHelpEvent none(QEvent::ToolTip, fits, grid->viewport()->mapToGlobal(fits));
     QApplication::sendEvent(grid->viewport(), &none);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+// The user works in the wizard beside the view: the cut text shows on
+// hover although the view is not the active window.
+TEST_F(SheetViewHabits, CutCellShowsItsTooltipWhileTheWizardIsActive)
+{
+    QToolTip::hideText();
+    form2().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form2(); }, 5000));
+    const QString longText = grid->Cells(2, 13);
+    const QPoint point = centreOf(2, 13);
+    // The move arrives from the window system, as a hovering mouse's does.
+    ASSERT_NE(view->windowHandle(), nullptr);
+    QTest::mouseMove(view->windowHandle(), view->mapFromGlobal(grid->viewport()->mapToGlobal(point)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == longText; }, 5000))
+        << QToolTip::text().toStdString();
+    EXPECT_EQ(QApplication::activeWindow(), &form2());
+    QToolTip::hideText();
+}
+
+// A workbook dropped onto the view opens as one dropped onto step 2, while
+// the user stands on step 2; later steps refuse the drop.
+TEST_F(SheetViewHabits, DroppedWorkbookOpensAsOnStep2)
+{
+    std::vector<SheetRow> rows = tenderRows();
+    rows[1].b = QStringLiteral("Zweite Mappe");
+    const QString second = path(QStringLiteral("zweite.xlsx"));
+    writeWorkbook(second, rows);
+    const QString text = path(QStringLiteral("notiz.txt"));
+    writeFile(text, "x");
+
+    EXPECT_FALSE(drop(view, {QUrl::fromLocalFile(text)}));
+    EXPECT_TRUE(drop(view, {QUrl::fromLocalFile(second)}));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(excel::session().workbook_path, second);
+    EXPECT_EQ(form2().Edit1->text(), second);
+    EXPECT_TRUE(form2().Button2->isEnabled());
+    ASSERT_EQ(sheetView->view(), view);
+    EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("Zweite Mappe"));
+    EXPECT_TRUE(dialogs.fileRequests.size() == 1u); // only the first workbook's dialog
+
+    toStep3();
+    EXPECT_FALSE(drop(view, {QUrl::fromLocalFile(tenderWorkbook())}));
+    EXPECT_EQ(excel::session().workbook_path, second);
 }
 
 TEST_F(SheetViewHabits, CtrlHomeAndCtrlEndGoToTheFirstAndLastUsedCell)

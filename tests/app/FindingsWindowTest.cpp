@@ -151,6 +151,66 @@ TEST_F(FindingsList, DoubleClickShowsTheRowInTheSheetView)
     EXPECT_EQ(grid.Row(), 10);
 }
 
+TEST_F(FindingsList, EnterOnAFindingShowsItsRow)
+{
+    finishedRunWith(handMadeFindings());
+    TFullGrid& grid = *sheetView->view()->grid();
+    ASSERT_EQ(grid.Row(), 8);
+    const struct {
+        int listRow;
+        Qt::Key key;
+        int sheetRow;
+    } presses[] = {
+        {1, Qt::Key_Return, 12},
+        {0, Qt::Key_Enter, 10},
+        // A finding without a sheet row has nowhere to go.
+        {2, Qt::Key_Return, 10},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.listRow);
+        list().setCurrentCell(press.listRow, FindingsWindow::ColumnText);
+        QTest::keyClick(&list(), press.key);
+        EXPECT_EQ(grid.Row(), press.sheetRow);
+        EXPECT_TRUE(window().isVisible());
+    }
+}
+
+// The window's place on a 2560x1440 screen at a scale of 2 (a work area of
+// 1280x720): inside the area and never over step 5's buttons, wherever
+// the wizard stands; clear of the wizard where the area leaves room.
+TEST(FindingsPlace, InsideTheAreaAndBesideTheButtons)
+{
+    const QRect area(0, 0, 1280, 720);
+    // The findings window and step 5 with a frame of 2 pixels and a title bar of 24.
+    const QSize outer(604, 346);
+    const QSize owner(396, 229);
+    const QRect buttonsInOwner(QPoint(2 + 72, 24 + 144), QPoint(2 + 316, 24 + 169));
+    const struct {
+        QPoint ownerAt;
+        bool roomBeside;
+    } cases[] = {
+        {{442, 123}, true},  // where step 4 stood, centred
+        {{442, 400}, true},  // moved down: above
+        {{442, 245}, false}, // centred on the screen
+        {{884, 491}, true},  // bottom right corner: left or above
+        {{0, 0}, true},      // top left corner
+        {{0, 491}, true},    {{300, 300}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ownerAt.x()) + "," + std::to_string(c.ownerAt.y()));
+        const QRect ownerFrame(c.ownerAt, owner);
+        const QRect keep = buttonsInOwner.translated(c.ownerAt);
+        const QRect placed(placeBesideWindow(area, ownerFrame, keep, outer), outer);
+        EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y();
+        EXPECT_FALSE(placed.intersects(keep)) << placed.x() << "," << placed.y();
+        if (c.roomBeside) {
+            EXPECT_FALSE(placed.intersects(ownerFrame)) << placed.x() << "," << placed.y();
+        }
+    }
+    // Larger than the area: the title bar stays reachable.
+    EXPECT_EQ(placeBesideWindow(QRect(10, 20, 500, 300), QRect(100, 100, 200, 100), QRect(), outer), QPoint(10, 20));
+}
+
 TEST_F(FindingsList, ClosingLeavesStep5AsItWas)
 {
     finishedRunWith(handMadeFindings());

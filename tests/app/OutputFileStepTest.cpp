@@ -2,6 +2,9 @@
 
 #include "WizardFixture.h"
 
+#include "app/RecentFolders.h"
+#include "conversion/OutputFormat.h"
+#include "conversion/RequestFileChoice.h"
 #include "conversion/TenderSession.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
@@ -14,13 +17,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -105,7 +111,10 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83);;Angebotsaufforderung GAEB 90 vollständig (*.d83);;"
                                              "Angebotsaufforderung GAEB DA XML (*.x83)"));
     EXPECT_EQ(dialogs.preselectedFilters.value(1), QStringLiteral("Angebotsaufforderung (*.d83)"));
-    EXPECT_EQ(request.defaultSuffix, QStringLiteral("d83"));
+    // The extension follows the chosen type, so the dialog adds none of its own.
+    EXPECT_EQ(request.defaultSuffix, QString());
+    // With no folder remembered the dialog starts beside the workbook.
+    EXPECT_EQ(request.directory, QFileInfo(excel::session().workbook_path).absolutePath());
     // Without another choice the classic layout is written.
     EXPECT_EQ(conversion::tenderSession().layout(), d83::Layout::Classic);
     EXPECT_TRUE(request.confirmOverwrite);
@@ -143,23 +152,50 @@ TEST_F(OutputFileStep, TheChosenTypeGivesTheLayout)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-// The dialog the user sees: both types listed, the classic one selected,
-// and the type chosen there decides the layout.
-TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
-{
-    platform::WidgetDialogs real;
-    platform::setDialogs(&real);
+// The dialog the user sees, answered as a user would: its types listed,
+// the classic one selected at first, and the type chosen there decides
+// the extension a bare name gets and the format written. Every box it or
+// the step puts up is answered too; their texts are kept.
+class RealSaveDialog {
+public:
+    // Chooses the type at `typeIndex` and gives `name` (from `folder`; an
+    // empty name leaves the folder as it is).
+    RealSaveDialog(int typeIndex, QString name, QString folder = QString())
+        : typeIndex_(typeIndex), name_(std::move(name)), folder_(std::move(folder))
+    {
+    }
+
+    void answerWhile(const std::function<void()>& action)
+    {
+        platform::WidgetDialogs real;
+        platform::setDialogs(&real);
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { answer(); });
+        poll.start();
+        action();
+        poll.stop();
+        platform::setDialogs(nullptr);
+    }
+
     QStringList listed;
     QString selectedAtFirst;
     bool widgetDialog = false;
-    QTimer poll;
-    poll.setInterval(10);
-    bool seen = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QStringList boxTexts;
+
+private:
+    void answer()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (boxTexts.isEmpty() || boxTexts.back() != box->text())
+                boxTexts << box->text();
+            box->accept();
+            return;
+        }
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        if (!std::exchange(seen, true)) {
+        if (!std::exchange(seen_, true)) {
             listed = dialog->nameFilters();
             selectedAtFirst = dialog->selectedNameFilter();
             widgetDialog = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) != nullptr;
@@ -169,22 +205,211 @@ TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
         // answered until it has closed.
         if (QWidget* focused = dialog->focusWidget())
             focused->clearFocus();
-        dialog->selectNameFilter(listed.value(1));
-        dialog->selectFile(path(QStringLiteral("echt")));
+        dialog->selectNameFilter(listed.value(typeIndex_));
+        if (!folder_.isNull())
+            dialog->setDirectory(folder_);
+        dialog->selectFile(name_);
         QMetaObject::invokeMethod(dialog, "accept");
-    });
-    poll.start();
-    click(form4().Button1);
-    poll.stop();
-    platform::setDialogs(&dialogs);
+    }
 
-    EXPECT_TRUE(widgetDialog);
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("Angebotsaufforderung (*.d83)"),
-                                   QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"),
-                                   QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)")}));
-    EXPECT_EQ(selectedAtFirst, listed.value(0));
-    EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("echt.d83")));
-    EXPECT_EQ(conversion::tenderSession().layout(), d83::Layout::Complete);
+    int typeIndex_;
+    QString name_;
+    QString folder_;
+    bool seen_ = false;
+};
+
+TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
+{
+    const struct {
+        int typeIndex;
+        QString name;
+        QString written;
+        conversion::OutputFormat format;
+    } choices[] = {
+        {1, QStringLiteral("echt"), QStringLiteral("echt.d83"), conversion::OutputFormat::D83Complete},
+        // The dialog's own default suffix once made this "xml.d83" with XML inside.
+        {2, QStringLiteral("xml"), QStringLiteral("xml.x83"), conversion::OutputFormat::X83},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name.toStdString());
+        RealSaveDialog real(choice.typeIndex, path(choice.name));
+        real.answerWhile([this] { click(form4().Button1); });
+        EXPECT_TRUE(real.widgetDialog);
+        EXPECT_EQ(real.listed, (QStringList{QStringLiteral("Angebotsaufforderung (*.d83)"),
+                                            QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"),
+                                            QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)")}));
+        EXPECT_TRUE(real.boxTexts.isEmpty()) << real.boxTexts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(form4().Edit1->text(), path(choice.written));
+        EXPECT_EQ(conversion::tenderSession().format(), choice.format);
+        click(form4().Button2);
+        toStep4();
+    }
+}
+
+// In the dialog's "Computer" (no folder, no name) Enter once created a
+// hidden ".d83" in the working folder: an empty name is refused like a folder.
+TEST_F(OutputFileStep, TheRealDialogWithoutANameCreatesNothing)
+{
+    const QString working = QDir::currentPath();
+    const bool hiddenBefore = QFileInfo::exists(QDir(working).filePath(QStringLiteral(".d83")));
+    RealSaveDialog real(0, QString(), QStringLiteral(""));
+    real.answerWhile([this] { click(form4().Button1); });
+    ASSERT_EQ(real.boxTexts.size(), 1) << real.boxTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(real.boxTexts[0].contains(QStringLiteral(" kann nicht erstellt werden!\n\n"))) << real.boxTexts[0].toStdString();
+    expectWithoutFile();
+    EXPECT_EQ(QFileInfo::exists(QDir(working).filePath(QStringLiteral(".d83"))), hiddenBefore);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral(".d83"))));
+}
+
+// The chosen type and the typed name: the name's extension decides between
+// GAEB 90 and XML, the type between the classic and the complete layout
+// and the extension of a name without one; a contradiction is asked.
+TEST_F(OutputFileStep, TypeAndNameCombinations)
+{
+    using conversion::OutputFormat;
+    const QString classic = QStringLiteral("Angebotsaufforderung (*.d83)");
+    const QString complete = QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)");
+    const QString xml = QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)");
+    enum Question { NotAsked, Yes, No };
+    const struct {
+        QString type;
+        QString typed;
+        Question question;
+        QString written;
+        OutputFormat format;
+    } cases[] = {
+        {classic, QStringLiteral("a1"), NotAsked, QStringLiteral("a1.d83"), OutputFormat::D83Classic},
+        {complete, QStringLiteral("a2"), NotAsked, QStringLiteral("a2.d83"), OutputFormat::D83Complete},
+        {xml, QStringLiteral("a3"), NotAsked, QStringLiteral("a3.x83"), OutputFormat::X83},
+        {xml, QStringLiteral("a4.X83"), NotAsked, QStringLiteral("a4.X83"), OutputFormat::X83},
+        {complete, QStringLiteral("a5.D83"), NotAsked, QStringLiteral("a5.D83"), OutputFormat::D83Complete},
+        {classic, QStringLiteral("a6.txt"), NotAsked, QStringLiteral("a6.txt.d83"), OutputFormat::D83Classic},
+        {xml, QStringLiteral("a7."), NotAsked, QStringLiteral("a7.x83"), OutputFormat::X83},
+        {classic, QStringLiteral("b1.x83"), Yes, QStringLiteral("b1.d83"), OutputFormat::D83Classic},
+        {classic, QStringLiteral("b2.x83"), No, QStringLiteral("b2.x83"), OutputFormat::X83},
+        {complete, QStringLiteral("b3.x83"), Yes, QStringLiteral("b3.d83"), OutputFormat::D83Complete},
+        {complete, QStringLiteral("b4.x83"), No, QStringLiteral("b4.x83"), OutputFormat::X83},
+        {xml, QStringLiteral("b5.d83"), Yes, QStringLiteral("b5.x83"), OutputFormat::X83},
+        {xml, QStringLiteral("b6.D83"), No, QStringLiteral("b6.D83"), OutputFormat::D83Classic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.type + QLatin1Char(' ') + c.typed).toStdString());
+        dialogs.shown.clear();
+        dialogs.filterAnswers.push_back(c.type);
+        if (c.question != NotAsked)
+            dialogs.confirmAnswers.push_back(c.question == Yes);
+        chooseOutput(path(c.typed));
+        ASSERT_EQ(dialogs.shown.size(), c.question == NotAsked ? 0u : 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        if (c.question != NotAsked)
+            EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+        EXPECT_EQ(form4().Edit1->text(), path(c.written));
+        EXPECT_EQ(conversion::tenderSession().format(), c.format);
+        EXPECT_EQ(form4().Label8->text(), conversion::formatLine(c.format));
+        EXPECT_TRUE(d83::runState().d83_file.isOpen());
+        // Only the one name is created.
+        const QString stem = c.typed.left(2);
+        EXPECT_EQ(QDir(dir.path()).entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden), QStringList{c.written});
+        click(form4().Button2);
+        EXPECT_TRUE(form4().Label8->text().isEmpty());
+        toStep4();
+    }
+}
+
+TEST_F(OutputFileStep, TheQuestionOffersBothWays)
+{
+    dialogs.filterAnswers.push_back(QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"));
+    dialogs.confirmAnswers.push_back(true);
+    chooseOutput(path(QStringLiteral("anfrage.x83")));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Der Name „anfrage.x83“ endet auf .x83, gewählt ist aber das Format "
+                                                    "GAEB 90 vollständig (.d83).\n\n"
+                                                    "Ja: im gewählten Format GAEB 90 vollständig (.d83) als „anfrage.d83“ speichern.\n"
+                                                    "Nein: im Format GAEB DA XML (.x83) als „anfrage.x83“ speichern."));
+}
+
+// The dialog asked about the name as typed; the name the step makes of it
+// is asked about before an existing file of that name is taken.
+TEST_F(OutputFileStep, ExistingFileUnderTheCompletedNameIsAskedAbout)
+{
+    const QString existing = path(QStringLiteral("alt.d83"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alt\r\n");
+    file.close();
+
+    dialogs.confirmAnswers.push_back(false);
+    chooseOutput(path(QStringLiteral("alt")));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("„alt.d83“ existiert bereits.\nSoll die Datei ersetzt werden?"));
+    expectWithoutFile();
+
+    dialogs.confirmAnswers.push_back(true);
+    chooseOutput(path(QStringLiteral("alt")));
+    EXPECT_EQ(form4().Edit1->text(), existing);
+    EXPECT_TRUE(form4().Button3->isEnabled());
+}
+
+// An empty name, a folder, or only the extension are refused like a
+// folder; nothing is created.
+TEST_F(OutputFileStep, NamesWithoutAFileNameAreRefused)
+{
+    const QString folder = path(QStringLiteral("ordner"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        QString typed;
+        QString reason;
+    } cases[] = {
+        {QString(), QStringLiteral("Es ist kein Dateiname angegeben, nur ein Ordner.")},
+        {folder + QLatin1Char('/'), QStringLiteral("Es ist kein Dateiname angegeben, nur ein Ordner.")},
+        {folder, QStringLiteral("Der Name bezeichnet einen Ordner, keine Datei.")},
+        {folder + QStringLiteral("/.d83"), QStringLiteral("Der Name besteht nur aus der Endung .d83; es fehlt der Dateiname.")},
+        {folder + QStringLiteral("/.X83"), QStringLiteral("Der Name besteht nur aus der Endung .X83; es fehlt der Dateiname.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.shown.clear();
+        chooseOutput(c.typed);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Error);
+        EXPECT_EQ(dialogs.shown[0].text, conversion::cannotCreateMessage(c.typed, c.reason));
+        expectWithoutFile();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".d83")));
+}
+
+// Step 4 shows the format beside the name, and so does step 5.
+TEST_F(OutputFileStep, TheFormatIsShownOnStep4AndStep5)
+{
+    dialogs.filterAnswers.push_back(QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"));
+    chooseOutput(path(QStringLiteral("anfrage")));
+    EXPECT_EQ(form4().Label8->text(), QStringLiteral("Format: GAEB 90 vollständig (.d83)"));
+    EXPECT_TRUE(form4().Label8->isVisible());
+    toStep5();
+    EXPECT_EQ(form5().Label4->text(), QStringLiteral("anfrage.d83"));
+    EXPECT_EQ(form5().Label4->toolTip(), path(QStringLiteral("anfrage.d83")));
+    EXPECT_EQ(form5().Label5->text(), QStringLiteral("Format: GAEB 90 vollständig (.d83)"));
+    EXPECT_TRUE(form5().Label5->isVisible());
+}
+
+// The type chosen last is preselected at the next start, kept with the
+// remembered folders.
+TEST_F(OutputFileStep, TheLastTypeIsPreselectedAtTheNextStart)
+{
+    const QString xml = QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)");
+    dialogs.filterAnswers.push_back(xml);
+    chooseOutput(path(QStringLiteral("anfrage")));
+    ASSERT_EQ(form4().Edit1->text(), path(QStringLiteral("anfrage.x83")));
+    EXPECT_EQ(recentFormat(), conversion::OutputFormat::X83);
+
+    wizard.reset();
+    wizard = std::make_unique<Wizard>();
+    wizard->programEnd().setHandler([this] { ++endRequests; });
+    walkToStep4(tenderWorkbook());
+    chooseOutput(path(QStringLiteral("zweite")));
+    EXPECT_EQ(dialogs.preselectedFilters.back(), xml);
+    EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("zweite.x83")));
 }
 
 TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)
@@ -203,20 +428,25 @@ TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)
     EXPECT_TRUE(form4().Button3->isEnabled());
 }
 
+// The request file never takes the workbook's place: the workbook's own
+// name gets the request extension, and a request name that leads to the
+// workbook (a link) is refused.
 TEST_F(OutputFileStep, TheWorkbookItselfIsRefused)
 {
     const QString workbook = excel::session().workbook_path;
-    QFile original(workbook);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray before = original.readAll();
-    original.close();
-    chooseOutput(workbook);
+    const QByteArray before = readFile(workbook);
+    ASSERT_FALSE(before.isEmpty());
+    const QString link = path(QStringLiteral("verweis.d83"));
+    ASSERT_TRUE(QFile::link(workbook, link));
+    chooseOutput(link);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
-              workbook + QStringLiteral(" kann nicht erstellt werden!\n\nDas ist die Arbeitsmappe selbst; sie wird nicht überschrieben."));
+              link + QStringLiteral(" kann nicht erstellt werden!\n\nDas ist die Arbeitsmappe selbst; sie wird nicht überschrieben."));
     expectWithoutFile();
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    EXPECT_EQ(original.readAll(), before);
+
+    chooseOutput(workbook);
+    EXPECT_EQ(form4().Edit1->text(), workbook + QStringLiteral(".d83"));
+    EXPECT_EQ(readFile(workbook), before);
 }
 
 TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
@@ -296,13 +526,15 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
 }
 
-TEST_F(OutputFileStep, NewFileStaysEmptyAfterGoingBack)
+// The empty file that holds the new name is removed again when no run
+// follows.
+TEST_F(OutputFileStep, NewFileIsRemovedWhenTheUserGoesBack)
 {
     const QString fresh = path(QStringLiteral("neu.d83"));
     chooseOutput(fresh);
-    click(form4().Button2);
     EXPECT_TRUE(QFileInfo::exists(fresh));
-    EXPECT_EQ(QFileInfo(fresh).size(), 0);
+    click(form4().Button2);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 TEST_F(OutputFileStep, CancelledSaveDialogChangesNothing)

@@ -8,9 +8,14 @@
 #include "grid/FullGrid.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QTimer>
+
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace wizard::testing {
 namespace {
@@ -50,6 +55,41 @@ TEST_F(RunWindow, ProgressDisplayDuringAndAfterTheWalk)
     EXPECT_FALSE(form5().Label2->isVisibleTo(&form5()));
     EXPECT_FALSE(form5().Button1->isEnabled());
     EXPECT_TRUE(form5().Button2->isEnabled());
+}
+
+// Between "&Datei erstellen" and the first row the sheet is exported and
+// checked, which takes a moment on a large sheet: the wait cursor and
+// "Tabelle wird vorbereitet …" show that the run has begun.
+TEST_F(RunWindow, PreparingTheTableIsShownUntilTheFirstRow)
+{
+    walkToStep5(tenderWorkbook(), path(QStringLiteral("anfrage.d83")));
+    std::optional<QString> label;
+    std::optional<Qt::CursorShape> cursor;
+    bool rowsShown = true;
+    QTimer::singleShot(0, [&] {
+        label = form5().Label1->text();
+        if (const QCursor* shown = QGuiApplication::overrideCursor())
+            cursor = shown->shape();
+        rowsShown = form5().Label2->isVisibleTo(&form5());
+    });
+    click(form5().Button1);
+    EXPECT_EQ(label, QStringLiteral("Tabelle wird vorbereitet …"));
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_FALSE(rowsShown);
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A run that ends before its rows (here: the spreadsheet is gone, so the
+// export fails) leaves the window waiting again, with the normal cursor.
+TEST_F(RunWindow, ARunEndingBeforeItsRowsWaitsAgain)
+{
+    walkToStep5(tenderWorkbook(), path(QStringLiteral("anfrage.d83")));
+    excel::session().excel_app.reset();
+    click(form5().Button1);
+    EXPECT_EQ(form5().Label1->text(), QStringLiteral("Warte auf Anwender.."));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(form5().busyCursor());
 }
 
 TEST_F(RunWindow, CloseIsRefusedWhileTheRowsAreWalked)

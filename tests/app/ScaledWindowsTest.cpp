@@ -37,8 +37,9 @@ TEST(ScaledScreen, ScalableFontOfTheSameWidths)
     EXPECT_TRUE(screenIsScaled());
     const QFont font = wizardFont();
     EXPECT_NE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
-    if (QFile::exists(QString::fromLatin1(kTahomaFile)))
+    if (QFile::exists(QString::fromLatin1(kTahomaFile))) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+    }
     EXPECT_TRUE(QFontInfo(font).pointSizeF() >= 7.5 && QFontInfo(font).pointSizeF() <= 9.5);
 }
 
