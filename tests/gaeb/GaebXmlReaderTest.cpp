@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, XmlVersionTest,
                              return "V" + version + "_Phase" + std::to_string(info.param.phase);
                          });
 
-// An offer: the bidder, unit prices and totals exactly as written, level
-// totals, the discount, VAT and the gross total.
+// An offer in each version: the bidder, unit prices and totals exactly as
+// written, level totals, the discount, VAT and the gross total.
 TEST(GaebXmlReaderTest, OfferOfPhase84CarriesPricesExactly)
 {
     const QByteArray award = R"(<AwardInfo><Cur>EUR</Cur><CurLbl>Euro</CurLbl></AwardInfo>
@@ -176,30 +176,33 @@ TEST(GaebXmlReaderTest, OfferOfPhase84CarriesPricesExactly)
  <Totals><Total>3262.38</Total></Totals>
 </BoQCtgy></BoQBody></BoQ>
 )";
-    const gaeb::ReadResult result = gaeb::readBytes(document("3.3", 84, award), QStringLiteral("angebot.x84"));
-    const tender::Tender& t = result.tender;
-    EXPECT_EQ(t.header.phase, 84);
-    EXPECT_EQ(t.header.bidder.name, QStringLiteral("Dachbau Krämer GmbH"));
-    EXPECT_EQ(t.header.bidder.address, (QStringList{QStringLiteral("Ringstraße 4"), QStringLiteral("54321 Weiler")}));
-    EXPECT_EQ(summary(t.boq), (QStringList{
-                                  QStringLiteral("L 01 Dach = 3262.38"),
-                                  QStringLiteral("I 01.0010 NNN 250 m2 | Abbruch |  | EP 12.345 GP 3086.25"),
-                                  // 0.00 is a price; no total is no total.
-                                  QStringLiteral("I 01.0020 NEN 10 St | Fenster |  | EP 0 GP -"),
-                                  QStringLiteral("I 01.0030 NNN 1 psch | Gerüst |  | EP 176.13 GP 176.13"),
-                                  QStringLiteral("I 01.0040 NNN 5 m | Rinne | "),
-                                  QStringLiteral("/L 01"),
-                              }));
-    EXPECT_EQ(t.boq.levels[0].items[0].unitPrice, tender::Decimal::fromMillionths(12'345'000));
-    EXPECT_EQ(t.boq.levels[0].items[0].total, tender::Decimal::fromCents(308625));
-    EXPECT_EQ(t.offer.net, tender::Decimal::fromCents(326238));
-    EXPECT_EQ(t.offer.discountPercent, tender::Decimal::fromInt(3));
-    EXPECT_FALSE(t.offer.discountAmount.has_value());
-    EXPECT_EQ(t.offer.netAfterDiscount, tender::Decimal::fromCents(316451));
-    EXPECT_EQ(t.header.vatPercent, tender::Decimal::fromInt(19));
-    EXPECT_EQ(t.offer.vatAmount, tender::Decimal::fromCents(60126));
-    EXPECT_EQ(t.offer.gross, tender::Decimal::fromCents(376577));
-    EXPECT_TRUE(result.findings.empty()) << gaebtest::findingTexts(result).join(QLatin1Char('\n')).toStdString();
+    for (const char* version : {"3.1", "3.2", "3.3"}) {
+        SCOPED_TRACE(version);
+        const gaeb::ReadResult result = gaeb::readBytes(document(version, 84, award), QStringLiteral("angebot.x84"));
+        const tender::Tender& t = result.tender;
+        EXPECT_EQ(t.header.phase, 84);
+        EXPECT_EQ(t.header.bidder.name, QStringLiteral("Dachbau Krämer GmbH"));
+        EXPECT_EQ(t.header.bidder.address, (QStringList{QStringLiteral("Ringstraße 4"), QStringLiteral("54321 Weiler")}));
+        EXPECT_EQ(summary(t.boq), (QStringList{
+                                      QStringLiteral("L 01 Dach = 3262.38"),
+                                      QStringLiteral("I 01.0010 NNN 250 m2 | Abbruch |  | EP 12.345 GP 3086.25"),
+                                      // 0.00 is a price; no total is no total.
+                                      QStringLiteral("I 01.0020 NEN 10 St | Fenster |  | EP 0 GP -"),
+                                      QStringLiteral("I 01.0030 NNN 1 psch | Gerüst |  | EP 176.13 GP 176.13"),
+                                      QStringLiteral("I 01.0040 NNN 5 m | Rinne | "),
+                                      QStringLiteral("/L 01"),
+                                  }));
+        EXPECT_EQ(t.boq.levels[0].items[0].unitPrice, tender::Decimal::fromMillionths(12'345'000));
+        EXPECT_EQ(t.boq.levels[0].items[0].total, tender::Decimal::fromCents(308625));
+        EXPECT_EQ(t.offer.net, tender::Decimal::fromCents(326238));
+        EXPECT_EQ(t.offer.discountPercent, tender::Decimal::fromInt(3));
+        EXPECT_FALSE(t.offer.discountAmount.has_value());
+        EXPECT_EQ(t.offer.netAfterDiscount, tender::Decimal::fromCents(316451));
+        EXPECT_EQ(t.header.vatPercent, tender::Decimal::fromInt(19));
+        EXPECT_EQ(t.offer.vatAmount, tender::Decimal::fromCents(60126));
+        EXPECT_EQ(t.offer.gross, tender::Decimal::fromCents(376577));
+        EXPECT_TRUE(result.findings.empty()) << gaebtest::findingTexts(result).join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A 3.3 file of another program: items directly in the body of the root
