@@ -158,7 +158,7 @@ int writeWorkbook(const Arguments& args, const QString& input, const QString& ou
     } catch (const std::exception& e) {
         return rejected(platform::report(QStringLiteral("Die Arbeitsmappe kann nicht geschrieben werden."), e));
     }
-    tender::Findings findings = std::move(read.findings);
+    tender::Findings findings = workbook::summarised(read.findings);
     findings.insert(findings.end(), written.findings.begin(), written.findings.end());
     printFindings(input, fromFile.notes, findings);
     return kWritten;

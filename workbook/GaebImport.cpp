@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace workbook {
 namespace {
@@ -59,6 +60,29 @@ struct FolderRemoval {
 };
 
 } // namespace
+
+tender::Findings summarised(const tender::Findings& findings)
+{
+    tender::Findings result;
+    std::vector<int> counts;
+    QHash<QString, size_t> seen;
+    for (const tender::Finding& finding : findings) {
+        const QString key = finding.rule + QLatin1Char('\n') + finding.text;
+        const auto at = seen.constFind(key);
+        if (at != seen.constEnd()) {
+            ++counts[*at];
+            continue;
+        }
+        seen.insert(key, result.size());
+        result.push_back(finding);
+        counts.push_back(1);
+    }
+    for (size_t i = 0; i < result.size(); ++i) {
+        if (counts[i] > 1)
+            result[i].text += QStringLiteral(" (%1-mal)").arg(counts[i]);
+    }
+    return result;
+}
 
 bool isGaebFile(const QString& path)
 {
@@ -132,7 +156,7 @@ ImportedGaebFile::ImportedGaebFile(const QString& gaebPath) : gaebPath_(gaebPath
     gaeb::ReadResult read = gaeb::readFile(gaebPath);
     type_ = read.type;
     tender_ = std::move(read.tender);
-    findings_ = std::move(read.findings);
+    findings_ = summarised(read.findings);
     folder_ = privateFolder();
     onSignal_ = platform::CleanupGuard::folder(folder_);
     FolderRemoval removal{folder_};

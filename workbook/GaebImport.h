@@ -39,6 +39,10 @@ GaebEntries entriesOf(const tender::Header& header, int firstPositionRow);
 // shows above its heading line.
 void applyEntries(tender::Header& header, const d83::TenderEntries& entries);
 
+// The reader's findings with the same rule and text taken together: one
+// finding per kind, at its first place, with the count ("(3-mal)").
+tender::Findings summarised(const tender::Findings& findings);
+
 class ImportedGaebFile {
 public:
     // Reads `gaebPath` and writes its workbook into a new private folder.
@@ -56,8 +60,8 @@ public:
     const QString& workbookPath() const { return workbookPath_; }
     const GaebEntries& entries() const { return entries_; }
     int firstPositionRow() const { return firstPositionRow_; }
-    // The reader's findings (located in the GAEB file), then what the
-    // workbook cannot hold (one per kind, located in the sheet).
+    // The reader's findings (located in the GAEB file, one per kind),
+    // then what the workbook cannot hold (one per kind, located in the sheet).
     const tender::Findings& findings() const { return findings_; }
 
 private:
