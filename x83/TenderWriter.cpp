@@ -17,6 +17,7 @@ namespace {
 // Lengths and numbers the schema allows.
 constexpr int kBoQNameLength = 20;
 constexpr int kUnitLength = 4;
+constexpr int kBreakdownLabelLength = 40;
 constexpr int kLargestAlternativeGroup = 999;
 constexpr int kLargestAlternativeSerial = 9;
 
@@ -258,6 +259,15 @@ private:
         static const char* const types[] = {"Lot", "BoQLevel", "Item", "Index"};
         xml_.writeStartElement(QStringLiteral("BoQBkdn"));
         text(QStringLiteral("Type"), QString::fromLatin1(types[static_cast<int>(level.type)]));
+        if (!level.label.isEmpty()) {
+            if (platform::charCount(level.label) > kBreakdownLabelLength)
+                tell({}, QStringLiteral("LblBoQBkdn"),
+                     QStringLiteral("Der Name „%1“ einer Stufe der Gliederung ist länger als %2 Zeichen; geschrieben sind die ersten %2.")
+                         .arg(level.label)
+                         .arg(kBreakdownLabelLength));
+            text(QStringLiteral("LblBoQBkdn"),
+                 xmlText(platform::leftChars(level.label, kBreakdownLabelLength), QStringLiteral("LblBoQBkdn"), {}));
+        }
         text(QStringLiteral("Length"), QString::number(level.length));
         text(QStringLiteral("Num"), level.numeric ? QStringLiteral("Yes") : QStringLiteral("No"));
         xml_.writeEndElement();

@@ -119,7 +119,9 @@ tender::Tender unfittingTender()
     t.header.client.address = QStringList{QStringLiteral("Hauptstraße 1"), QStringLiteral("12345 Musterstadt")};
     t.header.currencyCode = QStringLiteral("FR");
     t.header.currencyName = QStringLiteral("Fr");
-    t.breakdown.levels = {{tender::BreakdownLevel::Type::Level, 2, true, {}}, {tender::BreakdownLevel::Type::Item, 4, true, {}}};
+    t.breakdown.levels = {
+        {tender::BreakdownLevel::Type::Level, 2, true, QStringLiteral("Titel der Dachdeckerarbeiten nach Gewerken und Bauteilen")},
+        {tender::BreakdownLevel::Type::Item, 4, true, QStringLiteral("Position")}};
 
     t.boq.addItem(sampleItem("0010", "1", "m", "Lose", 3));
     tender::Level roof = sampleLevel("01", "Dach", 4);
@@ -149,6 +151,8 @@ TEST(TenderWriterTest, WhatTheSchemaCannotTakeIsFittedAndTold)
             QStringLiteral("0/Cur: Die Währung „Fr“ ist kein Code aus drei Buchstaben; das Dokument nennt keine Währung."),
             QStringLiteral("0/Name: Die LV-Information ist als Name des Leistungsverzeichnisses länger als 20 Zeichen; dort stehen die "
                            "ersten 20, vollständig steht sie als Bezeichnung."),
+            QStringLiteral("0/LblBoQBkdn: Der Name „Titel der Dachdeckerarbeiten nach Gewerken und Bauteilen“ einer Stufe der "
+                           "Gliederung ist länger als 40 Zeichen; geschrieben sind die ersten 40."),
             QStringLiteral("3/Item: Die Ordnungszahl „0010“ hat weniger Stufen als die Gliederung (1 Gruppenstufen und die Position); "
                            "die Position steht in der Gruppe „00“."),
             QStringLiteral("5/QU: Die Einheit „Quadratmeter“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
