@@ -1,13 +1,14 @@
 #include "conversion/ConversionRun.h"
 
-#include "check/RequestCheck.h"
 #include "check/RuleIds.h"
 #include "conversion/CellFaults.h"
 #include "conversion/D83Output.h"
-#include "conversion/LineOrigins.h"
+#include "conversion/ModelRun.h"
+#include "conversion/RowKind.h"
 #include "conversion/SheetExport.h"
+#include "conversion/SheetTender.h"
 #include "conversion/TenderChecks.h"
-#include "conversion/X83Output.h"
+#include "conversion/WrittenCheck.h"
 #include "d83/Fields.h"
 #include "d83/GroupRecords.h"
 #include "d83/HeaderRecords.h"
@@ -39,12 +40,6 @@ QString withKeptRecords(const QString& message, const QString& keptFile)
     return message + QStringLiteral("\n\nDie bis zum Abbruch geschriebenen Sätze stehen in %1.").arg(keptFile);
 }
 
-QString firstPositionNotFound(const QString& firstOz, const QString& rowText)
-{
-    return QStringLiteral("Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n%2\nProgrammabbruch!")
-        .arg(firstOz, rowText);
-}
-
 // The loaded rows as the record writers read them.
 class GridRows : public d83::RowSource {
 public:
@@ -71,34 +66,62 @@ private:
     excel::Worksheet* sheet_;
 };
 
-// The record-writing part of a run, from the header to the trailer, on the
+// The request file's lines on their way out: each is written, tied to the
+// sheet row it came from and checked as a strict reader would.
+class CheckedLines : public d83::LineSink {
+public:
+    CheckedLines(d83::LineSink& file, std::function<int()> currentRow) : file_(file), currentRow_(std::move(currentRow)) {}
+
+    void writeLine(QByteArrayView line) override
+    {
+        file_.writeLine(line);
+        check.line(++lines_, line, currentRow_());
+    }
+
+    RecordStreamCheck check;
+
+private:
+    d83::LineSink& file_;
+    std::function<int()> currentRow_;
+    int lines_ = 0;
+};
+
+const char* const kKindNames[][2] = {
+    {"NNN", "normale Position"},
+    {"NEN", "Bedarfsposition ohne Gesamtbetrag"},
+    {"NMN", "Bedarfsposition mit Gesamtbetrag"},
+    {"ANN", "Wahlposition"},
+    {"GNN", "Grundposition"},
+    {"NNL", "Pauschalposition"},
+};
+
+QString kindName(const QString& code)
+{
+    for (const auto& kind : kKindNames) {
+        if (code == QLatin1String(kind[0]))
+            return QString::fromUtf8(kind[1]);
+    }
+    return code;
+}
+
+} // namespace
+
+// The classic layout's record run, from the header to the trailer, on the
 // loaded rows. Each step returns false when the run ended with a fatal error.
 class RecordRun {
 public:
     RecordRun(d83::RunState& state, const gridstore::CsvTable& rows, excel::Worksheet* sheet, const d83::TenderEntries& tender,
-              OutputFormat format, QTime creationTime, tender::Findings& findings, RunFrontEnd& frontEnd,
-              std::function<void(const QString&)> fatal)
-        : st_(state), rows_(rows), sheet_(sheet), origins_(state.d83_file, [this] { return lineRow(); }),
-          ctx_{state,
-               rows_,
-               sheet_,
-               tender,
-               frontEnd,
-               format == OutputFormat::X83 ? static_cast<d83::LineSink&>(noLines_) : origins_,
-               layoutOf(format),
-               &findings},
-          format_(format), findings_(findings), frontEnd_(frontEnd), fatal_(std::move(fatal))
+              tender::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
+        : st_(state), rows_(rows), sheet_(sheet), lines_(state.d83_file, [this] { return lineRow(); }),
+          ctx_{state, rows_, sheet_, tender, frontEnd, lines_, d83::Layout::Classic, &findings}, output_(ctx_), findings_(findings),
+          frontEnd_(frontEnd), fatal_(std::move(fatal))
     {
-        if (format == OutputFormat::X83)
-            output_ = std::make_unique<X83Output>(ctx_, creationTime);
-        else
-            output_ = std::make_unique<D83Output>(ctx_);
     }
 
     bool writeHeader()
     {
         try {
-            output_->header();
+            output_.header();
             return true;
         } catch (const platform::EInternalError& e) {
             return failInternally(e);
@@ -119,12 +142,12 @@ public:
         if (row > lastRow)
             return true;
         try {
-            output_->leadingNoteStart();
+            output_.leadingNoteStart();
             for (; row <= rows_.rowCount(); ++row) {
                 if (!d83::isNoteMarker(cell(0, row)) || cell(1, row).isEmpty() || !cell(2, row).isEmpty())
                     break;
                 st_.csv_row = row;
-                output_->leadingNoteRow(cell(1, row));
+                output_.leadingNoteRow(cell(1, row));
                 frontEnd_.showRow(row);
             }
             st_.csv_row = 0;
@@ -154,7 +177,7 @@ public:
             return;
         groupRow_ = st_.first_group_sheet_row;
         try {
-            output_->firstGroup();
+            output_.firstGroup();
         } catch (const std::exception& e) {
             frontEnd_.showMessage(platform::report(QStringLiteral("1. LV-Gruppe"), e));
         }
@@ -193,11 +216,11 @@ public:
     bool walkRows()
     {
         for (;;) {
-            if (isNoteRow() && !writeRow(20, kNoteFailure, [this] { output_->noteRun(st_.note_pending); }))
+            if (isNoteRow() && !writeRow(20, kNoteFailure, [this] { output_.noteRun(st_.note_pending); }))
                 return false;
             if (st_.first_group_oz.isEmpty() && isHeadingRow()) {
                 st_.in_position = false;
-                if (!writeRow(11, kGroupFailure, [this] { output_->heading(); }))
+                if (!writeRow(11, kGroupFailure, [this] { output_.heading(); }))
                     return false;
             }
             if (!a().isEmpty() && !c().isEmpty() && !d().isEmpty()) {
@@ -210,8 +233,15 @@ public:
                                                                  "(Menge oder Einheit fehlt); sie steht nicht in der Datei."));
             if (a().isEmpty() && !c().isEmpty() && !d().isEmpty())
                 return fail(QStringLiteral("Fehlende Positionsnummer in der Zeile %1\n\nProgrammabbruch!").arg(sheetRow(st_.csv_row)));
-            if (a().isEmpty() && !b().isEmpty() && st_.in_position && !writeRow(26, kTextFailure, [this] { output_->positionTexts(); }))
-                return false;
+            const bool texts = a().isEmpty() && !b().isEmpty() && st_.in_position;
+            if (!texts)
+                reportRowOfNothing(st_.csv_row);
+            if (texts) {
+                const int first = st_.csv_row;
+                if (!writeRow(26, kTextFailure, [this] { output_.positionTexts(); }))
+                    return false;
+                reportTextRun(first, st_.csv_row);
+            }
             frontEnd_.showRow(st_.csv_row);
             if (++st_.csv_row > rows_.rowCount())
                 return true;
@@ -222,32 +252,21 @@ public:
     void writeTrailer()
     {
         walking_ = false;
-        const QString written = st_.d83_file.fileName();
-        output_->trailer();
-        checkWrittenFile(written);
+        output_.trailer();
+        checkWrittenLines();
     }
 
-    // The finished file as a strict reader sees it. The classic layout's
-    // known differences from phase 83 are summed up in one line, and only
-    // where there is something else to show.
-    void checkWrittenFile(const QString& path)
+    // The file as a strict reader sees it, checked line by line as it was
+    // written. The classic layout's known differences from phase 83 are
+    // summed up in one line, and only where there is something else to show.
+    void checkWrittenLines()
     {
-        tender::Findings fileFindings;
-        try {
-            fileFindings = output_->checkWritten(path);
-        } catch (const std::exception& e) {
-            addFinding(0, platform::report(QStringLiteral("Die geschriebene Datei konnte nicht geprüft werden."), e));
-            return;
-        }
-        const bool classic = format_ == OutputFormat::D83Classic;
-        for (tender::Finding& finding : fileFindings) {
-            if (classic && check::isClassicLayoutDifference(finding))
+        for (tender::Finding& finding : lines_.check.finish()) {
+            if (check::isClassicLayoutDifference(finding))
                 continue;
             findings_.push_back(finding);
         }
-        if (format_ != OutputFormat::X83)
-            origins_.tieToRows(findings_);
-        if (classic && !findings_.empty())
+        if (!findings_.empty())
             addFinding(0, QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); "
                                          "ein strenger GAEB-Leser verlangt das Format „GAEB 90 vollständig“."));
     }
@@ -278,8 +297,57 @@ private:
     }
 
     // Where an ordinal number stands in the written file.
-    QString ordinalElement() const { return format_ == OutputFormat::X83 ? QStringLiteral("Item") : QStringLiteral("21"); }
-    int ordinalLine() const { return format_ == OutputFormat::X83 ? 0 : st_.record_number; }
+    QString ordinalElement() const { return QStringLiteral("21"); }
+    int ordinalLine() const { return st_.record_number; }
+
+    SheetRow rowAt(int row) const { return {cell(0, row), cell(1, row), cell(2, row), cell(3, row), cell(4, row)}; }
+
+    // A row at the walk's own step that the classic layout turns into
+    // nothing (an ordinal number alone is told above).
+    void reportRowOfNothing(int row)
+    {
+        const RowClass kind = classifyRow(rowAt(row), WordRule::Substring);
+        if (kind.kind == RowKind::Skipped && kind.skip != Skip::BareOrdinal)
+            addFinding(sheetRow(row), skippedRowText(kind));
+        else if (kind.kind == RowKind::Text && !st_.in_position)
+            addFinding(
+                sheetRow(row),
+                QStringLiteral("Die Textzeile steht unter einer Überschrift, nicht unter einer Position; sie steht nicht in der Datei."));
+    }
+
+    // The rows a position's text run took, from `first` to `last`: those
+    // that gave no line, and empty rows the text goes on after.
+    void reportTextRun(int first, int last)
+    {
+        std::vector<int> empty;
+        for (int row = first; row <= last && row < rows_.rowCount(); ++row) {
+            const RowClass kind = classifyRow(rowAt(row), WordRule::Substring);
+            if (kind.kind == RowKind::Empty) {
+                empty.push_back(row);
+            } else if (kind.kind == RowKind::Text) {
+                for (const int e : empty)
+                    addFinding(sheetRow(e),
+                               QStringLiteral("Die leere Zeile im Text steht nicht in der Datei; der Text geht danach weiter."));
+                empty.clear();
+            } else if (kind.kind == RowKind::Skipped) {
+                addFinding(sheetRow(row), skippedRowText(kind));
+            }
+        }
+    }
+
+    // Column B holding a kind code only inside a word ("Spannbeton"): the
+    // classic layout takes it, and says so.
+    void reportKindInsideWord()
+    {
+        const QString code = d83::positionKind(b());
+        if (code == kindCodeAsWord(b()))
+            return;
+        const QString word = wordHoldingCode(b(), code);
+        addFinding(sheetRow(st_.csv_row),
+                   QStringLiteral("„%1“ enthält „%2“; im klassischen Aufbau ist die Position deshalb eine %3 (%2).")
+                       .arg(word, code, kindName(code)),
+                   ordinalElement(), ordinalLine());
+    }
 
     // An ordinal number met before, or one smaller than the one before it.
     void reportOrdinalOrder()
@@ -328,8 +396,9 @@ private:
     bool writePosition()
     {
         reportOrdinalOrder();
+        reportKindInsideWord();
         try {
-            output_->position();
+            output_.position();
             return true;
         } catch (const d83::EInvalidQuantity& e) {
             st_.error_type = 21;
@@ -351,15 +420,9 @@ private:
     int lineRow() const { return groupRow_ > 0 ? groupRow_ : walking_ ? sheetRow(st_.csv_row) : 0; }
     bool walking_ = false;
     int groupRow_ = 0;
-    LineOrigins origins_;
-    // The line sink of an XML run, which writes no lines.
-    class : public d83::LineSink {
-    public:
-        void writeLine(QByteArrayView) override {}
-    } noLines_;
+    CheckedLines lines_;
     d83::WriterContext ctx_;
-    OutputFormat format_;
-    std::unique_ptr<RunOutput> output_;
+    D83Output output_;
     tender::Findings& findings_;
     QHash<QString, int> seenOrdinals_; // OZ field -> its sheet row
     QString lastOrdinal_;
@@ -367,8 +430,6 @@ private:
     RunFrontEnd& frontEnd_;
     std::function<void(const QString&)> fatal_;
 };
-
-} // namespace
 
 ConversionRun::ConversionRun(RunFrontEnd& frontEnd, TenderSession& session)
     : frontEnd_(frontEnd), tender_(session), state_(session.state()), session_(session.spreadsheet())
@@ -386,7 +447,8 @@ bool ConversionRun::exportSheet()
 {
     ExportResult exported;
     try {
-        tempCsvPath_ = makeTempCsvPath();
+        tempCsv_.create();
+        tempCsvPath_ = tempCsv_.path();
         exported = ExportSheet(tempCsvPath_, session_, state_, frontEnd_);
     } catch (const std::exception& e) {
         session_.excel_app.reset();
@@ -433,20 +495,45 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
         return;
 
     frontEnd_.setButtonsEnabled(false, false);
-    try {
-        csvReader_.load(tempCsvPath_, platform::regional().listSeparator);
-    } catch (const std::exception& e) {
-        frontEnd_.showMessage(platform::report(QStringLiteral("csvReader, Problem beim Laden von %1").arg(tempCsvPath_), e));
-    }
-
     d83::TenderEntries tender = entries;
     tender.lv_info = platform::composed(entries.lv_info);
     tender.project_name = platform::composed(entries.project_name);
     tender.client_name = platform::composed(entries.client_name);
     tender.run_date = tender_.clock().today();
     findings_.clear();
-    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, tender_.format(), tender_.creationTime(), findings_,
-                      frontEnd_, [this](const QString& message) { endFatally(message); });
+    if (tender_.format() == OutputFormat::D83Classic)
+        runClassic(tender);
+    else
+        runModel(tender);
+}
+
+void ConversionRun::endWalk()
+{
+    frontEnd_.walkFinished();
+    state_.run_active = false;
+    if (!findings_.empty())
+        frontEnd_.showFindings(findings_);
+}
+
+// A write that failed: the output keeps what it held, the records written
+// are kept beside it.
+void ConversionRun::endIncomplete(const std::exception& e)
+{
+    frontEnd_.showMessage(withKeptRecords(platform::describe(e), state_.d83_file.abandon()));
+    outcome_ = Outcome::Incomplete;
+}
+
+void ConversionRun::runClassic(const d83::TenderEntries& tender)
+{
+    try {
+        csvReader_.load(tempCsvPath_, platform::regional().listSeparator);
+    } catch (const std::exception& e) {
+        frontEnd_.showMessage(platform::report(QStringLiteral("csvReader, Problem beim Laden von %1").arg(tempCsvPath_), e));
+    }
+    tempCsv_.remove();
+
+    RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, findings_, frontEnd_,
+                      [this](const QString& message) { endFatally(message); });
     if (!records.checkFirstPositionCell() || !records.writeHeader())
         return;
 
@@ -463,14 +550,34 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
         records.writeTrailer();
         outcome_ = Outcome::Finished;
     } catch (const std::exception& e) {
-        // The output keeps what it held; the records written are kept beside it.
-        frontEnd_.showMessage(withKeptRecords(platform::describe(e), state_.d83_file.abandon()));
-        outcome_ = Outcome::Incomplete;
+        endIncomplete(e);
     }
-    frontEnd_.walkFinished();
-    state_.run_active = false;
-    if (!findings_.empty())
-        frontEnd_.showFindings(findings_);
+    endWalk();
+}
+
+// The complete layout and GAEB DA XML are rendered from the tender model,
+// built from the sheet held in memory: the exported file is not read.
+void ConversionRun::runModel(const d83::TenderEntries& tender)
+{
+    tempCsv_.remove();
+    ModelRun model(state_, session_.excel_sheet.get(), tender, tender_.format(), tender_.creationTime(), findings_, frontEnd_,
+                   [this](const QString& message) { endFatally(message); });
+    if (!model.checkFirstPositionCell())
+        return;
+    frontEnd_.walkStarted();
+    state_.run_active = true;
+    if (!model.build())
+        return;
+    try {
+        model.write();
+        outcome_ = Outcome::Finished;
+    } catch (const platform::EInternalError& e) {
+        endFatally(platform::describe(e) + QStringLiteral("\n\nProgrammabbruch!"));
+        return;
+    } catch (const std::exception& e) {
+        endIncomplete(e);
+    }
+    endWalk();
 }
 
 } // namespace conversion

@@ -3,6 +3,7 @@
 // load it, walk its rows and write the request file.
 
 #include "conversion/RunFrontEnd.h"
+#include "conversion/SheetExport.h"
 #include "conversion/TenderSession.h"
 #include "d83/TenderEntries.h"
 #include "grid/CsvTable.h"
@@ -41,6 +42,16 @@ private:
     // The fatal end: the session abandons the run, then the front end
     // shows `message` (with the name of the file keeping the records) and ends.
     void endFatally(const QString& message);
+    // The end of a run whose write failed, after the message.
+    void endIncomplete(const std::exception& e);
+    // The walk is over: the front end is told, and shown the findings.
+    void endWalk();
+
+    // The classic layout: the exported sheet loaded and turned into records
+    // row by row.
+    void runClassic(const d83::TenderEntries& tender);
+    // The formats rendered from the tender model.
+    void runModel(const d83::TenderEntries& tender);
 
     RunFrontEnd& frontEnd_;
     TenderSession& tender_;
@@ -51,6 +62,8 @@ private:
     Outcome outcome_ = Outcome::NotRun;
     tender::Findings findings_;
     QString tempCsvPath_;
+    // The file of its own the sheet is exported to, removed after loading.
+    RunCsvFile tempCsv_;
 };
 
 } // namespace conversion

@@ -1,6 +1,5 @@
 #include "conversion/D83Output.h"
 
-#include "check/RequestCheck.h"
 #include "d83/GroupRecords.h"
 #include "d83/HeaderRecords.h"
 #include "d83/PositionRecords.h"
@@ -66,11 +65,6 @@ void D83Output::trailer()
     d83::create11csv(ctx_);
     d83::create99csv(ctx_);
     ctx_.state.d83_file.finish();
-}
-
-tender::Findings D83Output::checkWritten(const QString& path)
-{
-    return check::checkRequestFile(path);
 }
 
 } // namespace conversion

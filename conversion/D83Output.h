@@ -19,7 +19,6 @@ public:
     void position() override;
     void positionTexts() override;
     void trailer() override;
-    tender::Findings checkWritten(const QString& path) override;
 
 private:
     d83::WriterContext& ctx_;

@@ -4,8 +4,6 @@
 // events read the row at hand from the writer context and move csv_row as
 // the GAEB 90 writers do, so that the walk goes on from the same row.
 
-#include "tender/Finding.h"
-
 #include <QString>
 
 namespace conversion {
@@ -30,8 +28,6 @@ public:
     virtual void positionTexts() = 0;
     // Closes the document and puts it under the chosen name.
     virtual void trailer() = 0;
-    // The written file as a strict reader sees it.
-    virtual tender::Findings checkWritten(const QString& path) = 0;
 };
 
 } // namespace conversion

@@ -51,7 +51,8 @@ TEST_F(GoldenRunTest, RohbauWithHeadingsGroupsNotesAndKinds)
                QStringLiteral("Ämterverwaltung Weißach")) +
             QStringList{QStringLiteral("--first-row"), QStringLiteral("9")},
         QStringLiteral("rohbau.d83"),
-        {QStringLiteral(
+        {QStringLiteral("Zeile 14: Die Textzeile steht unter einer Überschrift, nicht unter einer Position; sie steht nicht in der Datei."),
+         QStringLiteral(
              "Zeile 15 (Satz 21 in Zeile 19 der Datei): Die Einheit „Stunden“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
          // Column E of the "ANN" position copied in code page 1252 ("Ä" is 0xC4, a frame character in code page 850).
          QStringLiteral("Zeile 18 (Satz 21 in Zeile 23 der Datei): Rahmenzeichen \"─\" (Byte 0xC4) in einem Text: die Datei ist wohl nicht "
@@ -71,7 +72,9 @@ TEST_F(GoldenRunTest, InnenausbauWithoutHeadingsLongWordsAndRounding)
             QStringList{QStringLiteral("--vat"), QStringLiteral("7"), QStringLiteral("--first-row"), QStringLiteral("2")},
         QStringLiteral("innenausbau.d83"),
         {QStringLiteral("Zeile 2 (Satz 21 in Zeile 7 der Datei): Die Menge „0,0005“ ist auf drei Nachkommastellen gerundet."),
+         QStringLiteral("Zeile 7: Die Textzeile steht unter einer Überschrift, nicht unter einer Position; sie steht nicht in der Datei."),
          QStringLiteral("Zeile 8 (Satz 21 in Zeile 14 der Datei): Die Menge „2,9995“ ist auf drei Nachkommastellen gerundet."),
+         QStringLiteral("Zeile 10: Die Textzeile enthält „NNN“ und steht deshalb nicht im Langtext."),
          QStringLiteral("Zeile 12 (Satz 21 in Zeile 17 der Datei): Die Menge „3,33333“ ist auf drei Nachkommastellen gerundet."),
          QStringLiteral("Zeile 2 (Satz 21 in Zeile 7 der Datei): OZ \"110\" gehört nach der OZ-Maske zur Gruppe \"1\" (Stufe 1), die kein "
                         "Satz 11 eröffnet hat"),
@@ -117,6 +120,7 @@ TEST_F(GoldenRunTest, LongPositionNumbersAreCutToNineCharacters)
                QStringLiteral("In der D83-Datei werden davon nur die ersten 9 Stellen übernommen."),
                QStringLiteral("Zeile 2 (Satz 21 in Zeile 5 der Datei): Die Ordnungszahl „01.02.03.0010“ hat mehr als 9 Stellen; "
                               "geschrieben sind die ersten 9."),
+               QStringLiteral("Zeile 3: Die Zeile hat eine Menge, aber weder Ordnungszahl noch Einheit; sie steht nicht in der Datei."),
                QStringLiteral("Zeile 4 (Satz 21 in Zeile 6 der Datei): Die Ordnungszahl „01.02.03.0020“ hat mehr als 9 Stellen; "
                               "geschrieben sind die ersten 9."),
                QStringLiteral("Zeile 2 (Satz 21 in Zeile 5 der Datei): OZ \"010203001\" gehört nach der OZ-Maske zur Gruppe \"01\" (Stufe "

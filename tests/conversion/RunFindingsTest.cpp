@@ -69,14 +69,15 @@ TEST_F(RunFindingsTest, CompleteLayoutKeepsNineTitleRecordsAndWritesNoEmptyNote)
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const QByteArray& l) { return l.startsWith("20"); }), 0);
 }
 
-// More than 999 lines of long text keep 999.
+// More than 999 lines of long text keep 999; the finding names the
+// position's row, as the tender model keeps the rows of positions.
 TEST_F(RunFindingsTest, CompleteLayoutKeeps999TextRecords)
 {
     QStringList sheet{QStringLiteral("Position-Nr."), QStringLiteral("1;LV-Gruppe A"), QStringLiteral("1.10;Pos;1;m")};
     for (int i = 0; i < 1005; ++i)
         sheet << QStringLiteral(";Zeile %1").arg(i);
     const QStringList found = findingsOf(sheet, 3, d83::Layout::Complete);
-    EXPECT_EQ(found, QStringList{QStringLiteral("1003: Der Langtext hat mehr als 999 Zeilen; die weiteren fehlen in der Datei.")})
+    EXPECT_EQ(found, QStringList{QStringLiteral("3: Der Langtext hat mehr als 999 Zeilen; die weiteren fehlen in der Datei.")})
         << found.join(u'\n').toStdString();
     const QList<QByteArray> written = lines();
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const QByteArray& l) { return l.startsWith("26"); }), 999);

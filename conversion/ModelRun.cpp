@@ -1,0 +1,146 @@
+#include "conversion/ModelRun.h"
+
+#include "conversion/SheetTender.h"
+#include "conversion/TenderChecks.h"
+#include "conversion/WrittenCheck.h"
+#include "d83/CompleteWriter.h"
+#include "excel/SpreadsheetHost.h"
+#include "platform/Errors.h"
+#include "platform/SafeFile.h"
+#include "x83/TenderWriter.h"
+
+#include <QIODevice>
+
+namespace conversion {
+namespace {
+
+// The document goes into the private file of a SafeFile as it is
+// serialised, in blocks; the file takes the chosen name only when the
+// document is complete.
+class SafeFileDevice : public QIODevice {
+public:
+    explicit SafeFileDevice(platform::SafeFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+
+    // The bytes still held; throws platform::EInOutError when they cannot be written.
+    void flushBlock()
+    {
+        if (block_.isEmpty())
+            return;
+        QByteArray block;
+        block.swap(block_);
+        file_.append(block);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        block_.append(data, size);
+        if (block_.size() < kBlock)
+            return size;
+        try {
+            flushBlock();
+        } catch (const platform::Error& e) {
+            setErrorString(e.text());
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 256 * 1024;
+    platform::SafeFile& file_;
+    QByteArray block_;
+};
+
+// Every line of the complete layout through the check as it is written.
+class CheckedLines : public d83::CompleteObserver {
+public:
+    void lineWritten(int fileLine, QByteArrayView line, const tender::Origin& origin) override
+    {
+        check.line(fileLine, line, origin.sheetRow);
+    }
+    RecordStreamCheck check;
+};
+
+} // namespace
+
+ModelRun::ModelRun(d83::RunState& state, const excel::Worksheet* sheet, const d83::TenderEntries& entries, OutputFormat format,
+                   QTime creationTime, tender::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
+    : st_(state), sheet_(sheet), entries_(entries), format_(format), creationTime_(creationTime), findings_(findings), frontEnd_(frontEnd),
+      fatal_(std::move(fatal))
+{
+}
+
+bool ModelRun::checkFirstPositionCell()
+{
+    const int row = entries_.oz_start_row;
+    QString text;
+    try {
+        if (sheet_)
+            text = sheet_->CellText(row, 1);
+    } catch (const std::exception&) {
+    }
+    if (sheet_ && positionCellPasses(text, row))
+        return true;
+    fatal_(firstPositionNotFound(text, QString()));
+    return false;
+}
+
+bool ModelRun::build()
+{
+    SheetTenderInput input;
+    input.entries = entries_;
+    input.creationTime = creationTime_;
+    input.headlineRows = st_.headline_rows;
+    input.lastRow = sheet_->UsedRangeRow() + sheet_->UsedRangeRowCount() - 1;
+    input.showRow = [this](int row) { frontEnd_.showRow(row); };
+    try {
+        tender_ = buildSheetTender(*sheet_, input, findings_);
+    } catch (const ESheetRowFatal& e) {
+        fatal_(e.text());
+        return false;
+    }
+    st_.first_oz = sheet_->CellText(entries_.oz_start_row, 1);
+    return true;
+}
+
+void ModelRun::write()
+{
+    if (format_ == OutputFormat::X83)
+        writeX83();
+    else
+        writeComplete();
+}
+
+void ModelRun::writeComplete()
+{
+    CheckedLines lines;
+    const d83::CompleteResult result = d83::writeComplete(tender_, st_.d83_file, &lines);
+    st_.position_count = result.positionCount;
+    st_.record_number = result.lineCount;
+    st_.d83_file.finish();
+    findings_.insert(findings_.end(), result.findings.begin(), result.findings.end());
+    const tender::Findings checked = lines.check.finish();
+    findings_.insert(findings_.end(), checked.begin(), checked.end());
+}
+
+void ModelRun::writeX83()
+{
+    d83::D83File& file = st_.d83_file;
+    platform::SafeFile document;
+    document.begin(file.fileName());
+    SafeFileDevice device(document);
+    X83ItemCheck check(tender_.breakdown);
+    const tender::Findings fitted = x83::writeTender(tender_, device, x83::WriteOptions{}, &check);
+    device.flushBlock();
+    document.commit();
+    // The chosen name now holds the document; the request file, through
+    // which nothing was written, only held that name and is closed.
+    file.close();
+    st_.position_count = tender_.boq.itemCount();
+    findings_.insert(findings_.end(), fitted.begin(), fitted.end());
+    findings_.insert(findings_.end(), check.findings().begin(), check.findings().end());
+}
+
+} // namespace conversion
