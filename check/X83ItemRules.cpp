@@ -91,7 +91,8 @@ QString canonicalDecimal(const QString& text)
 void checkX83Lengths(const X83Document& document, tender::Findings& findings)
 {
     for (const X83LimitedValue& limited : document.limited) {
-        const qsizetype length = limited.value.text.size();
+        // The schema counts characters, not UTF-16 units.
+        const qsizetype length = limited.value.text.toUcs4().size();
         if (length <= limited.most)
             continue;
         findings.push_back(x83Finding(tender::Severity::Error, limited.value.line, limited.element, 0,
