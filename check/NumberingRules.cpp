@@ -8,8 +8,22 @@ void checkRecordNumbers(const RecordFile& file, tender::Findings& findings)
 {
     const QString rule = QLatin1String(rule::kRecordNumber);
     int expected = 1;
+    bool billStarted = false;
     for (const RecordLine* line : file.records()) {
         const QByteArray field = line->field(75, 80);
+        // Contract terms (T0 to T9) are numbered by some programs with the
+        // bill and by others on their own: their numbers are not held
+        // against them, and the bill after them may count from 1 or go on.
+        if (line->type().startsWith('T')) {
+            if (isDigits(field))
+                expected = field.toInt() + 1;
+            continue;
+        }
+        if (!billStarted) {
+            billStarted = true;
+            if (isDigits(field) && field.toInt() == 1)
+                expected = 1;
+        }
         const QString wanted = QString::number(expected).rightJustified(6, QLatin1Char('0'));
         if (!isDigits(field)) {
             findings.push_back(errorAt(

@@ -128,6 +128,17 @@ TEST(ConformantFileTest, LineEndsLfAndCrHaveNoFinding)
     }
 }
 
+// Contract terms numbered from 1 on their own, the bill after them again
+// from 1: the numbers of T0 to T9 are not held against them.
+TEST(ConformantFileTest, ContractTermsNumberedOnTheirOwn)
+{
+    Lines lines = numbered({record("T0"), record("T1", {{3, "Es gilt die VOB/B."}}), record("T9")});
+    const Lines bill = conformantFile();
+    lines.insert(lines.end(), bill.begin(), bill.end());
+    const tender::Findings findings = check::checkRequestBytes(joined(lines));
+    EXPECT_TRUE(findings.empty()) << texts(findings);
+}
+
 TEST(ConformantFileTest, FileWithoutGroupsAndMaskWithoutLevels)
 {
     const Lines lines = numbered({
