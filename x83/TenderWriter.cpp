@@ -18,6 +18,8 @@ namespace {
 constexpr int kBoQNameLength = 20;
 constexpr int kUnitLength = 4;
 constexpr int kBreakdownLabelLength = 40;
+// Qty holds 11 digits, three of them after the point: 99,999,999.999.
+constexpr std::int64_t kLargestQuantityMillionths = 99'999'999'999'000LL;
 constexpr int kLargestAlternativeGroup = 999;
 constexpr int kLargestAlternativeSerial = 9;
 
@@ -508,7 +510,13 @@ private:
             text(QStringLiteral("Provis"), QStringLiteral("WithTotal"));
         if (item.lumpSum)
             text(QStringLiteral("LumpSumItem"), QStringLiteral("Yes"));
-        if (item.quantity) {
+        const tender::Decimal largest = tender::Decimal::fromMillionths(kLargestQuantityMillionths);
+        if (item.quantity && (*item.quantity > largest || *item.quantity < -largest)) {
+            tell(item.origin, QStringLiteral("Qty"),
+                 QStringLiteral("Die Menge „%1“ hat mehr als 8 Stellen vor dem Komma, mehr als GAEB DA XML zulässt; das Dokument nennt "
+                                "keine Menge.")
+                     .arg(item.quantity->toShortString(QLatin1Char(','))));
+        } else if (item.quantity) {
             if (!item.quantity->fitsPlaces(3))
                 tell(item.origin, QStringLiteral("Qty"),
                      QStringLiteral("Die Menge „%1“ ist auf drei Nachkommastellen gerundet.")

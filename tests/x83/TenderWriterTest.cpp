@@ -130,7 +130,7 @@ tender::Tender unfittingTender()
     alternative.choice = tender::Choice::Alternative;
     roof.addItem(alternative);
     tender::Level deeper = sampleLevel("02", "Tiefer", 7);
-    deeper.addItem(sampleItem("01.02.0030", "4", "St", "Gaube", 8));
+    deeper.addItem(sampleItem("01.02.0030", "123456789", "St", "Gaube", 8));
     roof.addLevel(deeper);
     t.boq.addLevel(roof);
     tender::Level umlaut = sampleLevel("Ä1", "Umlaut", 9);
@@ -161,6 +161,8 @@ TEST(TenderWriterTest, WhatTheSchemaCannotTakeIsFittedAndTold)
                            "der Gruppe „01“, ihr Titel „Tiefer“ fehlt im Dokument."),
             QStringLiteral("8/Item: Die Ordnungszahl „01.02.0030“ hat mehr Stufen als die Gliederung; die letzten sind mit „_“ an die "
                            "Position gehängt."),
+            QStringLiteral("8/Qty: Die Menge „123456789“ hat mehr als 8 Stellen vor dem Komma, mehr als GAEB DA XML zulässt; das "
+                           "Dokument nennt keine Menge."),
             QStringLiteral("9/BoQCtgy: Die Ordnungszahl „Ä1“ hat Stufen, die GAEB DA XML so nicht kennt (nur Ziffern, Buchstaben ohne "
                            "Umlaute und „_“, höchstens 14 Zeichen); im Dokument steht „_1“."),
             QStringLiteral("10/Qty: Die Menge „2,0005“ ist auf drei Nachkommastellen gerundet."),
