@@ -153,6 +153,11 @@ private:
             if (!item.isEmpty() && itemShortTexts_ == 0)
                 findings_.push_back(
                     errorAt(*itemLine_, 1, 2, QStringLiteral("Satz 25 fehlt nach Satz 21"), QLatin1String(rule::kMissing25)));
+            // A short text may have an empty line; a short text of empty
+            // lines only is none.
+            if (!item.isEmpty() && itemShortTexts_ > 0 && !itemShortFilled_)
+                findings_.push_back(
+                    errorAt(*firstShortText_, 3, 72, QStringLiteral("Kurztext ist leer"), QLatin1String(rule::kShortTextMissing)));
             owner.clear();
             item.clear();
         };
@@ -177,8 +182,11 @@ private:
                                     type == "12" ? QStringLiteral("Mehr als neun Sätze 12 nach Satz 11")
                                                  : QStringLiteral("Mehr als neun Sätze 25 nach Satz %1").arg(QString::fromLatin1(owner)),
                                     rule::tooManyRecords(QString::fromLatin1(type))));
-                    if (type == "25" && owner == "21")
-                        ++itemShortTexts_;
+                    if (type == "25" && owner == "21") {
+                        if (itemShortTexts_++ == 0)
+                            firstShortText_ = line;
+                        itemShortFilled_ = itemShortFilled_ || !isBlank(line->field(3, 72));
+                    }
                 } else if (type == "26") {
                     if (++longTexts == kMaxLongTextRecords + 1)
                         findings_.push_back(errorAt(*line, 1, 2,
@@ -196,6 +204,7 @@ private:
                     item = type;
                     itemLine_ = line;
                     itemShortTexts_ = 0;
+                    itemShortFilled_ = false;
                 }
             } else if (type == "99") {
                 endSeen = true;
@@ -230,6 +239,8 @@ private:
 
     const RecordLine* itemLine_ = nullptr;
     int itemShortTexts_ = 0;
+    const RecordLine* firstShortText_ = nullptr;
+    bool itemShortFilled_ = false;
     std::vector<const RecordLine*> records_;
     size_t at_ = 0;
     tender::Findings& findings_;

@@ -39,11 +39,9 @@ void checkRecord20(const RecordLine& line, tender::Findings& findings)
 }
 
 // Record 25: a line of short text (3-72) and the mark of a text addition
-// (73-74).
+// (73-74). A short text of empty lines only is a rule of the record order.
 void checkRecord25(const RecordLine& line, tender::Findings& findings)
 {
-    if (isBlank(line.field(3, 72)))
-        findings.push_back(errorAt(line, 3, 72, QStringLiteral("Kurztext ist leer"), QLatin1String(rule::kShortTextMissing)));
     checkTextMark(line, 73, 74, 0, findings);
 }
 

@@ -41,6 +41,10 @@ const AllowedForm kAllowedForms[] = {
      [](Lines& l) {
          l.insert(l.begin() + 3, 8, record("02", {{3, "Weitere Angabe"}}));
      }},
+    {"empty line inside a short text",
+     [](Lines& l) {
+         l.insert(l.begin() + 11, {record("25"), record("25", {{3, "und lagern"}})});
+     }},
     {"short texts only", [](Lines& l) { overwrite(l[0], 13, QStringLiteral("K")); }},
     {"references of client and bidder in record 00",
      [](Lines& l) { overwrite(l[0], 14, QStringLiteral("VG-2026/0815   4711    001ANG-77         0815")); }},
