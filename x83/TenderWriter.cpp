@@ -18,6 +18,8 @@ namespace {
 constexpr int kBoQNameLength = 20;
 constexpr int kUnitLength = 4;
 constexpr int kBreakdownLabelLength = 40;
+constexpr int kBoQLabelLength = 60;
+constexpr int kProjectLength = 100;
 // Qty holds 11 digits, three of them after the point: 99,999,999.999.
 constexpr std::int64_t kLargestQuantityMillionths = 99'999'999'999'000LL;
 constexpr int kLargestAlternativeGroup = 999;
@@ -146,6 +148,18 @@ private:
 
     void text(const QString& name, const QString& value) { xml_.writeTextElement(name, value); }
 
+    // A header text in an element of at most `length` characters: cut, with
+    // a finding naming the text as `what`.
+    QString label(const QString& value, int length, const QString& element, const QString& what)
+    {
+        if (platform::charCount(value) > length)
+            tell({}, element,
+                 QStringLiteral("%1 ist länger als %2 Zeichen, die GAEB DA XML dort zulässt; geschrieben sind die ersten %2.")
+                     .arg(what)
+                     .arg(length));
+        return xmlText(platform::leftChars(value, length), element, {});
+    }
+
     // A text of the schema's rich text types: one paragraph a line. Written
     // on one line: blanks between <p> and <span> would be text of the
     // paragraph.
@@ -200,7 +214,7 @@ private:
                  QStringLiteral("Die Währung „%1“ ist kein Code aus drei Buchstaben; das Dokument nennt keine Währung.")
                      .arg(h.currencyName.isEmpty() ? h.currencyCode : h.currencyName));
         xml_.writeStartElement(QStringLiteral("PrjInfo"));
-        text(QStringLiteral("LblPrj"), xmlText(h.project, QStringLiteral("LblPrj"), {}));
+        text(QStringLiteral("LblPrj"), label(h.project, kProjectLength, QStringLiteral("LblPrj"), QStringLiteral("Der Projektname")));
         writeCurrency();
         xml_.writeEndElement();
     }
@@ -246,7 +260,7 @@ private:
                            .arg(name)
                            .arg(kBoQNameLength));
         text(QStringLiteral("Name"), xmlText(platform::leftChars(name, kBoQNameLength).trimmed(), QStringLiteral("Name"), {}));
-        text(QStringLiteral("LblBoQ"), xmlText(h.lvInfo, QStringLiteral("LblBoQ"), {}));
+        text(QStringLiteral("LblBoQ"), label(h.lvInfo, kBoQLabelLength, QStringLiteral("LblBoQ"), QStringLiteral("Die LV-Information")));
         text(QStringLiteral("Date"), (h.lvDate.isValid() ? h.lvDate : h.fileDate).toString(Qt::ISODate));
         text(QStringLiteral("OutlCompl"), QStringLiteral("AllTxt"));
         for (const tender::BreakdownLevel& level : tender_.breakdown.levels)

@@ -114,7 +114,8 @@ tender::Tender unfittingTender()
     t.header.lvDate = QDate(2026, 3, 9);
     t.header.fileDate = QDate(2026, 3, 9);
     t.header.fileTime = QTime(8, 0);
-    t.header.project = QStringLiteral("Dach");
+    // 101 characters: one more than LblPrj takes.
+    t.header.project = QStringLiteral("Dach ") + QString(96, QLatin1Char('x'));
     t.header.client.name = QStringLiteral("Bauherr");
     t.header.client.address = QStringList{QStringLiteral("Hauptstraße 1"), QStringLiteral("12345 Musterstadt")};
     t.header.currencyCode = QStringLiteral("FR");
@@ -149,6 +150,8 @@ TEST(TenderWriterTest, WhatTheSchemaCannotTakeIsFittedAndTold)
         toldOf(findings),
         lines(QStringList{
             QStringLiteral("0/Cur: Die Währung „Fr“ ist kein Code aus drei Buchstaben; das Dokument nennt keine Währung."),
+            QStringLiteral("0/LblPrj: Der Projektname ist länger als 100 Zeichen, die GAEB DA XML dort zulässt; geschrieben sind die "
+                           "ersten 100."),
             QStringLiteral("0/Name: Die LV-Information ist als Name des Leistungsverzeichnisses länger als 20 Zeichen; dort stehen die "
                            "ersten 20, vollständig steht sie als Bezeichnung."),
             QStringLiteral("0/LblBoQBkdn: Der Name „Titel der Dachdeckerarbeiten nach Gewerken und Bauteilen“ einer Stufe der "
