@@ -223,7 +223,7 @@ int schemaLength(const QString& parent, const QString& element)
         {"AwardInfo", "AcceptType", 60}, {"Address", "Name1", 40},   {"Address", "Name2", 40},     {"Address", "Name3", 40},
         {"Address", "Name4", 40},        {"Address", "Street", 40},  {"Address", "PCode", 20},     {"Address", "City", 40},
         {"Address", "Country", 40},      {"Address", "Contact", 40}, {"Address", "Phone", 20},     {"Address", "Fax", 20},
-        {"Address", "Email", 256},       {"Address", "VATID", 80},   {"Description", "WICNo", 40},
+        {"Address", "Email", 256},       {"Address", "VATID", 80},   {"Description", "WICNo", 40}, {"PerfDescr", "PerfLbl", 55},
     };
     for (const Limit& limit : limits) {
         if (parent == QLatin1String(limit.parent) && element == QLatin1String(limit.element))

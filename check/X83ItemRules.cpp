@@ -36,8 +36,10 @@ std::optional<QString> quantityProblem(const QString& text)
 void checkQuantity(const X83Entry& item, int sheetRow, tender::Findings& findings)
 {
     if (!item.quantity.present) {
+        // The schema lets an item go without Qty and QtyTBD (a lead
+        // description has none); a request usually asks for a quantity.
         if (!item.quantityToBeDetermined.present)
-            findings.push_back(x83ValueFinding(tender::Severity::Error, item.quantity, item, QStringLiteral("Qty"), sheetRow,
+            findings.push_back(x83ValueFinding(tender::Severity::Warning, item.quantity, item, QStringLiteral("Qty"), sheetRow,
                                                QStringLiteral("Position %1 hat keine Menge (Qty)").arg(item.ordinal), rule::kQuantity));
         return;
     }

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenDocument{"BreakdownWithoutItem", "<Type>Item</Type>", "<Type>Index</Type>", "gliederung", "<Type>Index"},
         BrokenDocument{"BreakdownLengthNotANumber", "<Length>4</Length>", "<Length>vier</Length>", "gliederung", "<Length>vier"},
         BrokenDocument{"BreakdownLengthBeyondTheSchema", "<Length>4</Length>", "<Length>15</Length>", "gliederung", "<Length>15"},
-        BrokenDocument{"ItemWithoutQuantity", "<Qty>3</Qty>", "", "menge", "ID=\"P0020\""},
+        BrokenDocument{"ItemWithoutQuantity", "<Qty>3</Qty>", "", "menge", "ID=\"P0020\"", Severity::Warning},
         BrokenDocument{"QuantityWithComma", "<Qty>3</Qty>", "<Qty>3,5</Qty>", "menge", "<Qty>3,5"},
         BrokenDocument{"QuantityWithFourDecimals", "<Qty>3</Qty>", "<Qty>3.1234</Qty>", "menge", "<Qty>3.1234"},
         BrokenDocument{"ItemWithoutUnitElement", "<QU>St</QU>", "", "einheit-element", "ID=\"P0020\""},
