@@ -1,7 +1,6 @@
 #include "check/CheckScope.h"
 
 #include "check/RequestCheck.h"
-#include "check/X83Check.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -25,6 +24,20 @@ QString xmlHead(const QByteArray& bytes)
         encoding = QStringConverter::Utf16BE;
     QStringDecoder decoder(encoding);
     return decoder.decode(head);
+}
+
+// An XML document in UTF-8 (with or without a byte-order mark) or in
+// UTF-16, told by its byte-order mark or by "<?" in two bytes per
+// character.
+bool isXml(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("<\0?\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0<\0?", 4)))
+        return true;
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return at < bytes.size() && bytes[at] == '<';
 }
 
 gaeb::FileType xmlKind(const QByteArray& bytes)
@@ -54,7 +67,7 @@ gaeb::FileType xmlKind(const QByteArray& bytes)
 gaeb::FileType detectKind(const QByteArray& bytes, const QString& fileName)
 {
     const gaeb::FileType type = gaeb::detect(bytes.left(kHeadBytes), fileName);
-    if (!isX83Document(bytes))
+    if (!isXml(bytes))
         return type;
     gaeb::FileType own = xmlKind(bytes);
     if (own.phase == 0)
