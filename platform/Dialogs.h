@@ -46,6 +46,13 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // The chosen file's full name, or nothing when the user cancels.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    // Several files at once, where the dialog lets the user choose more than
+    // one; an empty list when the user cancels. By default one file.
+    virtual QStringList openFiles(const FileDialogRequest& request)
+    {
+        const std::optional<QString> file = openFile(request);
+        return file ? QStringList{*file} : QStringList{};
+    }
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
 };
 

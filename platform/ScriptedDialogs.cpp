@@ -48,6 +48,19 @@ std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& reques
     return name;
 }
 
+QStringList ScriptedDialogs::openFiles(const FileDialogRequest& request)
+{
+    if (fileListAnswers.empty())
+        return Dialogs::openFiles(request);
+    fileRequests.push_back(request);
+    fileRequests.back().selectedFilter = nullptr;
+    preselectedFilters << preselectedFilter(request);
+    fileParents.emplace_back(dialogParent());
+    const QStringList answer = fileListAnswers.front();
+    fileListAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& request)
 {
     return openFile(request);

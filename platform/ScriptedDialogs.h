@@ -26,6 +26,9 @@ public:
 
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    // The answers of dialogs that take several files; with this queue empty
+    // such a dialog takes its answer from fileAnswers, one file.
+    std::deque<QStringList> fileListAnswers;
     // The file types chosen in the file dialogs answered with a name.
     std::deque<QString> filterAnswers;
     std::vector<Shown> shown;
@@ -40,6 +43,7 @@ public:
     void showError(const QString& text) override;
     bool confirm(const QString& text) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
+    QStringList openFiles(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
 
     QStringList texts() const;

@@ -57,6 +57,23 @@ std::optional<QString> WidgetDialogs::openFile(const FileDialogRequest& request)
     return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
+QStringList WidgetDialogs::openFiles(const FileDialogRequest& request)
+{
+    QFileDialog dialog(dialogParent(), request.title, request.directory, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (!request.filter.isEmpty())
+        dialog.selectNameFilter(preselectedFilter(request));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (request.selectedFilter)
+        *request.selectedFilter = dialog.selectedNameFilter();
+    QStringList files;
+    for (const QString& file : dialog.selectedFiles())
+        files << QFileInfo(file).absoluteFilePath();
+    return files;
+}
+
 std::optional<QString> WidgetDialogs::saveFile(const FileDialogRequest& request)
 {
     return runFileDialog(request, QFileDialog::AcceptSave);

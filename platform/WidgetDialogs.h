@@ -12,6 +12,7 @@ public:
     void showError(const QString& text) override;
     bool confirm(const QString& text) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
+    QStringList openFiles(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
 };
 

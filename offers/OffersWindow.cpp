@@ -1,0 +1,420 @@
+#include "offers/OffersWindow.h"
+
+#include "compare/PriceWorkbook.h"
+#include "gaeb/GaebFile.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace offers {
+namespace {
+
+const char kRequestFilter[] = "GAEB-Anfragen (*.d83 *.x83 *.d81 *.x81);;Alle Dateien (*)";
+const char kOfferFilter[] = "GAEB-Angebote (*.d84 *.x84);;Alle Dateien (*)";
+const char kWorkbookFilter[] = "Excel-Arbeitsmappen (*.xlsx)";
+
+std::vector<ReadFile> readFiles(const QStringList& paths)
+{
+    std::vector<ReadFile> read;
+    for (const QString& path : paths) {
+        ReadFile file{path, std::nullopt, QString()};
+        try {
+            file.tender = gaeb::readFile(path).tender;
+        } catch (const platform::Error& e) {
+            file.error = e.text();
+        } catch (const std::exception& e) {
+            file.error = platform::describe(e);
+        }
+        read.push_back(std::move(file));
+    }
+    return read;
+}
+
+QTableWidget* makeTable(const QStringList& headings, QWidget* parent)
+{
+    auto* table = new QTableWidget(0, int(headings.size()), parent);
+    table->setHorizontalHeaderLabels(headings);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+QString money(compare::Decimal amount)
+{
+    return compare::formatMoney(amount) + QStringLiteral(" €");
+}
+
+} // namespace
+
+OffersWindow::OffersWindow(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Angebote vergleichen"));
+    setAcceptDrops(true);
+    today_ = [] { return platform::systemClock().today(); };
+    opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    buildLayout();
+    connect(&watcher_, &QFutureWatcher<std::vector<ReadFile>>::finished, this, &OffersWindow::readingFinished);
+    updateButtons();
+}
+
+OffersWindow::~OffersWindow()
+{
+    watcher_.waitForFinished();
+}
+
+void OffersWindow::buildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* requestRow = new QHBoxLayout;
+    requestRow->addWidget(new QLabel(QStringLiteral("Anfrage:"), this));
+    requestName_ = new QLineEdit(this);
+    requestName_->setReadOnly(true);
+    requestName_->setPlaceholderText(QStringLiteral("Bitte die Anfrage (.d83, .x83) wählen"));
+    requestRow->addWidget(requestName_, 1);
+    chooseRequest_ = new QPushButton(QStringLiteral("&Anfrage wählen…"), this);
+    requestRow->addWidget(chooseRequest_);
+    layout->addLayout(requestRow);
+
+    layout->addWidget(new QLabel(QStringLiteral("Angebote (auch durch Ziehen der Dateien in dieses Fenster):"), this));
+    offerTable_ = makeTable({QStringLiteral("Rang"), QStringLiteral("Bieter"), QStringLiteral("Summe brutto"), QStringLiteral("Befunde"),
+                             QStringLiteral("Datei")},
+                            this);
+    layout->addWidget(offerTable_, 2);
+    auto* offerButtons = new QHBoxLayout;
+    addOffers_ = new QPushButton(QStringLiteral("Angebote &hinzufügen…"), this);
+    removeOffer_ = new QPushButton(QStringLiteral("Angebot &entfernen"), this);
+    offerButtons->addWidget(addOffers_);
+    offerButtons->addWidget(removeOffer_);
+    offerButtons->addStretch(1);
+    layout->addLayout(offerButtons);
+
+    layout->addWidget(new QLabel(QStringLiteral("Befunde (Doppelklick zeigt die Position):"), this));
+    findingTable_ = makeTable({QStringLiteral("Bieter"), QStringLiteral("OZ"), QStringLiteral("Befund")}, this);
+    layout->addWidget(findingTable_, 2);
+
+    auto* bottom = new QHBoxLayout;
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 0);
+    progress_->setVisible(false);
+    status_ = new QLabel(this);
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(progress_);
+    save_ = new QPushButton(QStringLiteral("Preisspiegel &speichern…"), this);
+    open_ = new QPushButton(QStringLiteral("Ö&ffnen"), this);
+    bottom->addWidget(save_);
+    bottom->addWidget(open_);
+    layout->addLayout(bottom);
+
+    connect(chooseRequest_, &QPushButton::clicked, this, &OffersWindow::chooseRequest);
+    connect(addOffers_, &QPushButton::clicked, this, &OffersWindow::chooseOffers);
+    connect(removeOffer_, &QPushButton::clicked, this, &OffersWindow::removeSelectedOffer);
+    connect(save_, &QPushButton::clicked, this, &OffersWindow::saveWorkbook);
+    connect(open_, &QPushButton::clicked, this, &OffersWindow::openWorkbook);
+    connect(offerTable_, &QTableWidget::itemSelectionChanged, this, &OffersWindow::updateButtons);
+    connect(findingTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { showItem(row); });
+    resize(900, 600);
+}
+
+QString OffersWindow::startFolder() const
+{
+    if (request_)
+        return QFileInfo(request_->fileName).absolutePath();
+    if (!offers_.empty())
+        return QFileInfo(offers_.back().fileName).absolutePath();
+    return QDir::homePath();
+}
+
+void OffersWindow::chooseRequest()
+{
+    platform::FileDialogRequest ask;
+    ask.title = QStringLiteral("Anfrage wählen");
+    ask.filter = QString::fromUtf8(kRequestFilter);
+    ask.directory = startFolder();
+    if (const std::optional<QString> file = platform::dialogs().openFile(ask))
+        startReading({*file}, true);
+}
+
+void OffersWindow::chooseOffers()
+{
+    platform::FileDialogRequest ask;
+    ask.title = QStringLiteral("Angebote hinzufügen");
+    ask.filter = QString::fromUtf8(kOfferFilter);
+    ask.directory = startFolder();
+    const QStringList files = platform::dialogs().openFiles(ask);
+    if (!files.isEmpty())
+        startReading(files, false);
+}
+
+void OffersWindow::addFiles(const QStringList& paths)
+{
+    if (!paths.isEmpty())
+        startReading(paths, false);
+}
+
+void OffersWindow::startReading(const QStringList& paths, bool requestOnly)
+{
+    if (reading_)
+        return;
+    reading_ = true;
+    requestOnly_ = requestOnly;
+    status_->setText(paths.size() == 1 ? QStringLiteral("Lese %1 …").arg(QFileInfo(paths.front()).fileName())
+                                       : QStringLiteral("Lese %1 Dateien …").arg(paths.size()));
+    progress_->setVisible(true);
+    updateButtons();
+    watcher_.setFuture(QtConcurrent::run(readFiles, paths));
+}
+
+void OffersWindow::readingFinished()
+{
+    const std::vector<ReadFile> read = watcher_.result();
+    reading_ = false;
+    progress_->setVisible(false);
+    status_->clear();
+    QStringList errors;
+    for (const ReadFile& file : read) {
+        if (!file.tender) {
+            errors << file.error;
+            continue;
+        }
+        const int phase = file.tender->header.phase;
+        if (requestOnly_ && phase >= 84) {
+            errors << QStringLiteral("„%1“ ist ein Angebot (Phase %2), keine Anfrage; als Anfrage dient eine Datei der Phase 81 bis 83.")
+                          .arg(QDir::toNativeSeparators(file.path))
+                          .arg(phase);
+        } else if (phase < 84) {
+            request_ = compare::RequestInput{file.path, *file.tender};
+        } else {
+            const auto same = std::find_if(offers_.begin(), offers_.end(), [&](const compare::OfferInput& offer) {
+                return QFileInfo(offer.fileName).canonicalFilePath() == QFileInfo(file.path).canonicalFilePath();
+            });
+            if (same != offers_.end())
+                *same = compare::OfferInput{file.path, *file.tender};
+            else
+                offers_.push_back({file.path, *file.tender});
+        }
+    }
+    recompare();
+    if (!errors.isEmpty())
+        platform::dialogs().showError(errors.join(QStringLiteral("\n\n")));
+    emit filesRead();
+}
+
+void OffersWindow::recompare()
+{
+    comparison_.reset();
+    saved_.clear();
+    QStringList errors;
+    if (request_ && !offers_.empty()) {
+        try {
+            comparison_ = compare::compareOffers(*request_, offers_);
+        } catch (const platform::Error&) {
+            // Find what cannot be compared: an empty request, or offers for
+            // another tender, which are taken out again.
+            std::vector<compare::OfferInput> fitting;
+            for (const compare::OfferInput& offer : offers_) {
+                try {
+                    compare::compareOffers(*request_, {offer});
+                    fitting.push_back(offer);
+                } catch (const platform::Error& e) {
+                    errors << e.text();
+                    if (fitting.empty() && request_->tender.boq.itemCount() == 0)
+                        break;
+                }
+            }
+            if (request_->tender.boq.itemCount() == 0) {
+                request_.reset();
+            } else {
+                offers_ = std::move(fitting);
+                if (!offers_.empty())
+                    comparison_ = compare::compareOffers(*request_, offers_);
+            }
+        }
+    }
+    showTables();
+    updateButtons();
+    if (!errors.isEmpty())
+        platform::dialogs().showError(errors.join(QStringLiteral("\n\n")));
+    emit comparisonChanged();
+}
+
+void OffersWindow::showTables()
+{
+    requestName_->setText(request_ ? QDir::toNativeSeparators(request_->fileName) : QString());
+    offerTable_->setRowCount(0);
+    findingTable_->setRowCount(0);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    if (comparison_) {
+        for (int index : comparison_->rankOrder) {
+            const compare::OfferResult& offer = comparison_->offers[size_t(index)];
+            const int row = offerTable_->rowCount();
+            offerTable_->insertRow(row);
+            offerTable_->setItem(
+                row, 0, cell(offer.incomplete ? QStringLiteral("%1 (unvollständig)").arg(offer.rank) : QString::number(offer.rank)));
+            offerTable_->setItem(row, 1, cell(offer.bidder));
+            offerTable_->setItem(row, 2, cell(money(offer.gross), right));
+            offerTable_->setItem(row, 3, cell(QString::number(offer.findingCount), right));
+            offerTable_->setItem(row, 4, cell(QFileInfo(offer.fileName).fileName()));
+            offerTable_->item(row, 0)->setData(Qt::UserRole, index);
+        }
+        for (const compare::Finding& finding : comparison_->findings) {
+            const int row = findingTable_->rowCount();
+            findingTable_->insertRow(row);
+            findingTable_->setItem(row, 0, cell(finding.bidder));
+            findingTable_->setItem(row, 1, cell(finding.ordinal));
+            findingTable_->setItem(row, 2, cell(finding.text));
+        }
+    } else {
+        // Without a request: the offers as read, not yet ranked.
+        for (size_t index = 0; index < offers_.size(); ++index) {
+            const int row = offerTable_->rowCount();
+            offerTable_->insertRow(row);
+            const QString name = offers_[index].tender.header.bidder.name.simplified();
+            offerTable_->setItem(row, 0, cell(QString()));
+            offerTable_->setItem(row, 1, cell(name.isEmpty() ? QFileInfo(offers_[index].fileName).fileName() : name));
+            offerTable_->setItem(row, 2, cell(QString()));
+            offerTable_->setItem(row, 3, cell(QString()));
+            offerTable_->setItem(row, 4, cell(QFileInfo(offers_[index].fileName).fileName()));
+            offerTable_->item(row, 0)->setData(Qt::UserRole, int(index));
+        }
+    }
+    offerTable_->resizeColumnsToContents();
+    findingTable_->resizeColumnsToContents();
+    if (!comparison_ && request_ && offers_.empty())
+        status_->setText(QStringLiteral("Bitte Angebote hinzufügen."));
+    else if (!request_ && !offers_.empty())
+        status_->setText(QStringLiteral("Bitte die Anfrage wählen."));
+}
+
+void OffersWindow::removeSelectedOffer()
+{
+    const QList<QTableWidgetItem*> selected = offerTable_->selectedItems();
+    if (selected.isEmpty() || reading_)
+        return;
+    const QTableWidgetItem* first = offerTable_->item(selected.front()->row(), 0);
+    const int index = first->data(Qt::UserRole).toInt();
+    if (index < 0 || index >= int(offers_.size()))
+        return;
+    offers_.erase(offers_.begin() + index);
+    recompare();
+}
+
+void OffersWindow::showItem(int findingRow)
+{
+    if (!comparison_ || findingRow < 0 || findingRow >= int(comparison_->findings.size()))
+        return;
+    const compare::Finding& finding = comparison_->findings[size_t(findingRow)];
+    QString text = QStringLiteral("%1\nOZ %2: %3").arg(finding.bidder, finding.ordinal, finding.text);
+    for (const compare::ComparedItem& item : comparison_->items) {
+        if (item.ordinal != finding.ordinal || finding.ordinal.isEmpty())
+            continue;
+        text =
+            QStringLiteral("OZ %1: %2\nMenge laut Anfrage: %3 %4\n")
+                .arg(item.ordinal, item.shortText, item.quantity ? compare::formatNumber(*item.quantity) : QStringLiteral("–"), item.unit);
+        const compare::ItemPrice& price = item.prices[size_t(finding.offer)];
+        text += price.unitPrice ? QStringLiteral("%1: EP %2, GP %3\n").arg(finding.bidder, money(*price.unitPrice), money(price.total))
+                                : QStringLiteral("%1: ohne Preis\n").arg(finding.bidder);
+        text += QStringLiteral("\nBefund: %1").arg(finding.text);
+        break;
+    }
+    platform::dialogs().showMessage(text);
+}
+
+void OffersWindow::saveWorkbook()
+{
+    if (!comparison_ || reading_)
+        return;
+    platform::FileDialogRequest ask;
+    ask.title = QStringLiteral("Preisspiegel speichern");
+    ask.filter = QString::fromUtf8(kWorkbookFilter);
+    const QFileInfo request(request_->fileName);
+    ask.directory = request.dir().filePath(request.completeBaseName() + QStringLiteral("-Preisspiegel.xlsx"));
+    ask.defaultSuffix = QStringLiteral("xlsx");
+    const std::optional<QString> target = platform::dialogs().saveFile(ask);
+    if (!target)
+        return;
+    try {
+        compare::savePriceWorkbook(*comparison_, today_(), *target);
+        saved_ = *target;
+        status_->setText(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(*target)));
+    } catch (const platform::Error& e) {
+        platform::dialogs().showError(e.text());
+    }
+    updateButtons();
+}
+
+void OffersWindow::openWorkbook()
+{
+    if (saved_.isEmpty())
+        return;
+    if (!opener_(QUrl::fromLocalFile(saved_)))
+        platform::dialogs().showError(
+            QStringLiteral("Für den Preisspiegel %1 ist kein Programm eingerichtet, das .xlsx-Dateien öffnet.").arg(saved_));
+}
+
+void OffersWindow::updateButtons()
+{
+    chooseRequest_->setEnabled(!reading_);
+    addOffers_->setEnabled(!reading_);
+    removeOffer_->setEnabled(!reading_ && !offerTable_->selectedItems().isEmpty());
+    save_->setEnabled(!reading_ && comparison_.has_value());
+    open_->setEnabled(!reading_ && !saved_.isEmpty());
+}
+
+void OffersWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data && data->hasUrls() && !reading_) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    event->ignore();
+}
+
+void OffersWindow::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    if (event->mimeData()) {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        }
+    }
+    if (files.isEmpty() || reading_) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    addFiles(files);
+}
+
+} // namespace offers

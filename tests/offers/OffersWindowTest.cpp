@@ -1,0 +1,171 @@
+// The window "Angebote vergleichen" offscreen with pre-answered dialogs:
+// choosing the request, adding offers through the dialog (several at once)
+// and by dropping files, removing one, the findings, saving the
+// Preisspiegel and handing it to the desktop. Waits on the window's signals.
+#include "../compare/SampleRequest.h"
+#include "../compare/SheetReading.h"
+
+#include "TestSupport.h"
+#include "offers/OffersWindow.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace comparetest;
+
+namespace {
+
+QPushButton* button(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList rowText(const QTableWidget* table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table->columnCount(); ++column)
+        cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return cells;
+}
+
+class OffersWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        request = sampleRequest();
+        ASSERT_FALSE(request.isEmpty());
+        window.setToday([] { return QDate(2026, 12, 17); });
+        window.setOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Clicks the button and waits until the files it asked for are read.
+    bool clickAndWaitForFiles(const QString& text)
+    {
+        QSignalSpy read(&window, &offers::OffersWindow::filesRead);
+        QPushButton* b = button(window, text);
+        if (!b || !b->isEnabled())
+            return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        return read.count() > 0 || read.wait(30000);
+    }
+
+    QTemporaryDir dir;
+    QString request;
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped{dialogs};
+    offers::OffersWindow window;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(OffersWindowTest, AddSeveralRemoveOneSaveAndOpen)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Angebote vergleichen"));
+    EXPECT_FALSE(button(window, QStringLiteral("Preisspiegel &speichern…"))->isEnabled());
+    EXPECT_FALSE(button(window, QStringLiteral("Ö&ffnen"))->isEnabled());
+
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    EXPECT_EQ(window.requestFile(), request);
+
+    dialogs.fileListAnswers.push_back({offerFixture("albers", "x84"), offerFixture("berger", "d84")});
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
+    EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Angebote hinzufügen"));
+    QTableWidget* offers = window.offerTable();
+    ASSERT_EQ(offers->rowCount(), 2);
+    EXPECT_EQ(rowText(offers, 0), (QStringList{"1", "Hoch- und Tiefbau Albers GmbH", "27.798,10 €", "0", "angebot-albers.x84"}));
+    EXPECT_EQ(rowText(offers, 1), (QStringList{"2", "Bauunternehmung Berger KG", "29.068,01 €", "1", "angebot-berger.d84"}));
+    ASSERT_EQ(window.findingTable()->rowCount(), 1);
+    EXPECT_EQ(rowText(window.findingTable(), 0),
+              (QStringList{"Bauunternehmung Berger KG", "02.0010",
+                           "Rechenfehler: Gesamtbetrag im Angebot 6.076,20, Menge × Einheitspreis 6.067,20; es gilt der Einheitspreis"}));
+
+    // A double click on the finding shows its item.
+    emit window.findingTable()->cellDoubleClicked(0, 2);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown.back().text.startsWith(QStringLiteral("OZ 02.0010: Streifenfundament C25/30\nMenge laut Anfrage: 38,4 m³\n"
+                                                                    "Bauunternehmung Berger KG: EP 158,00 €, GP 6.067,20 €")))
+        << dialogs.shown.back().text.toStdString();
+
+    // Removing Albers leaves Berger alone, first.
+    QSignalSpy changed(&window, &offers::OffersWindow::comparisonChanged);
+    offers->selectRow(0);
+    QTest::mouseClick(button(window, QStringLiteral("Angebot &entfernen")), Qt::LeftButton);
+    ASSERT_EQ(changed.count(), 1);
+    ASSERT_EQ(offers->rowCount(), 1);
+    EXPECT_EQ(rowText(offers, 0), (QStringList{"1", "Bauunternehmung Berger KG", "29.068,01 €", "1", "angebot-berger.d84"}));
+
+    const QString target = dir.filePath(QStringLiteral("Vergleich.xlsx"));
+    dialogs.fileAnswers.push_back(target);
+    QTest::mouseClick(button(window, QStringLiteral("Preisspiegel &speichern…")), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.fileRequests.back().directory.endsWith(QStringLiteral("anfrage-Preisspiegel.xlsx")));
+    EXPECT_EQ(window.savedFile(), target);
+    const WorkbookText book = readWorkbookText(target);
+    ASSERT_EQ(book.sheets.size(), 3u);
+    EXPECT_EQ(book.sheets[1][1].mid(0, 2), (QStringList{"#1", "Bauunternehmung Berger KG"}));
+    EXPECT_EQ(book.sheets[0][4], (QStringList{"Datum des Vergleichs", "date:2026-12-17"}));
+
+    QPushButton* open = button(window, QStringLiteral("Ö&ffnen"));
+    ASSERT_TRUE(open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+}
+
+TEST_F(OffersWindowTest, DroppedFilesBecomeRequestAndOffers)
+{
+    QSignalSpy read(&window, &offers::OffersWindow::filesRead);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(offerFixture("cramer", "d84")), QUrl::fromLocalFile(request),
+                  QUrl::fromLocalFile(offerFixture("albers", "d84"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    ASSERT_TRUE(read.wait(30000));
+    EXPECT_EQ(window.requestFile(), request);
+    ASSERT_EQ(window.offerTable()->rowCount(), 2);
+    EXPECT_EQ(rowText(window.offerTable(), 0),
+              (QStringList{"1 (unvollständig)", "Carl Cramer Bau e.K.", "22.331,66 €", "3", "angebot-cramer.d84"}));
+    EXPECT_EQ(window.findingTable()->rowCount(), 3);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(OffersWindowTest, OfferForAnotherTenderIsRefusedNamingBothFiles)
+{
+    const QString other = dir.filePath(QStringLiteral("fremd.x84"));
+    ASSERT_TRUE(testsupport::writeFile(
+        other, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA84/3.3\"><GAEBInfo><Version>3.3</Version></GAEBInfo>\n"
+               "<Award><DP>84</DP><BoQ><BoQBody><BoQCtgy RNoPart=\"07\"><BoQBody><Itemlist>\n"
+               "<Item RNoPart=\"0010\"><Qty>1.000</Qty><QU>St</QU><UP>10.00</UP><IT>10.00</IT></Item>\n"
+               "</Itemlist></BoQBody></BoQCtgy></BoQBody></BoQ></Award></GAEB>\n"));
+    const QString missing = dir.filePath(QStringLiteral("fehlt.d84"));
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    dialogs.fileListAnswers.push_back({offerFixture("albers", "x84"), other, missing});
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
+    EXPECT_EQ(window.offerCount(), 1);
+    EXPECT_EQ(window.offerTable()->rowCount(), 1);
+    const QString shown = dialogs.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Das Angebot „%1“ enthält keine Position der Anfrage „%2“").arg(other, request)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(missing)) << shown.toStdString();
+}
