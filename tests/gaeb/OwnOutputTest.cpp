@@ -106,32 +106,37 @@ TEST(OwnOutputTest, CompleteLayoutReadBack)
               }));
 }
 
+// The nested groups of two levels with every kind code and characters
+// beyond code page 850.
 TEST(OwnOutputTest, GaebXmlReadBack)
 {
-    const gaeb::ReadResult result = gaeb::readBytes(fixture("x83/rohbau.x83"), QStringLiteral("rohbau.x83"));
+    const gaeb::ReadResult result = gaeb::readBytes(fixture("x83/nested.x83"), QStringLiteral("nested.x83"));
     const tender::Header& h = result.tender.header;
     EXPECT_EQ(h.program, QStringLiteral("Varnelo (Varnelo 2.20.00)"));
-    EXPECT_EQ(h.lvName, s("Rohbau Schulzentrum"));
-    EXPECT_EQ(h.lvInfo, s("Rohbau Schulzentrum Süd"));
-    EXPECT_EQ(h.client.name, s("Ämterverwaltung Weißach"));
+    EXPECT_EQ(h.project, s("Schulzentrum Nord – Neubau"));
+    EXPECT_EQ(h.lvName, s("Rohbau"));
+    EXPECT_EQ(h.lvInfo, s("Rohbau"));
+    EXPECT_EQ(h.lvDate, QDate(2026, 3, 9));
+    EXPECT_EQ(h.client.name, s("Stadt Müllheim"));
+    EXPECT_EQ(h.currencyCode, QStringLiteral("EUR"));
     EXPECT_EQ(h.vatPercent, tender::Decimal::fromInt(19));
-    EXPECT_EQ(summary(result.tender.boq),
-              (QStringList{
-                  s("R  | Vorbemerkung/Alle Maße sind vor Beginn der Arbeiten am Bau zu prüfen und abzustimmen."),
-                  s("L 01 Erdarbeiten"),
-                  s("I 01.0010 NMN 120.5 m² | Oberboden abtragen | Oberboden in einer Stärke von 20 cm abtragen und seitlich "
-                    "lagern./Lagerfläche nach Wahl des AN."),
-                  s("I 01.0020 NNN 85.25 m³ | Bodenaushub | "),
-                  s("/L 01"),
-                  s("L 02 Mauerarbeiten"),
-                  s("I 02.0010 NEN 12 Stun | Mauerwerk | Kalksandstein, Wanddicke 24 cm; Mörtelgruppe II"),
-                  s("R  | Ausführung nur nach Freigabe durch die Bauleitung."),
-                  s("I 02.0020 NNN 1234.5 Stk | Zulage | "),
-                  s("/L 02"),
-                  s("L 03 Sonstige Leistungen"),
-                  s("I 03.0010 NNN 1 psch | Baustelle räumen | Baustelle besenrein übergeben."),
-                  s("/L 03"),
-              }));
+    ASSERT_EQ(result.tender.breakdown.levels.size(), 4u);
+    EXPECT_EQ(result.tender.breakdown.groupLevels(), 2);
+    EXPECT_TRUE(result.tender.breakdown.hasIndex());
+    EXPECT_EQ(summary(result.tender.boq), (QStringList{
+                                              s("R  | Vorbemerkung/Maße sind „vor Ort“ zu prüfen — €"),
+                                              s("L 01 Erdarbeiten"),
+                                              s("L 02 Aushub"),
+                                              s("I 01.02.0010 NNN 12.5 m³ | Oberboden abtragen | Dicke 20 cm/Lagern auf der Baustelle"),
+                                              s("R  | Hinweis zum Aushub"),
+                                              s("I 01.02.0020 GNN 1/0 1 psch | Grundposition | "),
+                                              s("I 01.02.0030 ANN 1/1 1 psch | Wahlposition | "),
+                                              s("I 01.02.0040 NEN 3 Stk | Bedarf ohne Gesamtbetrag | "),
+                                              s("I 01.02.0050 NMN 3 Stk | Bedarf mit Gesamtbetrag | "),
+                                              s("I 01.02.0060 NNL 1 psch | Baustelleneinrichtung | "),
+                                              s("/L 02"),
+                                              s("/L 01"),
+                                          }));
     EXPECT_TRUE(result.findings.empty()) << gaebtest::findingTexts(result).join(QLatin1Char('\n')).toStdString();
 }
 
