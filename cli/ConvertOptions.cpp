@@ -2,6 +2,8 @@
 
 #include "platform/TextChars.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace cli {
@@ -43,6 +45,15 @@ const FormatOption kFormats[] = {
 
 const char kFormatOption[] = "--format";
 
+QString formatValue(conversion::OutputFormat format)
+{
+    for (const FormatOption& option : kFormats) {
+        if (option.format == format)
+            return QLatin1String(option.value);
+    }
+    return {};
+}
+
 const NumberOption kNumberOptions[] = {
     {"--vat", &Entries::vat_percent, Entries::kVatMin, Entries::kVatMax},
     {"--first-row", &Entries::oz_start_row, Entries::kFirstRowMin, Entries::kFirstRowMax},
@@ -65,7 +76,8 @@ QString usageText()
                           "                    d83-full: GAEB 90 vollständig, mit Währung (Satz 08), Kurztexten\n"
                           "                    (Satz 25) und den Daten dort, wo strenge GAEB-Leser sie erwarten;\n"
                           "                    x83: GAEB DA XML 3.3 (UTF-8, Texte vollständig). Ohne --format\n"
-                          "                    wählt eine AUSGABE mit der Endung .x83 dieses Format\n"
+                          "                    wählt eine AUSGABE mit der Endung .x83 dieses Format; eine\n"
+                          "                    Endung .d83 oder .x83, die dem Format widerspricht, wird abgelehnt\n"
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
@@ -208,9 +220,18 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
     }
     options.workbook = positional[0];
     options.output = positional[1];
-    // Without --format, the name ending in ".x83" asks for the XML document.
-    if (!formatGiven)
+    // Without --format, the name ending in ".x83" asks for the XML document;
+    // with it, a name ending in the other format's extension would carry
+    // one format under the other's name, so it is refused.
+    if (!formatGiven) {
         options.format = conversion::formatForName(options.output, options.format);
+    } else if (!conversion::nameFits(options.output, options.format)) {
+        error = QStringLiteral("--format %1 schreibt %2, AUSGABE \"%3\" endet aber auf .%4. Bitte AUSGABE mit der Endung .%5 "
+                               "angeben oder --format weglassen, dann bestimmt die Endung das Format.")
+                    .arg(formatValue(options.format), conversion::formatLabel(options.format), options.output,
+                         QFileInfo(options.output).suffix(), conversion::extensionOf(options.format));
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -120,10 +120,9 @@ TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
     EXPECT_FALSE(form5().busyCursor());
     // The windows of steps 5 to 2 are closed and the first one is shown.
     EXPECT_EQ(visibleStep(), &form1());
-    // The file step 4 created stays empty; the records before the faulty
-    // row are kept beside it, without record 99.
-    EXPECT_TRUE(QFileInfo::exists(output));
-    EXPECT_EQ(readFile(output), QByteArray());
+    // The empty file step 4 created for the new name is removed again; the
+    // records before the faulty row are kept beside it, without record 99.
+    EXPECT_FALSE(QFileInfo::exists(output));
     expectSameRecords(readFile(kept), expectedTenderFile().left(10 * 82));
     EXPECT_FALSE(d83::runState().d83_file.isOpen());
 }

@@ -6,6 +6,7 @@
 #include "ConvertProcess.h"
 #include "support/TestWorkbook.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace clitest {
@@ -217,6 +218,61 @@ TEST_F(CommandLineTest, OutputNamingTheWorkbookIsRefused)
         if (!unchanged) {
             ASSERT_EQ(checkWorkbook().save(workbookPath()), QString());
         }
+    }
+}
+
+// The name's extension decides between GAEB 90 and XML, --format between
+// the two GAEB 90 layouts; a --format that contradicts the extension is
+// refused before anything is written.
+TEST_F(CommandLineTest, FormatAndExtensionAgreeOrTheRunIsRefused)
+{
+    enum Written { Classic, Complete, Xml, Refused };
+    const struct {
+        const char* format; // empty: no --format
+        const char* output;
+        Written written;
+    } cases[] = {
+        {"", "a.d83", Classic},
+        {"", "a.x83", Xml},
+        {"", "a.X83", Xml},
+        {"", "a", Classic},
+        {"d83", "a.d83", Classic},
+        {"d83-full", "a.D83", Complete},
+        {"x83", "a.x83", Xml},
+        {"x83", "a.xml", Xml},
+        {"d83-full", "a", Complete},
+        {"d83", "a.x83", Refused},
+        {"d83-full", "a.x83", Refused},
+        {"x83", "a.d83", Refused},
+        {"x83", "a.D83", Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.output);
+        const QString output = path(QString::fromLatin1(c.output));
+        QStringList options = validHeader();
+        if (*c.format)
+            options << QStringLiteral("--format") << QString::fromLatin1(c.format);
+        const ConvertResult result = convert(options + QStringList{workbookPath(), output});
+        ASSERT_TRUE(result.finished) << describe(result);
+        if (c.written == Refused) {
+            EXPECT_EQ(result.exitCode, 2) << describe(result);
+            EXPECT_TRUE(result.standardError.startsWith(QStringLiteral("--format %1 schreibt ").arg(QLatin1String(c.format))))
+                << describe(result);
+            EXPECT_TRUE(result.standardError.contains(QStringLiteral("endet aber auf .%1.").arg(QFileInfo(output).suffix())))
+                << describe(result);
+            EXPECT_FALSE(QFileInfo::exists(output)) << "a file was written";
+            continue;
+        }
+        ASSERT_EQ(result.exitCode, 0) << describe(result);
+        const QByteArray file = readFile(output);
+        QFile::remove(output);
+        if (c.written == Xml) {
+            EXPECT_TRUE(file.startsWith("<?xml")) << file.left(80).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(file.startsWith("00")) << file.left(80).toStdString();
+        // Record 08 (the currency) follows record 03 in the complete layout only.
+        EXPECT_EQ(file.mid(4 * 82, 2) == "08", c.written == Complete) << file.toStdString();
     }
 }
 
