@@ -201,6 +201,9 @@ std::optional<Decimal> XmlReader::decimal()
     const QString name = where();
     const int at = line();
     const QString value = text();
+    // An empty element gives no value (an offer's item left unpriced).
+    if (value.isEmpty())
+        return std::nullopt;
     const std::optional<Decimal> number = Decimal::parse(value);
     if (!number)
         sink_.add(QStringLiteral("number:") + name, tender::Severity::Error, at, name.section(QLatin1Char('/'), -1), 0, 0,

@@ -171,7 +171,7 @@ TEST(GaebXmlReaderTest, OfferOfPhase84CarriesPricesExactly)
   <Item ID="I1" RNoPart="0010"><Qty>250.000</Qty><QU>m2</QU><UP>12.345</UP><IT>3086.25</IT><Description><OutlineText><OutlTxt><TextOutlTxt><p>Abbruch</p></TextOutlTxt></OutlTxt></OutlineText></Description></Item>
   <Item ID="I2" RNoPart="0020"><Provis>WithoutTotal</Provis><Qty>10.000</Qty><QU>St</QU><UP>0.00</UP><Description><OutlineText><OutlTxt><TextOutlTxt><p>Fenster</p></TextOutlTxt></OutlTxt></OutlineText></Description></Item>
   <Item ID="I3" RNoPart="0030"><Qty>1.000</Qty><QU>psch</QU><UP>176.13</UP><IT>176.13</IT><Description><OutlineText><OutlTxt><TextOutlTxt><p>Gerüst</p></TextOutlTxt></OutlTxt></OutlineText></Description></Item>
-  <Item ID="I4" RNoPart="0040"><Qty>5.000</Qty><QU>m</QU><Description><OutlineText><OutlTxt><TextOutlTxt><p>Rinne</p></TextOutlTxt></OutlTxt></OutlineText></Description></Item>
+  <Item ID="I4" RNoPart="0040"><Qty>5.000</Qty><QU>m</QU><UP/><Description><OutlineText><OutlTxt><TextOutlTxt><p>Rinne</p></TextOutlTxt></OutlTxt></OutlineText></Description></Item>
  </Itemlist></BoQBody>
  <Totals><Total>3262.38</Total></Totals>
 </BoQCtgy></BoQBody></BoQ>
