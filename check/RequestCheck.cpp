@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace check {
 namespace {
@@ -101,7 +104,8 @@ tender::Findings checkRequestBytes(const QByteArray& bytes)
         return std::tie(a.fileLine, a.fromColumn) < std::tie(b.fileLine, b.fromColumn);
     });
     tender::Findings result = capPerRule(findings);
-    std::stable_sort(result.begin(), result.end(), [](const tender::Finding& a, const tender::Finding& b) { return a.fileLine < b.fileLine; });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const tender::Finding& a, const tender::Finding& b) { return a.fileLine < b.fileLine; });
     return result;
 }
 
@@ -115,13 +119,38 @@ QByteArray requestFileBytes(const QString& path)
         throw refused(QStringLiteral("Die Datei existiert nicht."));
     if (info.isDir())
         throw refused(QStringLiteral("Der Name bezeichnet einen Ordner, keine Datei."));
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw refused(errno != 0 ? platform::systemReason(errno) : file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Opened without waiting (a pipe without a writer would block for
+    // ever), then asked what it is: only a regular file is read, and of it
+    // no more than the check reads.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw refused(platform::systemReason(errno));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw refused(file.errorString());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw refused(platform::systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw refused(QStringLiteral("Der Name bezeichnet keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder einen Socket."));
+    if (st.st_size > kRequestMostBytes)
+        throw refused(QStringLiteral("Die Datei ist mit %1 Bytes größer als die %2 Bytes, die die Prüfung liest.")
+                          .arg(qint64(st.st_size))
+                          .arg(kRequestMostBytes));
+    // In pieces, so that a file that grows while it is read stops at the limit.
+    QByteArray bytes;
+    while (bytes.size() <= kRequestMostBytes) {
+        const QByteArray piece = file.read(1 << 20);
+        if (file.error() != QFileDevice::NoError)
+            throw refused(file.errorString());
+        if (piece.isEmpty())
+            break;
+        bytes.append(piece);
+    }
+    if (bytes.size() > kRequestMostBytes)
+        throw refused(QStringLiteral("Die Datei ist größer als die %1 Bytes, die die Prüfung liest.").arg(kRequestMostBytes));
     return bytes;
 }
 

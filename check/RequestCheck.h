@@ -22,8 +22,13 @@ tender::Findings checkRequestFile(const QString& path);
 // True when one of the findings is an error.
 bool hasError(const tender::Findings& findings);
 
+// The most a request file may have for the check to read it.
+inline constexpr qint64 kRequestMostBytes = qint64(256) * 1024 * 1024;
+
 // The whole file; throws platform::EInOutError, naming the file and the
-// reason, when it cannot be read.
+// reason, when it cannot be read: no such file, a folder, anything else
+// that is no regular file (a device such as /dev/zero, a pipe), or more
+// than kRequestMostBytes.
 QByteArray requestFileBytes(const QString& path);
 
 // The first findings of each rule, and in place of the rest one finding at

@@ -37,7 +37,8 @@ tender::Findings checkX83File(const QString& path, const std::vector<ExpectedIte
 
 // True when the bytes are an XML document rather than GAEB 90 records: the
 // first character after an optional UTF-8 byte order mark and blanks or
-// line ends is "<".
+// line ends is "<"; or they are UTF-16, told by the byte-order mark or the
+// XML declaration's "<?" in two bytes per character (checked as XML then).
 bool isX83Document(const QByteArray& bytes);
 
 } // namespace check

@@ -5,6 +5,7 @@
 #include "check/RequestCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/ExitCleanup.h"
 #include "varnelo/Version.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,9 @@ void printSection(const QString& heading, const QStringList& lines)
 
 int main(int argc, char** argv)
 {
+    // First, before any thread exists: an interrupted check ends at once
+    // with 128 + the signal's number.
+    platform::endOnTerminationSignals();
     platform::quietQtDiagnostics();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-check"));

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <new>
+
 namespace cli {
 namespace {
 
@@ -19,6 +21,9 @@ bool openWorkbook(conversion::TenderSession& tender, const QString& path)
         [](const std::exception& e) { printMessage(platform::report(QStringLiteral("Excel kann nicht gestartet werden."), e)); });
     try {
         tender.openWorkbook(QFileInfo(path).absoluteFilePath());
+        // Which sheet is converted where it is not the one saved as active.
+        if (!tender.spreadsheet().active_sheet_note.isEmpty())
+            printMessage(tender.spreadsheet().active_sheet_note);
         return true;
     } catch (const std::exception& e) {
         printMessage(platform::report(QStringLiteral("Starten von Excel"), e));
@@ -86,7 +91,14 @@ ExitStatus runConversion(const ConvertOptions& options)
 
     ConsoleFrontEnd frontEnd;
     conversion::ConversionRun run(frontEnd, tender);
-    run.CreateLauf(entries);
+    try {
+        run.CreateLauf(entries);
+    } catch (const std::bad_alloc&) {
+        // The output stays as it was: closeOutput() below takes the records aside.
+        tender.closeOutput();
+        printMessage(conversion::tooLargeMessage(options.workbook));
+        return kRunFailed;
+    }
     tender.closeOutput();
     tender.spreadsheet().excel_sheet.reset();
     tender.spreadsheet().excel_app.reset();

@@ -4,6 +4,7 @@
 #include "cli/ConvertOptions.h"
 #include "cli/GaebInput.h"
 #include "platform/Dialogs.h"
+#include "platform/ExitCleanup.h"
 #include "platform/FileWriting.h"
 #include "varnelo/Version.h"
 
@@ -13,6 +14,10 @@
 
 int main(int argc, char** argv)
 {
+    // First, before any thread exists: Ctrl-C, SIGTERM and SIGHUP end the
+    // conversion program, remove the private files and leave the output as
+    // it was.
+    platform::endOnTerminationSignals();
     platform::quietQtDiagnostics();
     platform::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);

@@ -2,6 +2,8 @@
 
 #include "conversion/TenderChecks.h"
 
+#include <algorithm>
+
 namespace conversion {
 namespace {
 
@@ -27,20 +29,27 @@ QString germanErrorValue(const QString& code)
 
 QString findCellFault(const excel::Worksheet& sheet, int firstRow, int lastRow)
 {
-    for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
-        for (int column = 1; column <= kLastReadColumn; ++column) {
-            const excel::CellFault fault = sheet.CellFaultAt(row, column);
-            if (fault == excel::CellFault::None)
-                continue;
-            const QString cell = Number2ABC(column) + QString::number(row);
-            if (fault == excel::CellFault::FormulaWithoutResult)
-                return QStringLiteral("Die Zelle %1 enthält eine Formel ohne gespeichertes Ergebnis. "
-                                      "Bitte die Arbeitsmappe in der Tabellenkalkulation öffnen und speichern.")
-                    .arg(cell);
-            return QStringLiteral("Die Zelle %1 enthält den Fehlerwert %2.").arg(cell, germanErrorValue(sheet.CellText(row, column)));
-        }
-    }
-    return QString();
+    // Only the cells the sheet holds are looked at: a used range that
+    // reaches row 1048576 has no more rows to visit than cells.
+    int faultRow = 0;
+    int faultColumn = 0;
+    excel::CellFault fault = excel::CellFault::None;
+    sheet.VisitUsedCells(std::max(firstRow, 1), lastRow, kLastReadColumn, [&](int row, int column) {
+        fault = sheet.CellFaultAt(row, column);
+        if (fault == excel::CellFault::None)
+            return true;
+        faultRow = row;
+        faultColumn = column;
+        return false;
+    });
+    if (fault == excel::CellFault::None)
+        return QString();
+    const QString cell = Number2ABC(faultColumn) + QString::number(faultRow);
+    if (fault == excel::CellFault::FormulaWithoutResult)
+        return QStringLiteral("Die Zelle %1 enthält eine Formel ohne gespeichertes Ergebnis. "
+                              "Bitte die Arbeitsmappe in der Tabellenkalkulation öffnen und speichern.")
+            .arg(cell);
+    return QStringLiteral("Die Zelle %1 enthält den Fehlerwert %2.").arg(cell, germanErrorValue(sheet.CellText(faultRow, faultColumn)));
 }
 
 } // namespace conversion

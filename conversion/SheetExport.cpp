@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
 namespace conversion {
 namespace {
 
@@ -42,14 +48,21 @@ void prepareCellsForExport(excel::Worksheet& sheet)
 {
     const int lastRow = sheet.UsedRangeRow() + sheet.UsedRangeRowCount() - 1;
     const int lastColumn = sheet.UsedRangeLastColumn();
-    for (int row = 1; row <= lastRow; ++row) {
-        for (int column = 1; column <= lastColumn; ++column) {
-            const QString text = sheet.CellText(row, column);
-            const QString prepared = platform::blankControls(platform::composed(text));
-            if (prepared != text)
-                sheet.SetCellText(row, column, prepared);
-        }
-    }
+    struct Change {
+        int row;
+        int column;
+        QString text;
+    };
+    std::vector<Change> changes;
+    sheet.VisitUsedCells(1, lastRow, lastColumn, [&](int row, int column) {
+        const QString text = sheet.CellText(row, column);
+        QString prepared = platform::blankControls(platform::composed(text));
+        if (prepared != text)
+            changes.push_back({row, column, std::move(prepared)});
+        return true;
+    });
+    for (const Change& change : changes)
+        sheet.SetCellText(change.row, change.column, change.text);
 }
 
 bool holdsHeading(const QByteArray& line)
@@ -77,16 +90,45 @@ QString GetTempFolder()
 
 QString makeTempCsvPath()
 {
+    const QString temp = platform::systemTempFolder();
+    if (temp.isEmpty())
+        throw platform::EInOutError(QStringLiteral("Es gibt keinen temporären Ordner, in dem Dateien angelegt werden können "
+                                                   "(weder TMPDIR noch /tmp)."));
     QString error;
-    const QString folder = platform::userPrivateFolder(GetTempFolder(), QStringLiteral("varnelo-"), &error);
+    const QString folder = platform::userPrivateFolder(temp, QStringLiteral("varnelo-"), &error);
     if (folder.isEmpty())
-        throw platform::EInOutError(QStringLiteral("Kein temporärer Ordner in %1: %2").arg(GetTempFolder(), error));
-    return folder + QStringLiteral("/tmp.csv");
+        throw platform::EInOutError(QStringLiteral("Kein temporärer Ordner in %1: %2").arg(temp, error));
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/tabelle-XXXXXX.csv"));
+    // mkstemps picks a name no other file has and creates it, only for
+    // the user: two runs at the same moment never share their file.
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0)
+        throw platform::EInOutError(
+            QStringLiteral("Im Ordner %1 kann keine Datei angelegt werden: %2").arg(folder, platform::systemReason(errno)));
+    ::close(fd);
+    return QFile::decodeName(pattern);
+}
+
+void RunCsvFile::create()
+{
+    remove();
+    path_ = makeTempCsvPath();
+    guard_ = platform::CleanupGuard::file(path_);
+}
+
+void RunCsvFile::remove() noexcept
+{
+    if (!path_.isEmpty())
+        ::unlink(QFile::encodeName(path_).constData());
+    path_.clear();
+    guard_.release();
 }
 
 ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, d83::RunState& state, RunFrontEnd& frontEnd)
 {
-    if (QFile::exists(temp_csv_path)) {
+    // An empty file is the run's own, made for it by makeTempCsvPath;
+    // anything else there is replaced.
+    if (QFile::exists(temp_csv_path) && QFileInfo(temp_csv_path).size() > 0) {
         QFile old(temp_csv_path);
         if (!old.remove()) {
             const platform::EInOutError e(old.errorString());
@@ -115,6 +157,11 @@ ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, 
         if (QFile::exists(temp_csv_path))
             DelHeadlines(temp_csv_path, state, frontEnd);
         result.ok = true;
+    } catch (const std::bad_alloc&) {
+        // Said in words with the workbook's name rather than as the
+        // library's "std::bad_alloc".
+        result.failure = QStringLiteral("Die Arbeitsmappe \"%1\" ist zu groß: Für ihre Zellen reicht der Arbeitsspeicher nicht aus.")
+                             .arg(QFileInfo(session.workbook_path).fileName());
     } catch (const std::exception& e) {
         result.failure = platform::describe(e);
     }

@@ -6,6 +6,7 @@
 #include "conversion/RunFrontEnd.h"
 #include "d83/RunState.h"
 #include "excel/Session.h"
+#include "platform/ExitCleanup.h"
 
 #include <QString>
 
@@ -18,11 +19,32 @@ QString MacheDirName(const QString& DirOrPath);
 // system reports none.
 QString GetTempFolder();
 
-// Where the runs' tmp.csv goes: the user's own folder below the temporary
-// folder, which only the user can enter, so nobody else can plant or read
-// the file; every run overwrites the one file.
-// Throws platform::EInOutError when the folder cannot be created.
+// Creates a new, empty file of its own for one run's exported sheet, in the
+// user's own folder below the temporary folder (which only the user can
+// enter, so nobody else can plant or read it), and returns its name. Two
+// runs at the same moment get two files. The caller removes it (RunCsvFile
+// does). Throws platform::EInOutError when no file can be created.
 QString makeTempCsvPath();
+
+// The exported sheet of one run: a file made by makeTempCsvPath, removed
+// when the run is done with it, when this ends and when the program is
+// interrupted by a signal.
+class RunCsvFile {
+public:
+    RunCsvFile() = default;
+    ~RunCsvFile() { remove(); }
+    RunCsvFile(const RunCsvFile&) = delete;
+    RunCsvFile& operator=(const RunCsvFile&) = delete;
+
+    // A new file (the one before is removed); throws as makeTempCsvPath.
+    void create();
+    const QString& path() const { return path_; }
+    void remove() noexcept;
+
+private:
+    QString path_;
+    platform::CleanupGuard guard_;
+};
 
 struct ExportResult {
     bool ok = false;

@@ -6,7 +6,10 @@
 #include "platform/Errors.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTimeZone>
+
+#include <new>
 
 namespace conversion {
 namespace {
@@ -18,7 +21,25 @@ excel::Application& connected(excel::Session& session)
     return *session.excel_app;
 }
 
+// Opens the workbook; running out of memory on the way (a small package
+// whose parts expand to far more than the engine can hold) is told as the
+// workbook being too large to open, with its name.
+std::shared_ptr<excel::Workbook> openReadable(excel::Application& app, const QString& path)
+{
+    try {
+        return app.WorkbooksOpen(path);
+    } catch (const std::bad_alloc&) {
+        throw platform::ESpreadsheetError(tooLargeMessage(path));
+    }
+}
+
 } // namespace
+
+QString tooLargeMessage(const QString& workbookPath)
+{
+    return QStringLiteral("Die Arbeitsmappe \"%1\" ist zu groß, um sie zu öffnen: Der Arbeitsspeicher reicht für ihre Zellen nicht aus.")
+        .arg(QFileInfo(workbookPath).fileName());
+}
 
 TenderSession::TenderSession(excel::Session& spreadsheet, d83::RunState& state)
     : spreadsheet_(spreadsheet), state_(state), clock_(&platform::systemClock())
@@ -58,7 +79,8 @@ void TenderSession::openWorkbook(const QString& path, const OpenSteps& steps)
     const excel::OfficeWaitServicing whileConverting(service);
     connected(spreadsheet_).SetSheetsInNewWorkbook(1);
     service();
-    const std::shared_ptr<excel::Workbook> workbook = connected(spreadsheet_).WorkbooksOpen(path);
+    const std::shared_ptr<excel::Workbook> workbook = openReadable(connected(spreadsheet_), path);
+    spreadsheet_.active_sheet_note = workbook->ActiveSheetNote();
     service();
     spreadsheet_.sheet_name = connected(spreadsheet_).ActiveSheet()->Name();
     service();

@@ -83,6 +83,10 @@ private:
     OutputFormat format_ = OutputFormat::D83Classic;
 };
 
+// "The workbook {name} is too large to open", for a workbook that needs
+// more memory than there is.
+QString tooLargeMessage(const QString& workbookPath);
+
 // The program's one session, over the program-wide spreadsheet objects and
 // run state.
 TenderSession& tenderSession();

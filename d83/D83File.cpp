@@ -23,6 +23,8 @@ void D83File::open(const QString& path)
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw platform::EInOutError(QStringLiteral("%1 kann nicht angelegt werden: %2").arg(path, created.errorString()));
+        placeholder_ = platform::FileIdentity::of(path);
+        placeholderOnSignal_ = platform::CleanupGuard::placeholder(path);
     }
     target_ = path;
     open_ = true;
@@ -56,6 +58,9 @@ void D83File::finish()
     records_.commit();
     open_ = false;
     line_.clear();
+    // The name now holds the request file.
+    placeholder_ = {};
+    placeholderOnSignal_.release();
 }
 
 QString D83File::abandon() noexcept
@@ -63,6 +68,11 @@ QString D83File::abandon() noexcept
     const QString kept = records_.abandon(abandonedName(target_));
     line_.clear();
     open_ = false;
+    // A name that did not exist before the run does not exist after it.
+    if (placeholder_.isValid())
+        platform::removePlaceholder(target_, placeholder_);
+    placeholder_ = {};
+    placeholderOnSignal_.release();
     return kept;
 }
 

@@ -10,6 +10,7 @@
 // failed run are kept beside it as "{name}.abgebrochen".
 
 #include "d83/LineSink.h"
+#include "platform/ExitCleanup.h"
 #include "platform/SafeFile.h"
 
 #include <QByteArray>
@@ -21,9 +22,10 @@ class D83File : public LineSink {
 public:
     ~D83File() override { close(); }
 
-    // Opens `path` for a run. A new file is created at once (empty); an
-    // existing one is only checked: it keeps its content until a run
-    // finishes. Throws platform::EInOutError with the reason in words when
+    // Opens `path` for a run. A new file is created at once (empty), as a
+    // placeholder that keeps the name; it is removed again when the run
+    // does not finish (abandon, close, a signal). An existing one is only
+    // checked: it keeps its content until a run finishes. Throws platform::EInOutError with the reason in words when
     // the name is no regular file (a folder, a pipe, a device) or when the
     // file or its folder cannot be written. An open file is
     // closed first.
@@ -47,9 +49,11 @@ public:
     // permissions of the file they replace); throws platform::EInOutError
     // when that fails, and abandon() then keeps the records beside the file.
     void finish();
-    // Ends a run that did not finish: the chosen file stays as it was, and
-    // the records written so far are kept as "{name}.abgebrochen". Returns
-    // that file's name, or an empty text when no record was written.
+    // Ends a run that did not finish: the chosen file stays as it was (a
+    // placeholder made by open() is removed, as long as it is still that
+    // empty file), and the records written so far are kept as
+    // "{name}.abgebrochen". Returns that file's name, or an empty text when
+    // no record was written.
     QString abandon() noexcept;
     // As abandon(), for whoever closes the file without asking.
     void close() noexcept { abandon(); }
@@ -62,6 +66,9 @@ private:
     bool open_ = false;
     QByteArray line_;
     platform::SafeFile records_;
+    // The empty file open() created, while it stands for a run to come.
+    platform::FileIdentity placeholder_;
+    platform::CleanupGuard placeholderOnSignal_;
 };
 
 } // namespace d83

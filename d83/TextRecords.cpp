@@ -143,6 +143,8 @@ void LangText26(WriterContext& ctx, const QByteArray& textzeile0)
                 }
                 rest.remove(0, taken);
                 failedAttempts = 0;
+            } catch (const platform::EInOutError&) {
+                throw; // the file takes no more lines: see below
             } catch (const std::exception& e) {
                 if (failedAttempts == 0)
                     ctx.feedback.showMessage(platform::report(QStringLiteral("Langtext > 55"), e));
@@ -155,10 +157,17 @@ void LangText26(WriterContext& ctx, const QByteArray& textzeile0)
                 const QByteArray piece = trimControls(rest);
                 if (!piece.isEmpty())
                     writeTextLine(ctx, piece);
+            } catch (const platform::EInOutError&) {
+                throw;
             } catch (const std::exception& e) {
                 ctx.feedback.showMessage(platform::report(QStringLiteral("Langtext < 55"), e));
             }
         }
+    } catch (const platform::EInOutError&) {
+        // A failed write of the request file (a full disk) ends the run
+        // through the row's writer with one message; reported here and
+        // gone on from, it came again for every further text row.
+        throw;
     } catch (const std::exception& e) {
         ctx.feedback.showMessage(platform::report(QStringLiteral("Langtextverarbeitung"), e));
     }

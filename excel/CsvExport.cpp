@@ -31,15 +31,22 @@ QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& s
     auto next = rows.begin();
     QString line;
     for (int row = 1; row <= cells.lastRow(); ++row) {
-        line.clear();
-        const Row* current = next != rows.end() && next->number == row ? &*next++ : nullptr;
-        auto cell = current ? current->cells.begin() : std::vector<Cell>::const_iterator{};
-        for (int column = 1; column <= lastColumn; ++column) {
-            if (column > 1)
-                line.append(separator);
-            if (current && cell != current->cells.end() && cell->column == column)
-                appendField(line, sheetCellText(cells, &*cell++, style), separator);
+        if (next == rows.end() || next->number != row) {
+            // A row without cells: its fields would all be empty.
+            out.append("\r\n", 2);
+            continue;
         }
+        const Row& current = *next++;
+        line.clear();
+        // Only the row's own cells are visited; the separators between and
+        // after them come in one piece each.
+        int column = 1;
+        for (const Cell& cell : current.cells) {
+            line.append(QString(cell.column - column, separator));
+            column = cell.column;
+            appendField(line, sheetCellText(cells, &cell, style), separator);
+        }
+        line.append(QString(lastColumn - column, separator));
         line.append(QLatin1String("\r\n"));
         out.append(platform::toCp1252(line));
     }

@@ -64,6 +64,7 @@ std::shared_ptr<Workbook> EngineApplication::WorkbooksOpen(const QString& path)
     LoadedWorkbook loaded = loadWorkbook(path);
     const QString fullName = QFileInfo(path).absoluteFilePath();
     auto workbook = EngineWorkbook::create(this, fullName, fullName, std::move(loaded.sheets), loaded.activeSheet);
+    workbook->setActiveSheetNote(loaded.activeSheetNote);
     workbooks_.push_back(workbook);
     notifyView();
     return workbook;

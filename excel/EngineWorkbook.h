@@ -27,6 +27,8 @@ public:
     std::shared_ptr<Worksheet> Sheets(const QString& name) override;
     void SaveAs(const QString& filename, int fileFormat, bool createBackup, bool local) override;
     void Close(bool saveChanges) override;
+    QString ActiveSheetNote() const override { return activeSheetNote_; }
+    void setActiveSheetNote(const QString& note) { activeSheetNote_ = note; }
 
     bool isOpen() const { return app_ != nullptr; }
     // The application; fails when the workbook has been closed.
@@ -52,6 +54,7 @@ private:
     // Where SaveAs last wrote CSV, for Close(true).
     QString csvPath_;
     bool csvLocal_ = true;
+    QString activeSheetNote_;
 };
 
 } // namespace excel

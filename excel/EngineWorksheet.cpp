@@ -6,6 +6,8 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
+
 namespace excel {
 
 EngineWorksheet::EngineWorksheet(std::weak_ptr<EngineWorkbook> workbook, QString name, SheetCells cells)
@@ -68,6 +70,21 @@ CellFault EngineWorksheet::CellFaultAt(int row, int column) const
         return CellFault::FormulaWithoutResult;
     default:
         return CellFault::None;
+    }
+}
+
+void EngineWorksheet::VisitUsedCells(int firstRow, int lastRow, int lastColumn, const std::function<bool(int row, int column)>& visit) const
+{
+    openWorkbook();
+    const auto& rows = cells_.rows();
+    auto row = std::lower_bound(rows.begin(), rows.end(), firstRow, [](const Row& r, int n) { return r.number < n; });
+    for (; row != rows.end() && row->number <= lastRow; ++row) {
+        for (const Cell& cell : row->cells) {
+            if (cell.column > lastColumn)
+                break;
+            if (!visit(row->number, cell.column))
+                return;
+        }
     }
 }
 

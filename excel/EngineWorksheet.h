@@ -24,6 +24,7 @@ public:
     int UsedRangeLastColumn() const override;
     QString CellText(int row, int column) const override;
     CellFault CellFaultAt(int row, int column) const override;
+    void VisitUsedCells(int firstRow, int lastRow, int lastColumn, const std::function<bool(int row, int column)>& visit) const override;
     void SetCellText(int row, int column, const QString& text) override;
     void Copy() override;
     void Select() override;

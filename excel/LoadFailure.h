@@ -13,12 +13,13 @@ public:
     enum class Reason {
         NotFound,       // no such file
         Unreadable,     // the system refused to read it; detail says why
-        NotWorkbook,    // a file of another kind
+        NotWorkbook,    // a file of another kind; detail says which where it is known
         Encrypted,      // protected by a password
         Damaged,        // detail says which part and what
         TooLarge,       // beyond the limits the engine holds
         ActiveChart,    // the active sheet is a chart sheet; detail is its name
         ActiveNotTable, // the active sheet is a dialog or macro sheet; detail is its name
+        Unsupported,    // written in a way the engine does not read; detail says how
     };
 
     LoadFailure(Reason reason, QString detail = {}) : reason_(reason), detail_(std::move(detail)) {}

@@ -16,7 +16,9 @@ namespace {
 
 // Bounds that keep a hostile file from taking all memory, far above any
 // real bill of quantities (the same as for .xlsx workbooks).
-constexpr long long kMaxCells = 16'000'000;
+// As for .xlsx: what a whole run can hold (about 80 bytes a cell at its
+// peak), which a few hundred bytes of repeated rows and cells can exceed.
+constexpr long long kMaxCells = 4'000'000;
 constexpr long long kMaxTextBytes = 256LL << 20;
 constexpr std::size_t kMaxSheets = 4096;
 // Repeat counts beyond this say nothing more: the sheet ends long before.
@@ -168,7 +170,7 @@ private:
             fail(QStringLiteral("Zeile %1 liegt hinter der letzten Zeile %2").arg(std::max(row_, kMaxRows + 1LL)).arg(kMaxRows));
         cellBudget_ -= static_cast<long long>(rowCells_.size()) * repeat;
         if (cellBudget_ < 0)
-            throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Zellen."));
+            throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Zellen (mehr als %L1).").arg(kMaxCells));
         for (long long r = 0; r < repeat; ++r)
             for (const Cell& cell : rowCells_)
                 cells_.put(int(row_ + r), cell);
@@ -351,8 +353,10 @@ std::vector<LoadedSheet> readOdsContent(QIODevice& device, const QString& part, 
             if (sheets.size() >= kMaxSheets)
                 throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viele Blätter."));
             QString sheetName = fromUtf8(scanner.attribute("name"));
+            // Automatic styles come before the body, so the table's style is known here.
+            const bool hidden = styles.hidesTable(scanner.attribute("style-name"));
             SheetCells cells = TableParser(scanner, styles, cellBudget, textBudget, sheetName).run();
-            sheets.push_back({std::move(sheetName), std::move(cells)});
+            sheets.push_back({std::move(sheetName), std::move(cells), hidden});
         } else {
             scanner.skipElement(); // scripts, fonts, settings of the calculation
         }

@@ -6,6 +6,8 @@
 #include "excel/XmlScanner.h"
 #include "excel/ZipArchive.h"
 
+#include <algorithm>
+
 namespace excel {
 namespace {
 
@@ -84,6 +86,40 @@ QString readActiveTable(const ZipArchive& zip)
     return {};
 }
 
+// The table the run converts: the one the view settings name as active. A
+// workbook that names none (no settings) starts on its first table, as the
+// spreadsheet program opens it. Where the named one is hidden or missing,
+// the first visible table is taken and the note says which and why, so
+// that no other table is converted in silence.
+void chooseActiveTable(LoadedWorkbook& workbook, const QString& active)
+{
+    const auto& sheets = workbook.sheets;
+    const auto firstVisible = [&sheets] {
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (!sheets[i].hidden)
+                return int(i);
+        return 0;
+    }();
+    workbook.activeSheet = firstVisible;
+    if (active.isEmpty())
+        return;
+    const auto named = std::find_if(sheets.begin(), sheets.end(), [&active](const LoadedSheet& s) { return s.name == active; });
+    const QString taken = sheets[std::size_t(firstVisible)].name;
+    if (named == sheets.end()) {
+        workbook.activeSheetNote = QStringLiteral("Das als aktiv gespeicherte Tabellenblatt \"%1\" fehlt in der Arbeitsmappe; "
+                                                  "umgewandelt wird das erste sichtbare Tabellenblatt \"%2\".")
+                                       .arg(active.left(100), taken);
+        return;
+    }
+    if (named->hidden) {
+        workbook.activeSheetNote = QStringLiteral("Das als aktiv gespeicherte Tabellenblatt \"%1\" ist ausgeblendet; "
+                                                  "umgewandelt wird das erste sichtbare Tabellenblatt \"%2\".")
+                                       .arg(active.left(100), taken);
+        return;
+    }
+    workbook.activeSheet = int(named - sheets.begin());
+}
+
 void readCommonStyles(const ZipArchive& zip, OdsStyles& styles)
 {
     if (!zip.contains(kStylesPart))
@@ -116,12 +152,7 @@ LoadedWorkbook readOds(const QString& path)
     }
     if (result.sheets.empty())
         throw damaged(QStringLiteral("Sie enthält kein Tabellenblatt."));
-    const QString active = readActiveTable(zip);
-    for (std::size_t i = 0; i < result.sheets.size(); ++i)
-        if (result.sheets[i].name == active) {
-            result.activeSheet = int(i);
-            break;
-        }
+    chooseActiveTable(result, readActiveTable(zip));
     return result;
 }
 

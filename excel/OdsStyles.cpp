@@ -125,11 +125,29 @@ void OdsStyles::readContainer(XmlScanner& scanner)
             CellStyle style{std::string(scanner.attribute("data-style-name")), std::string(scanner.attribute("parent-style-name"))};
             cellStyles_[std::string(scanner.attribute("name"))] = std::move(style);
             scanner.skipElement();
+        } else if (name == "style" && scanner.attribute("family") == "table") {
+            const std::string styleName(scanner.attribute("name"));
+            bool hidden = false;
+            scanner.walkChildren([&](std::string_view child) {
+                if (child == "table-properties" && scanner.attribute("display") == "false")
+                    hidden = true;
+                scanner.skipElement();
+                return XmlScanner::Child::Consumed;
+            });
+            if (hidden)
+                hiddenTableStyles_.insert(styleName);
+            else
+                hiddenTableStyles_.erase(styleName);
         } else {
             scanner.skipElement();
         }
         return XmlScanner::Child::Consumed;
     });
+}
+
+bool OdsStyles::hidesTable(std::string_view tableStyle) const
+{
+    return hiddenTableStyles_.find(tableStyle) != hiddenTableStyles_.end();
 }
 
 std::optional<NumberFormatKind> OdsStyles::kindOf(std::string_view cellStyle) const

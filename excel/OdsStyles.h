@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace excel {
 
@@ -27,6 +28,9 @@ public:
     // What the number style of the named cell style (or of the style it
     // inherits from) shows; nothing when no number style applies.
     std::optional<NumberFormatKind> kindOf(std::string_view cellStyle) const;
+
+    // Whether the named table style hides its table (table:display="false").
+    bool hidesTable(std::string_view tableStyle) const;
 
 private:
     struct Hash {
@@ -44,6 +48,7 @@ private:
 
     Map<NumberFormatKind> dataStyles_;
     Map<CellStyle> cellStyles_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> hiddenTableStyles_;
 };
 
 // The format code of the .xlsx world that a number style element

@@ -6,6 +6,7 @@
 #include "excel/XlsxReader.h"
 
 #include "platform/Errors.h"
+#include "platform/ExitCleanup.h"
 #include "platform/TempFolder.h"
 
 #include <QDir>
@@ -87,6 +88,7 @@ public:
         if (path_.isEmpty())
             fail(fileAndKind(path, source) + QStringLiteral(". Für ihre Umwandlung kann kein temporärer Ordner angelegt werden: %1")
                                                  .arg(error.isEmpty() ? QStringLiteral("Es gibt keinen temporären Ordner.") : error));
+        onSignal_ = platform::CleanupGuard::folder(path_);
     }
     ~ConversionFolder() { QDir(path_).removeRecursively(); }
     ConversionFolder(const ConversionFolder&) = delete;
@@ -96,6 +98,9 @@ public:
 
 private:
     QString path_;
+    // The copy of the workbook and everything LibreOffice made go when
+    // the program is interrupted.
+    platform::CleanupGuard onSignal_;
 };
 
 QString makeFolder(const ConversionFolder& folder, const QString& name)

@@ -1,6 +1,7 @@
 #include "excel/OfficeProgram.h"
 
 #include "excel/OfficeWait.h"
+#include "platform/ExitCleanup.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -18,6 +19,29 @@ using namespace std::chrono_literals;
 
 constexpr int kSliceMs = 50;
 constexpr int kReapMs = 10000;
+// What the program says is kept for the message: its last 64 KiB. A broken
+// or hostile program that prints gigabytes costs no more memory than that.
+constexpr qsizetype kKeptOutputBytes = 64 * 1024;
+
+// The output read so far, the oldest bytes dropped beyond the kept size.
+class OutputTail {
+public:
+    void take(QProcess& process)
+    {
+        for (;;) {
+            const QByteArray piece = process.read(kKeptOutputBytes);
+            if (piece.isEmpty())
+                return;
+            bytes_.append(piece);
+            if (bytes_.size() > kKeptOutputBytes)
+                bytes_.remove(0, bytes_.size() - kKeptOutputBytes);
+        }
+    }
+    QString text() const { return QString::fromLocal8Bit(bytes_); }
+
+private:
+    QByteArray bytes_;
+};
 
 std::chrono::milliseconds& timeLimit()
 {
@@ -88,7 +112,12 @@ OfficeRun runOfficeConversion(const QString& program, const QString& input, cons
     process.setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so that a conversion that hangs can be ended
     // with every helper process it started.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Our own signals are taken by a thread of ours; the conversion program
+    // gets them as usual.
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        platform::unblockTerminationSignals();
+    });
 
     OfficeRun run;
     process.start();
@@ -96,20 +125,29 @@ OfficeRun runOfficeConversion(const QString& program, const QString& input, cons
         run.output = process.errorString();
         return run;
     }
+    // An interrupted program ends the conversion with it.
+    const platform::CleanupGuard endOnSignal = platform::CleanupGuard::processGroup(process.processId());
+    OutputTail output;
     QElapsedTimer clock;
     clock.start();
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(kSliceMs)) {
+    // Waiting for output rather than for the end: each wait reads what the
+    // pipe holds, which is taken off at once, so the output never piles up.
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(kSliceMs);
+        output.take(process);
         serviceWhileWaiting();
         if (process.state() != QProcess::NotRunning && clock.elapsed() >= timeLimit().count()) {
             stopGroup(process);
+            output.take(process);
             run.outcome = OfficeRun::Outcome::TimedOut;
-            run.output = QString::fromLocal8Bit(process.readAll());
+            run.output = output.text();
             return run;
         }
     }
+    output.take(process);
     run.outcome = OfficeRun::Outcome::Finished;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(process.readAll());
+    run.output = output.text();
     return run;
 }
 

@@ -30,7 +30,8 @@ struct OfficeRun {
     };
     Outcome outcome = Outcome::FailedToStart;
     int exitCode = -1;
-    QString output; // standard output and error together
+    // Standard output and error together, its last 64 KiB at most.
+    QString output;
 };
 
 // Has `program` convert the file `input` to .xlsx into `outputFolder`,

@@ -16,6 +16,9 @@ struct Session {
     std::shared_ptr<Application> excel_app;
     std::shared_ptr<Worksheet> excel_sheet;
     int used_rows = 0;
+    // Which sheet is converted and why, where it is not the one the
+    // workbook names as active (Workbook::ActiveSheetNote); else empty.
+    QString active_sheet_note;
 };
 
 // The one session of the program.

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace excel {
@@ -41,6 +42,13 @@ public:
     virtual QString CellText(int row, int column) const = 0;
     // Whether the cell's value can be trusted (see CellFault).
     virtual CellFault CellFaultAt(int row, int column) const = 0;
+    // Calls `visit(row, column)` for every used cell of rows `firstRow` to
+    // `lastRow` and columns 1 to `lastColumn`, row by row and left to right,
+    // until it returns false. Empty cells are not visited, so the time
+    // follows the cells a sheet holds, not its used rectangle (one cell at
+    // XFD1048576 makes a rectangle of 17 billion cells). The sheet must not
+    // be changed during the visit.
+    virtual void VisitUsedCells(int firstRow, int lastRow, int lastColumn, const std::function<bool(int row, int column)>& visit) const = 0;
     // Cells.Item(row, column).Value written with a text; a formula there is replaced.
     virtual void SetCellText(int row, int column, const QString& text) = 0;
     // Copies the sheet alone into a new workbook, which becomes the active workbook.
@@ -63,6 +71,10 @@ public:
     virtual void SaveAs(const QString& filename, int fileFormat, bool createBackup, bool local) = 0;
     // Close(SaveChanges); the workbook leaves the application.
     virtual void Close(bool saveChanges) = 0;
+    // Why the active sheet is another than the one the file names as
+    // active (that one is hidden or missing), naming the sheet taken; empty
+    // when it is the one named.
+    virtual QString ActiveSheetNote() const { return QString(); }
 };
 
 class Application {

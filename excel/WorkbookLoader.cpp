@@ -34,6 +34,46 @@ LoadedWorkbook readCompoundFile(const QString& path)
     throw LoadFailure(LoadFailure::Reason::NotWorkbook);
 }
 
+// What a file that is no workbook of the formats read here holds, when its
+// first bytes tell: a web page or a text table, as some programs save
+// them under the name .xls, or an XML spreadsheet of Excel 2003. Empty when
+// they do not tell.
+QString whatTheFileIs(const QString& path)
+{
+    const QString saveHint = QStringLiteral("Bitte öffnen Sie sie in Excel oder LibreOffice und speichern Sie sie im Format .xlsx.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray head = file.read(4096);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    const QByteArray lower = head.trimmed().toLower();
+    if (lower.startsWith("<!doctype html") || lower.startsWith("<html") || lower.contains("<table"))
+        return QStringLiteral("eine HTML-Seite (eine Webseite mit Tabelle). %1").arg(saveHint);
+    if (lower.startsWith("<?xml") && lower.contains("urn:schemas-microsoft-com:office:spreadsheet"))
+        return QStringLiteral("eine XML-Tabelle im Format \"XML-Kalkulationstabelle 2003\". %1").arg(saveHint);
+    if (head.isEmpty() || head.contains('\0'))
+        return QString();
+    // Text: no control characters but line ends and tabs; a table when its
+    // first line holds a list separator.
+    for (const char c : head) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\r' && c != '\n' && c != '\t')
+            return QString();
+    }
+    const QByteArray firstLine = head.left(head.indexOf('\n'));
+    if (firstLine.contains(';') || firstLine.contains(',') || firstLine.contains('\t'))
+        return QStringLiteral("eine Textdatei mit durch Trennzeichen getrennten Werten (CSV). Bitte geben Sie ihr die Endung .csv "
+                              "oder speichern Sie sie im Format .xlsx.");
+    return QString(); // plain text: said as for any other file of the wrong kind
+}
+
+// A file of another kind, named for what it is where that can be told.
+LoadFailure notWorkbook(const QString& path)
+{
+    return LoadFailure(LoadFailure::Reason::NotWorkbook, whatTheFileIs(path));
+}
+
 LoadedWorkbook loadByKind(const QString& path)
 {
     const QFileInfo info(path);
@@ -56,7 +96,7 @@ LoadedWorkbook loadByKind(const QString& path)
         if (hasCompoundFileSignature(head))
             return readCompoundFile(path);
         if (!head.startsWith("PK"))
-            throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+            throw notWorkbook(path);
         return suffix == u"ods" ? readOds(path) : readXlsx(path);
     }
     if (isOfficeFormat(suffix)) {
@@ -65,7 +105,7 @@ LoadedWorkbook loadByKind(const QString& path)
         if (suffix != u"xls")
             return readThroughOffice(path, OfficeSource::Other);
     }
-    throw LoadFailure(LoadFailure::Reason::NotWorkbook);
+    throw notWorkbook(path);
 }
 
 } // namespace

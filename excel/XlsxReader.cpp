@@ -14,9 +14,12 @@ namespace {
 constexpr qint64 kMaxWorkbookBytes = 64 << 20;
 // Bounds that keep a hostile file from taking all memory, far above any
 // real bill of quantities: about 16 bytes a cell, 24 bytes and the text a
-// shared string.
+// shared string. A run holds every cell several times over (the store,
+// the exported sheet, the rows loaded from it: about 80 bytes a cell at its
+// peak), so the cells are bounded by what a run can hold, not the store;
+// a small package that expands to more is too large to open.
 constexpr qint64 kMaxSharedStringsBytes = qint64(256) << 20;
-constexpr qint64 kMaxCells = 16'000'000;
+constexpr qint64 kMaxCells = 4'000'000;
 constexpr qsizetype kMaxSharedStrings = 16'000'000;
 constexpr std::size_t kMaxSheets = 4096;
 

@@ -2,6 +2,7 @@
 
 #include "excel/LoadFailure.h"
 #include "excel/ZipArchive.h"
+#include "platform/CodePage.h"
 
 #include <cstring>
 
@@ -69,6 +70,7 @@ bool XmlScanner::fill()
     }
     if (n == 0)
         atEnd_ = true;
+    checkNewBytes(atEnd_);
     return n > 0;
 }
 
@@ -172,15 +174,137 @@ XmlScanner::Span XmlScanner::decode(std::size_t begin, std::size_t end, bool nor
     return span;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence starting at `data[i]` (of `size`
+// bytes), 0 when it is invalid, -1 when it is cut off by the end.
+int utf8SequenceLength(const char* data, std::size_t i, std::size_t size)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(data[k]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        else if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F; // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (i + std::size_t(k) >= size)
+            return -1;
+        const unsigned char c = byte(i + std::size_t(k));
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+QString upperAscii(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size())).toUpper();
+}
+
+} // namespace
+
+void XmlScanner::checkNewBytes(bool atEnd)
+{
+    if (encoding_ == Encoding::Undecided)
+        return;
+    if (encoding_ != Encoding::Utf8) {
+        // Single-byte encodings: the new bytes become UTF-8 in place.
+        const std::string_view fresh = std::string_view(buffer_).substr(checkedUpTo_);
+        QString text;
+        if (encoding_ == Encoding::Latin1)
+            text = QString::fromLatin1(fresh.data(), qsizetype(fresh.size()));
+        else
+            text = platform::fromCp1252(QByteArrayView(fresh.data(), qsizetype(fresh.size())));
+        const QByteArray utf8 = text.toUtf8();
+        buffer_.replace(checkedUpTo_, std::string::npos, utf8.constData(), std::size_t(utf8.size()));
+        checkedUpTo_ = buffer_.size();
+        return;
+    }
+    const char* data = buffer_.data();
+    const std::size_t size = buffer_.size();
+    std::size_t i = checkedUpTo_;
+    while (i < size) {
+        if (static_cast<unsigned char>(data[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = utf8SequenceLength(data, i, size);
+        if (length < 0 && !atEnd)
+            break; // the rest of the sequence comes with the next portion
+        if (length <= 0)
+            fail(i, QStringLiteral("ungültige UTF-8-Bytefolge, beginnend mit 0x%1")
+                        .arg(QString::number(static_cast<unsigned char>(data[i]), 16).toUpper().rightJustified(2, QLatin1Char('0'))));
+        i += std::size_t(length);
+    }
+    checkedUpTo_ = i;
+}
+
+void XmlScanner::readDeclaration()
+{
+    // A byte-order mark says UTF-8 whatever the declaration says.
+    const bool marked = pos_ == 3;
+    Encoding encoding = Encoding::Utf8;
+    static constexpr std::string_view opening = "<?xml";
+    bool declared = true;
+    for (std::size_t k = 0; k < opening.size() && declared; ++k)
+        declared = at(pos_ + k) == opening[k];
+    if (declared && !marked && isSpace(at(pos_ + opening.size()))) {
+        const std::size_t end = find(pos_, "?>");
+        const std::string_view declaration = std::string_view(buffer_).substr(pos_, end - pos_);
+        const std::size_t key = declaration.find("encoding");
+        if (key != std::string_view::npos) {
+            std::size_t k = key + 8;
+            while (k < declaration.size() && (isSpace(declaration[k]) || declaration[k] == '='))
+                ++k;
+            const char quote = k < declaration.size() ? declaration[k] : '\0';
+            const std::size_t close = declaration.find(quote, k + 1);
+            if ((quote == '"' || quote == '\'') && close != std::string_view::npos) {
+                const QString name = upperAscii(declaration.substr(k + 1, close - k - 1));
+                if (name == u"UTF-8" || name == u"UTF8" || name == u"US-ASCII" || name == u"ASCII")
+                    encoding = Encoding::Utf8;
+                else if (name == u"ISO-8859-1" || name == u"ISO8859-1" || name == u"ISO_8859-1" || name == u"LATIN1" || name == u"LATIN-1")
+                    encoding = Encoding::Latin1;
+                else if (name == u"WINDOWS-1252" || name == u"CP1252")
+                    encoding = Encoding::Windows1252;
+                else
+                    throw LoadFailure(LoadFailure::Reason::Unsupported,
+                                      QStringLiteral("Der Teil \"%1\" ist in der Zeichenkodierung \"%2\" gespeichert; gelesen werden "
+                                                     "UTF-8, ISO-8859-1 und Windows-1252.")
+                                          .arg(part_, name.left(40)));
+            }
+        }
+    }
+    encoding_ = encoding;
+    checkedUpTo_ = 0;
+    checkNewBytes(atEnd_);
+}
+
 XmlScanner::Token XmlScanner::next()
 {
     if (pendingEnd_) {
         pendingEnd_ = false;
         return Token::EndElement;
     }
-    if (pos_ >= kChunk) {
+    if (pos_ >= kChunk && encoding_ != Encoding::Undecided) {
         buffer_.erase(0, pos_);
         consumed_ += qint64(pos_);
+        checkedUpTo_ = checkedUpTo_ > pos_ ? checkedUpTo_ - pos_ : 0;
         pos_ = 0;
     }
     scratch_.clear();
@@ -191,6 +315,7 @@ XmlScanner::Token XmlScanner::next()
             pos_ = 3;
         else if ((at(0) == '\xFF' && at(1) == '\xFE') || (at(0) == '\xFE' && at(1) == '\xFF'))
             fail(0, QStringLiteral("UTF-16 wird nicht unterstützt"));
+        readDeclaration();
     }
     for (;;) {
         if (pos_ >= buffer_.size() && !at(pos_)) {

@@ -1,7 +1,10 @@
 #pragma once
 // A small pull scanner for the big parts of a workbook (worksheets and
 // shared strings), several times faster than QXmlStreamReader on them. It
-// reads UTF-8 in portions from a device, checks that the elements nest,
+// reads UTF-8 in portions from a device (a part that declares ISO-8859-1 or
+// Windows-1252 is read in that encoding, any other declared encoding is
+// refused by name, and bytes that are no UTF-8 fail naming their offset,
+// never becoming "?"), checks that the elements nest,
 // decodes the predefined entities and character references, and refuses
 // document type declarations. Names are given without their namespace
 // prefix. Failures are thrown as LoadFailure.
@@ -93,6 +96,11 @@ private:
     // or out of place, or the end of the data when it ends too early.
     [[noreturn]] void fail(std::size_t at, const QString& what) const;
     bool fill();
+    // The encoding named in the XML declaration at the start, if any.
+    void readDeclaration();
+    // Checks (UTF-8) or converts to UTF-8 (single-byte encodings) the bytes
+    // of buffer_ from checkedUpTo_ on; `atEnd` when no more will come.
+    void checkNewBytes(bool atEnd);
     char at(std::size_t i);
     std::size_t find(std::size_t from, std::string_view sequence);
     std::string_view view(const Span& span) const;
@@ -113,6 +121,9 @@ private:
     std::vector<Attribute> attributes_;
     std::vector<std::string> open_; // names of the open elements
     bool pendingEnd_ = false;       // a self-closing tag owes its end token
+    enum class Encoding { Undecided, Utf8, Latin1, Windows1252 };
+    Encoding encoding_ = Encoding::Undecided;
+    std::size_t checkedUpTo_ = 0; // buffer_ index up to which bytes are known UTF-8
 };
 
 } // namespace excel

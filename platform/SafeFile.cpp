@@ -66,6 +66,7 @@ void SafeFile::begin(const QString& target)
     }
     target_ = target;
     privatePath_ = QFile::decodeName(pattern);
+    onSignal_ = CleanupGuard::file(privatePath_);
     pending_.clear();
     written_ = 0;
     reservedUpTo_ = 0;
@@ -147,6 +148,7 @@ void SafeFile::commit()
     if (::rename(QFile::encodeName(privatePath_).constData(), QFile::encodeName(destination).constData()) != 0)
         throw fail(errno);
     privatePath_.clear();
+    onSignal_.release();
 }
 
 QString SafeFile::abandon(const QString& keptName) noexcept
@@ -174,6 +176,7 @@ QString SafeFile::abandon(const QString& keptName) noexcept
     }
     privatePath_.clear();
     pending_.clear();
+    onSignal_.release();
     return kept;
 }
 

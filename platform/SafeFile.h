@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QString>
 
+#include "platform/ExitCleanup.h"
+
 namespace platform {
 
 class SafeFile {
@@ -58,6 +60,8 @@ private:
     qint64 written_ = 0; // bytes of whole units in the file
     qint64 reservedUpTo_ = 0;
     bool unitByUnit_ = false;
+    // The private file goes when the program is interrupted.
+    CleanupGuard onSignal_;
 };
 
 } // namespace platform

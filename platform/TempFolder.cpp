@@ -12,14 +12,26 @@
 
 namespace platform {
 
+namespace {
+
+bool isUsableFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    return ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(name.constData(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
 QString systemTempFolder()
 {
-    const QByteArray env = qgetenv("TMPDIR");
-    const QString candidate = env.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(env);
-    const QFileInfo info(candidate);
-    if (!info.exists() || !info.isDir())
-        return QString();
-    return candidate;
+    const QString fromEnvironment = QFile::decodeName(qgetenv("TMPDIR"));
+    if (isUsableFolder(fromEnvironment))
+        return QDir::cleanPath(QFileInfo(fromEnvironment).absoluteFilePath());
+    const QString system = QStringLiteral("/tmp");
+    return isUsableFolder(system) ? system : QString();
 }
 
 QString createPrivateFolder(const QString& parent, const QString& prefix, QString* error)

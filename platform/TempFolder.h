@@ -4,8 +4,11 @@
 
 namespace platform {
 
-// The user's temporary folder as the system reports it ($TMPDIR, else the
-// system default); empty when the system reports none that exists.
+// The user's temporary folder: $TMPDIR when it names a folder the user can
+// create files in, else the system's (/tmp) when that is one; empty when
+// neither is usable. A TMPDIR that names a file, a missing or a read-only
+// folder is passed over, so that temporary files never land in the
+// current folder or beside the output.
 QString systemTempFolder();
 
 // Creates a new folder with a unique name below `parent` that only the

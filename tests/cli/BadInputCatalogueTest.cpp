@@ -4,6 +4,7 @@
 // workbook left unchanged. Exit 0 must mean that every position of the
 // sheet reached the file.
 
+#include "../excel/OdsPackage.h"
 #include "../excel/TestFiles.h"
 #include "ConvertProcess.h"
 #include "TestSupport.h"
@@ -12,8 +13,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+#include <QDirIterator>
+
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace clitest {
@@ -26,17 +35,19 @@ using excel::test::XlsxPackage;
 
 // What OUTPUT holds after the run.
 enum class Output {
-    Missing,  // never created
-    Empty,    // created by the command, no records
+    Missing,  // not there after the run (a run that does not finish leaves no empty file)
     Old,      // an existing file that keeps its old content
     Complete, // a whole request file
 };
 
 struct Invocation {
-    QString workbook;           // the workbook's path
-    QStringList extraArguments; // besides the three required texts
-    QString output;             // OUTPUT as given
-    qint64 fileSizeLimit = -1;  // on every file the command writes
+    QString workbook;                   // the workbook's path
+    QStringList extraArguments;         // besides the three required texts
+    QString output;                     // OUTPUT as given
+    qint64 fileSizeLimit = -1;          // on every file the command writes
+    QMap<QString, QString> environment; // PATH, TMPDIR as the row sets them
+    QString workingFolder;              // the command's current folder; must stay empty
+    QString helperPidFile;              // where a stand-in LibreOffice notes a helper that must end
 };
 
 struct CatalogueCase {
@@ -125,6 +136,63 @@ QByteArray oldBinaryWorkbook()
     bytes.append(4096 - bytes.size(), '\0');
     return bytes;
 }
+
+// An .ods of the tender: a heading, a group and three positions on the
+// table "LV"; `before` and `after` are further tables around it, `styles`
+// the automatic styles, `active` the table saved as active.
+QString odsTender(const QString& folder, const char* name, const std::string& lvRows = {}, const std::string& before = {},
+                  const std::string& styles = {}, const std::string& active = "LV")
+{
+    const auto cell = [](const std::string& text) {
+        return "<table:table-cell office:value-type=\"string\"><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    const auto rowOf = [&cell](std::initializer_list<std::string> cells) {
+        std::string row = "<table:table-row>";
+        for (const std::string& text : cells)
+            row += cell(text);
+        return row + "</table:table-row>";
+    };
+    excel::test::OdsPackage ods;
+    ods.automaticStyles = styles;
+    ods.tables = before + "<table:table table:name=\"LV\">" + rowOf({"Position-Nr.", "Text", "Menge", "Einheit"}) +
+                 rowOf({"1.", "LV-Gruppe Rohbau"}) + rowOf({"1.10", "Beton liefern", "12,5", "m3"}) +
+                 rowOf({"1.20", "Schalung", "30", "m2"}) + rowOf({"1.30", "Bewehrung", "2", "t"}) + lvRows + "</table:table>";
+    ods.activeTable = active;
+    return excel::test::writeOds(in(folder, name), ods);
+}
+
+// A stand-in `soffice` in `folder`/bin running `body`; the invocation's PATH
+// finds it first.
+Invocation withStandInOffice(Invocation setup, const QString& folder, const QString& body)
+{
+    const QString bin = in(folder, "bin");
+    EXPECT_TRUE(QDir().mkpath(bin));
+    const QString script = bin + QStringLiteral("/soffice");
+    EXPECT_TRUE(testsupport::writeFile(script, ("#!/bin/sh\n" + body + "\n").toUtf8()));
+    EXPECT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    setup.environment.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+    return setup;
+}
+
+// An .ods whose content part has the XML declaration `declaration` and a
+// position with the long text `longText`, as bytes (any encoding).
+QString odsWithContent(const QString& folder, const char* name, const std::string& declaration, const std::string& longText)
+{
+    std::string content = excel::test::odsContentHead();
+    content.replace(0, content.find("?>") + 2, declaration);
+    const auto cell = [](const std::string& text) {
+        return "<table:table-cell office:value-type=\"string\"><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    content += "<table:table table:name=\"LV\"><table:table-row>" + cell("Position-Nr.") + "</table:table-row><table:table-row>" +
+               cell("1") + cell("Position") + cell("2") + cell("m") + "</table:table-row><table:table-row><table:table-cell/>" +
+               cell(longText) + "</table:table-row></table:table>" + excel::test::odsContentTail();
+    excel::test::OdsPackage ods;
+    ods.content = content;
+    return excel::test::writeOds(in(folder, name), ods);
+}
+
+const std::string kHiddenTableStyle = R"(<style:style style:name="ta1" style:family="table">)"
+                                      R"(<style:table-properties table:display="false"/></style:style>)";
 
 std::vector<CatalogueCase> catalogue()
 {
@@ -220,7 +288,7 @@ std::vector<CatalogueCase> catalogue()
                                        R"(<c r="D4" t="inlineStr"><is><t>m2</t></is></c></row>)"),
                           f);
          },
-         2, "A4 enthält den Fehlerwert #BEZUG!", Output::Empty, false},
+         2, "A4 enthält den Fehlerwert #BEZUG!", Output::Missing, false},
 
         // Runs that end with an error: the old file stays, the records go aside.
         {"FatalRunKeepsTheOldFile",
@@ -232,14 +300,14 @@ std::vector<CatalogueCase> catalogue()
          [](const QString& f) {
              return plain(tender(f, "lv.xlsx", [](TestSheet& s) { s.row(4, {"1.20", "Schalung", "3\n0", "m2"}); }), f);
          },
-         1, "Ungültige Menge", Output::Empty, true},
+         1, "Ungültige Menge", Output::Missing, true},
         {"FileSizeLimitWithTheSignalAsSet",
          [](const QString& f) {
              Invocation setup = plain(tender(f, "lv.xlsx"), f);
              setup.fileSizeLimit = 500;
              return setup;
          },
-         1, ".abgebrochen", Output::Empty, true},
+         1, ".abgebrochen", Output::Missing, true},
 
         // Outputs that cannot be written.
         {"FifoAsOutput",
@@ -379,7 +447,126 @@ std::vector<CatalogueCase> catalogue()
          2, "zu groß", Output::Missing, false},
         {"MissingWorkbook", [](const QString& f) { return plain(in(f, "gibt-es-nicht.xlsx"), f); }, 2, "gibt-es-nicht.xlsx",
          Output::Missing, false},
+
+        // One cell far out: the run visits the cells there are, not the
+        // 17 billion of the used rectangle, and ends as any other.
+        {"OneCellFarOutInAnOds",
+         [](const QString& f) {
+             return plain(odsTender(f, "fern.ods",
+                                    R"(<table:table-row table:number-rows-repeated="1048570"><table:table-cell/></table:table-row>)"
+                                    R"(<table:table-row><table:table-cell table:number-columns-repeated="16383"/>)"
+                                    R"(<table:table-cell office:value-type="string"><text:p>fern</text:p></table:table-cell>)"
+                                    R"(</table:table-row>)"),
+                          f);
+         },
+         0, "", Output::Complete, false, 3},
+        {"OneCellFarOutInAnXlsx",
+         [](const QString& f) {
+             return plain(rawTender(f, R"(<row r="1048576"><c r="XFD1048576" t="inlineStr"><is><t>fern</t></is></c></row>)"), f);
+         },
+         0, "klassischen Aufbau", Output::Complete, false, 1},
+
+        // LibreOffice misbehaving: endless output, and an interrupt while it works.
+        {"ConverterPrintingWithoutEnd",
+         [](const QString& f) {
+             return withStandInOffice(
+                 plain(rawFile(f, "alt.xls", oldBinaryWorkbook()), f), f,
+                 QStringLiteral("head -c 100000000 /dev/zero | tr '\\0' x\necho\necho 'Error: zuletzt gesagt'\nexit 1"));
+         },
+         2, "zuletzt gesagt", Output::Missing, false},
+        {"InterruptedWhileLibreOfficeConverts",
+         [](const QString& f) {
+             Invocation setup = withOldOutput(plain(rawFile(f, "alt.xls", oldBinaryWorkbook()), f));
+             setup.helperPidFile = in(f, "helfer.pid");
+             // A helper in the converter's process group, then SIGTERM to varnelo-convert.
+             return withStandInOffice(setup, f,
+                                      QStringLiteral("sleep 600 &\necho $! > '%1'\nkill -TERM $PPID\nwait").arg(setup.helperPidFile));
+         },
+         128 + SIGTERM, "", Output::Old, false},
+
+        // Encodings of OpenDocument parts.
+        {"OdsDeclaredLatin1",
+         [](const QString& f) {
+             return plain(odsWithContent(f, "latin1.ods", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", "St\xE4rke"), f, 2);
+         },
+         0, "", Output::Complete, false, 1, "St\x84rke"},
+        {"OdsWithBytesThatAreNoUtf8",
+         [](const QString& f) {
+             return plain(odsWithContent(f, "kaputt.ods", R"(<?xml version="1.0" encoding="UTF-8"?>)", "St\xF6rke"), f, 2);
+         },
+         2, "ungültige UTF-8-Bytefolge", Output::Missing, false},
+
+        // Files of other kinds named .xls.
+        {"WebPageNamedXls",
+         [](const QString& f) {
+             return plain(rawFile(f, "export.xls", "<html><body><table><tr><td>1.10</td></tr></table></body></html>"), f);
+         },
+         2, "sondern eine HTML-Seite", Output::Missing, false},
+        {"CsvNamedXls",
+         [](const QString& f) { return plain(rawFile(f, "export.xls", "Position-Nr.;Text;Menge;Einheit\r\n1.10;Beton;1;m3\r\n"), f); }, 2,
+         "(CSV)", Output::Missing, false},
+
+        // The table saved as active is hidden or missing: the run says which it converts.
+        {"HiddenActiveTable",
+         [](const QString& f) {
+             return plain(odsTender(f, "versteckt.ods", {},
+                                    R"(<table:table table:name="Alt" table:style-name="ta1"><table:table-row>)"
+                                    R"(<table:table-cell office:value-type="string"><text:p>x</text:p></table:table-cell>)"
+                                    R"(</table:table-row></table:table>)",
+                                    kHiddenTableStyle, "Alt"),
+                          f);
+         },
+         0, "\"Alt\" ist ausgeblendet; umgewandelt wird das erste sichtbare Tabellenblatt \"LV\"", Output::Complete, false, 3},
+        {"MissingActiveTable", [](const QString& f) { return plain(odsTender(f, "fehlt.ods", {}, {}, {}, "Kalkulation"), f); }, 0,
+         "\"Kalkulation\" fehlt in der Arbeitsmappe; umgewandelt wird das erste sichtbare Tabellenblatt \"LV\"", Output::Complete, false,
+         3},
+
+        // A package of a few hundred bytes whose repeated rows and cells
+        // expand to five million cells: too large to open, said with its name.
+        {"SmallOdsExpandingInMemory",
+         [](const QString& f) {
+             excel::test::OdsPackage ods;
+             ods.tables = R"(<table:table table:name="LV"><table:table-row table:number-rows-repeated="1000000">)"
+                          R"(<table:table-cell office:value-type="string" table:number-columns-repeated="5"><text:p>x</text:p>)"
+                          R"(</table:table-cell></table:table-row></table:table>)";
+             return plain(excel::test::writeOds(in(f, "klein.ods"), ods), f);
+         },
+         2, "Die Arbeitsmappe \"klein.ods\" ist zu groß, um sie zu öffnen", Output::Missing, false},
+
+        // A TMPDIR that names a file: the system's folder is used, never the current one.
+        {"TmpdirNamesAFile",
+         [](const QString& f) {
+             Invocation setup = plain(tender(f, "lv.xlsx"), f);
+             setup.environment.insert(QStringLiteral("TMPDIR"), rawFile(f, "tmp-datei", "kein Ordner"));
+             setup.workingFolder = in(f, "arbeit");
+             EXPECT_TRUE(QDir().mkpath(setup.workingFolder));
+             return setup;
+         },
+         0, "", Output::Complete, false, 3},
     };
+}
+
+// Every file below `folder`, at any depth.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// Waits (at most a minute, as a safety net) for the process to end; true
+// when it has ended or was gone already.
+bool processEnds(pid_t pid)
+{
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd watch{fd, POLLIN, 0};
+    const bool ended = ::poll(&watch, 1, 60000) == 1;
+    ::close(fd);
+    return ended;
 }
 
 void PrintTo(const CatalogueCase& c, std::ostream* os)
@@ -428,7 +615,7 @@ TEST_P(BadInputCatalogue, EndsAsListed)
 
     const ConvertResult result = convert(header(QStringLiteral("LV Katalog"), QStringLiteral("Projekt"), QStringLiteral("Auftraggeber")) +
                                              setup.extraArguments + QStringList{setup.workbook, setup.output},
-                                         setup.fileSizeLimit, true);
+                                         setup.fileSizeLimit, true, setup.environment, setup.workingFolder);
 
     ASSERT_TRUE(result.finished) << "crashed or hung: " << describe(result);
     EXPECT_EQ(result.exitCode, c.exitCode) << describe(result);
@@ -444,11 +631,7 @@ TEST_P(BadInputCatalogue, EndsAsListed)
     switch (c.output) {
     case Output::Missing:
         if (!outputExisted && regularOutput && setup.output != setup.workbook)
-            ADD_FAILURE() << "OUTPUT was created";
-        break;
-    case Output::Empty:
-        EXPECT_TRUE(regularOutput);
-        EXPECT_EQ(readFile(setup.output), QByteArray());
+            ADD_FAILURE() << "OUTPUT was left behind";
         break;
     case Output::Old:
         EXPECT_EQ(readFile(setup.output), kOldContent);
@@ -457,6 +640,16 @@ TEST_P(BadInputCatalogue, EndsAsListed)
         expectWholeRequestFile(readFile(setup.output), c.positions);
         EXPECT_TRUE(readFile(setup.output).contains(c.fileHolds)) << c.fileHolds;
         break;
+    }
+    // Nothing of the run's own is left in its temporary folder (the exported
+    // sheet, LibreOffice's copy and profile) nor in its current folder.
+    EXPECT_EQ(filesBelow(programTemp()), QStringList()) << describe(result);
+    if (!setup.workingFolder.isEmpty())
+        EXPECT_EQ(filesBelow(setup.workingFolder), QStringList()) << describe(result);
+    if (!setup.helperPidFile.isEmpty()) {
+        const pid_t helper = QString::fromLatin1(readFile(setup.helperPidFile)).trimmed().toInt();
+        ASSERT_GT(helper, 0) << describe(result);
+        EXPECT_TRUE(processEnds(helper)) << "a process of the conversion still runs";
     }
     const QString abandoned = setup.output + QStringLiteral(".abgebrochen");
     EXPECT_EQ(QFileInfo::exists(abandoned), c.abandonedFile) << describe(result);

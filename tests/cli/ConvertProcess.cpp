@@ -16,7 +16,8 @@ QDate runDay()
     return QDate(2026, 3, 9);
 }
 
-ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit, bool signalAsSet)
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit, bool signalAsSet,
+                         const QMap<QString, QString>& extraEnvironment, const QString& workingFolder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -25,7 +26,11 @@ ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), tempFolder);
     environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::number(QDateTime(runDay(), QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
+    for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
+        environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.setProgram(QStringLiteral(VARNELO_CONVERT));
     process.setArguments(arguments);
     if (fileSizeLimit >= 0) {
@@ -61,9 +66,10 @@ void ConvertTest::SetUp()
     ASSERT_TRUE(programTemp_.isValid());
 }
 
-ConvertResult ConvertTest::convert(const QStringList& arguments, qint64 fileSizeLimit, bool signalAsSet) const
+ConvertResult ConvertTest::convert(const QStringList& arguments, qint64 fileSizeLimit, bool signalAsSet,
+                                   const QMap<QString, QString>& environment, const QString& workingFolder) const
 {
-    return runConvert(arguments, programTemp_.path(), fileSizeLimit, signalAsSet);
+    return runConvert(arguments, programTemp_.path(), fileSizeLimit, signalAsSet, environment, workingFolder);
 }
 
 QStringList ConvertTest::header(const QString& lvInfo, const QString& project, const QString& client)

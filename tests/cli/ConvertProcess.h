@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,7 +30,10 @@ struct ConvertResult {
 // With `signalAsSet` the file-size signal keeps its default action in the
 // command (ending it), so that the command must ignore it itself; otherwise
 // it is ignored before the command starts.
-ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit = -1, bool signalAsSet = false);
+// `environment` sets further variables (PATH, TMPDIR) over those above;
+// `workingFolder`, when given, is the command's current folder.
+ConvertResult runConvert(const QStringList& arguments, const QString& tempFolder, qint64 fileSizeLimit = -1, bool signalAsSet = false,
+                         const QMap<QString, QString>& environment = {}, const QString& workingFolder = QString());
 
 // Everything a command-line test needs: a private folder for workbooks,
 // output files and the program's temporary files.
@@ -38,7 +42,10 @@ protected:
     void SetUp() override;
 
     QString path(const QString& fileName) const { return folder_.filePath(fileName); }
-    ConvertResult convert(const QStringList& arguments, qint64 fileSizeLimit = -1, bool signalAsSet = false) const;
+    ConvertResult convert(const QStringList& arguments, qint64 fileSizeLimit = -1, bool signalAsSet = false,
+                          const QMap<QString, QString>& environment = {}, const QString& workingFolder = QString()) const;
+    // The command's temporary folder (its TMPDIR unless set otherwise).
+    QString programTemp() const { return programTemp_.path(); }
 
     // The three required header options.
     static QStringList header(const QString& lvInfo, const QString& project, const QString& client);

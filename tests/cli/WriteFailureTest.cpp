@@ -10,10 +10,12 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 namespace clitest {
 namespace {
 
+using testsupport::TestSheet;
 using testsupport::TestWorkbook;
 
 constexpr qint64 kLine = 82;
@@ -75,17 +77,14 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
         {2, {QStringLiteral("Fehler beim Erstellen von Kopfdaten!\nProgrammabbruch")}},
         // Record 20 of the leading note block (sheet row 1).
         {4, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\nin der Zeile 1\n\nProgrammabbruch!")}},
-        // Its text line: the breaker reports and goes on, the first group
-        // reports and goes on, the position is fatal.
-        {5, {QStringLiteral("Langtext < 55\n\nEInOutError : "), QStringLiteral("1. LV-Gruppe\n\nEInOutError : "), typ21}},
+        // Its text line: the note block's failure ends the run.
+        {5, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\nin der Zeile 1\n\nProgrammabbruch!")}},
         // Record 11 of the first group: reported, the run goes on to the position.
         {6, {QStringLiteral("1. LV-Gruppe\n\nEInOutError : "), typ21}},
         // Record 21 of the first position.
         {8, {typ21}},
-        // The position's text line, then record 31 of the group change in sheet row 5.
-        {9,
-         {QStringLiteral("Langtext < 55\n\nEInOutError : "),
-          QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
+        // The position's text line in sheet row 4.
+        {9, {QStringLiteral("Kritischer Verarbeitungsfehler, Typ 26\nin der Zeile 4\n\nProgrammabbruch!")}},
         {10, {QStringLiteral("LV-Gruppen-Verarbeitungsfehler, Typ 11\nin der Zeile 5\n\nProgrammabbruch!")}},
         // Record 20 of the note in sheet row 6.
         {13, {QStringLiteral("Hinweistext-Verarbeitungsfehler, Typ 20\nin der Zeile 6\n\nProgrammabbruch!")}},
@@ -108,7 +107,7 @@ TEST_F(WriteFailureTest, EachRecordKindReportsItsFailure)
         }
         EXPECT_TRUE(sameRequestFile(whole.left(c.linesThatFit * kLine), readFile(outputPath() + QStringLiteral(".abgebrochen"))));
         EXPECT_TRUE(result.standardError.endsWith(QStringLiteral(".abgebrochen.\n"))) << describe(result);
-        EXPECT_EQ(readFile(outputPath()), QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(outputPath())) << "the name did not exist before the run";
         QFile::remove(outputPath() + QStringLiteral(".abgebrochen"));
     }
 }
@@ -128,6 +127,31 @@ TestWorkbook largeSheetWorkbook()
     return book;
 }
 
+// A full disk in the middle of a long text: the first failed line ends the
+// run with one message, where every further text row used to bring one more.
+TEST_F(WriteFailureTest, AFullDiskEndsTheRunWithOneMessage)
+{
+    TestWorkbook book;
+    TestSheet& sheet = book.addSheet(QStringLiteral("LV"));
+    sheet.row(1, {"Position-Nr.", "Text", "Menge", "Einheit"}).row(2, {"1", "Pos", "1", "Stk"});
+    for (int row = 3; row < 33; ++row)
+        sheet.row(row, {"", "L"});
+    const QString workbook = path(QStringLiteral("langtext.xlsx"));
+    ASSERT_EQ(book.save(workbook), QString());
+    // The exported sheet (about 230 bytes) fits, the request file stops
+    // after its header, record 21 and three text lines; 27 text rows follow.
+    const ConvertResult result = convert(header(QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C")) +
+                                             QStringList{QStringLiteral("--first-row"), QStringLiteral("2"), workbook, outputPath()},
+                                         8 * kLine);
+    ASSERT_TRUE(result.finished) << describe(result);
+    EXPECT_EQ(result.exitCode, 1) << describe(result);
+    const QString expected = QStringLiteral("Kritischer Verarbeitungsfehler, Typ 26\nin der Zeile 6\n\nProgrammabbruch!\n\n"
+                                            "Die bis zum Abbruch geschriebenen Sätze stehen in %1.abgebrochen.\n")
+                                 .arg(outputPath());
+    EXPECT_EQ(result.standardError, expected) << describe(result);
+    EXPECT_FALSE(QFileInfo::exists(outputPath()));
+}
+
 TEST_F(WriteFailureTest, FailedExportIsReported)
 {
     const QString workbook = path(QStringLiteral("gross.xlsx"));
@@ -143,7 +167,7 @@ TEST_F(WriteFailureTest, FailedExportIsReported)
         ASSERT_TRUE(result.finished) << describe(result);
         EXPECT_EQ(result.exitCode, 1) << describe(result);
         EXPECT_TRUE(result.standardError.contains(QStringLiteral("Die Tabelle konnte nicht exportiert werden.\n\n"))) << describe(result);
-        EXPECT_EQ(readFile(outputPath()).size(), 0) << "no record may be written after a failed export";
+        EXPECT_FALSE(QFileInfo::exists(outputPath())) << "no record may be written after a failed export";
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(ConversionRunTest, FatalErrorsNameTheSheetRow)
         EXPECT_EQ(run(c.firstRow), ConversionRun::Outcome::Fatal);
         EXPECT_EQ(frontEnd.fatal, QStringList{c.message + keptLine()});
         EXPECT_EQ(lines(0, keptPath()).size(), c.linesKept);
-        EXPECT_TRUE(lines().isEmpty()) << "the output is as it was before the run";
+        EXPECT_FALSE(QFileInfo::exists(outputPath)) << "the new output's placeholder is removed again";
         EXPECT_FALSE(state.run_active);
         frontEnd = RecordingFrontEnd();
     }
@@ -156,8 +156,9 @@ TEST_F(ConversionRunTest, WriteErrorsEndTheRunWithTheirMessages)
          ConversionRun::Outcome::Fatal},
         {6, QStringLiteral("Kritischer Verarbeitungsfehler, Typ 21\nin der Zeile 3\n\nProgrammabbruch!"), QString(),
          ConversionRun::Outcome::Fatal},
-        // A failed text line is reported by the line breaker; the run goes on to its trailer, which fails too.
-        {7, QString(), QStringLiteral("Langtext < 55\n\nEInOutError : "), ConversionRun::Outcome::Incomplete},
+        // A failed text line ends the run at once, with the one message of its row.
+        {7, QStringLiteral("Kritischer Verarbeitungsfehler, Typ 26\nin der Zeile 4\n\nProgrammabbruch!"), QString(),
+         ConversionRun::Outcome::Fatal},
         {8, QString(), QStringLiteral("EInOutError : "), ConversionRun::Outcome::Incomplete},
     };
     for (const auto& c : cases) {
@@ -179,7 +180,7 @@ TEST_F(ConversionRunTest, WriteErrorsEndTheRunWithTheirMessages)
             EXPECT_EQ(frontEnd.events.last(), QStringLiteral("fertig"));
         }
         EXPECT_EQ(lines(0, keptPath()).size(), c.linesAllowed);
-        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(outputPath)) << "the new output's placeholder is removed again";
         frontEnd = RecordingFrontEnd();
     }
 }
@@ -239,7 +240,7 @@ TEST_F(ConversionRunTest, FirstPositionCellFailingTheCheckEndsTheRunBeforeAnyRec
                   QStringList{QStringLiteral(
                                   "Die erste Positionsnummer %1\n wurde im csvReader nicht gefunden.\ncsvReader-Zeile:\n\nProgrammabbruch!")
                                   .arg(cell)});
-        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(outputPath)) << "the new output's placeholder is removed again";
         EXPECT_FALSE(QFileInfo::exists(keptPath()));
         frontEnd = RecordingFrontEnd();
     }

@@ -3,7 +3,10 @@
 #include "RunFixture.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using namespace conversion;
 using namespace conversion::testing;
@@ -63,9 +66,8 @@ TEST_F(DelHeadlinesTest, ExportWritesAPrivateFileAndJoinsLinesOfColumnB)
 {
     openSheet({QStringLiteral("Position-Nr.;Text;Menge;Einheit"), QStringLiteral("1;\"zwei\nZeilen\";1;m")});
     const QString path = makeTempCsvPath();
-    EXPECT_EQ(makeTempCsvPath(), path) << "every run uses the one file again";
     EXPECT_TRUE(path.startsWith(dir.path() + QStringLiteral("/varnelo-")));
-    EXPECT_TRUE(path.endsWith(QStringLiteral("/tmp.csv")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".csv")));
     EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
               QFile::Permissions());
 
@@ -114,4 +116,57 @@ TEST_F(DelHeadlinesTest, ExportComposesDecomposedLetters)
     const ExportResult result = ExportSheet(path, session, state, frontEnd);
     ASSERT_TRUE(result.ok) << result.failure.toStdString();
     EXPECT_EQ(readFile(path), "1;M\xFCller\r\n");
+}
+
+// Two runs at the same moment each get a file of their own, created empty
+// and only for the user, and a run's file goes when the run is done with it.
+TEST_F(DelHeadlinesTest, EveryRunGetsAFileOfItsOwn)
+{
+    RunCsvFile first;
+    RunCsvFile second;
+    first.create();
+    second.create();
+    EXPECT_NE(first.path(), second.path());
+    for (const RunCsvFile* file : {&first, &second}) {
+        const QFileInfo info(file->path());
+        EXPECT_TRUE(info.isFile());
+        EXPECT_EQ(info.size(), 0);
+        EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+        EXPECT_EQ(info.path(), QStringLiteral("%1/varnelo-%2").arg(dir.path()).arg(::getuid()));
+    }
+    // One run's export does not touch the other's file.
+    openSheet({QStringLiteral("Position-Nr.;Text;Menge;Einheit"), QStringLiteral("1;Eins;1;m")});
+    ASSERT_TRUE(ExportSheet(first.path(), session, state, frontEnd).ok);
+    EXPECT_EQ(readFile(first.path()), "1;Eins;1;m\r\n");
+    EXPECT_EQ(readFile(second.path()), QByteArray());
+
+    const QString firstPath = first.path();
+    first.remove();
+    EXPECT_FALSE(QFileInfo::exists(firstPath));
+    const QString secondPath = second.path();
+    {
+        RunCsvFile third;
+        third.create();
+        second.remove();
+        EXPECT_TRUE(QFileInfo::exists(third.path()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(secondPath));
+    EXPECT_EQ(QDir(QFileInfo(secondPath).path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "a file was left behind";
+}
+
+// A TMPDIR that names a file (or no usable folder) is passed over for the
+// system's temporary folder, where the file is made privately again.
+TEST_F(DelHeadlinesTest, AnUnusableTmpdirFallsBackToTheSystemFolder)
+{
+    const QString file = dir.filePath(QStringLiteral("keinOrdner"));
+    ASSERT_TRUE(testsupport::writeFile(file, "x"));
+    for (const QString& tmpdir : {file, dir.filePath(QStringLiteral("fehlt"))}) {
+        qputenv("TMPDIR", QFile::encodeName(tmpdir));
+        RunCsvFile csv;
+        csv.create();
+        EXPECT_TRUE(csv.path().startsWith(QStringLiteral("/tmp/varnelo-"))) << csv.path().toStdString();
+        EXPECT_EQ(QFileInfo(QFileInfo(csv.path()).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
+    }
+    EXPECT_EQ(testsupport::readFile(file), "x");
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using d83::D83File;
@@ -84,12 +85,60 @@ TEST_F(D83FileTest, AnAbandonedRunLeavesTheFileAndKeepsItsRecordsBeside)
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.abandon(), QString()); // once only
 
-    // Without a record there is nothing to keep, and a new file stays empty.
+    // Without a record there is nothing to keep, and a new file goes again.
     const QString fresh = path("leer.d83");
     file.open(fresh);
     EXPECT_EQ(file.abandon(), QString());
-    EXPECT_EQ(readFile(fresh), QByteArray());
-    EXPECT_EQ(leftovers().size(), 3); // anfrage.d83, its .abgebrochen, leer.d83
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(leftovers().size(), 2); // anfrage.d83 and its .abgebrochen
+}
+
+// The placeholder of a new name is removed by every way a run can end
+// without finishing, but only while it is still the empty file the run
+// made: what someone else put under the name stays.
+TEST_F(D83FileTest, APlaceholderGoesWhenTheRunDoesNotFinish)
+{
+    const QString target = path("neu.d83");
+    {
+        D83File file;
+        file.open(target);
+        writeLine(file, "00");
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_EQ(file.abandon(), target + QStringLiteral(".abgebrochen"));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        ASSERT_TRUE(QFile::remove(target + QStringLiteral(".abgebrochen")));
+
+        file.open(target);
+        file.close(); // as the wizard's "Zurück" does
+        EXPECT_FALSE(QFileInfo::exists(target));
+
+        file.open(target);
+    } // the destructor, as at the end of the program
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    D83File file;
+    file.open(target);
+    // Another empty file under the name (made while the placeholder exists,
+    // so that it cannot be given the same inode).
+    const QString other = path("anderer.d83");
+    ASSERT_TRUE(testsupport::writeFile(other, ""));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
+    file.abandon();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    ASSERT_TRUE(QFile::remove(target));
+
+    file.open(target);
+    ASSERT_TRUE(testsupport::writeFile(target, "von jemand anderem")); // the placeholder itself, written
+    file.abandon();
+    EXPECT_EQ(readFile(target), "von jemand anderem");
+    ASSERT_TRUE(QFile::remove(target));
+
+    // A finished run keeps its file, also when it is closed afterwards.
+    file.open(target);
+    file.finish();
+    file.close();
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("neu.d83")});
 }
 
 TEST_F(D83FileTest, ALinkKeepsPointingAtTheFinishedFile)
@@ -152,7 +201,7 @@ TEST_F(D83FileTest, WriteFailuresRaiseInOutErrorsNamingTheFile)
         }
     }
     EXPECT_EQ(file.abandon(), QString());
-    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("voll.d83")});
+    EXPECT_EQ(leftovers(), QStringList()) << "neither the private file nor the placeholder stays";
 }
 
 TEST_F(D83FileTest, ManyLinesArriveWholeAndInOrder)

@@ -61,18 +61,16 @@ TEST_F(TextRecords, BreaksTable)
     }
 }
 
-TEST_F(TextRecords, RepeatedWriteFailureGivesUpTheTextWithOneMessage)
+// A file that takes no more lines (a full disk) ends the text at its first
+// line, without a message of the breaker's own: the row's writer ends the
+// run with one message instead of one for every further text row.
+TEST_F(TextRecords, WriteFailureLeavesTheBreakerAtOnce)
 {
     output.full = true;
-    LangText26(ctx, letters(30) + " " + letters(40) + " " + letters(30) + QByteArray(1, '\0'));
-    ASSERT_EQ(feedback.messages.size(), 1);
-    EXPECT_TRUE(feedback.messages[0].startsWith(QStringLiteral("Langtext > 55\n\nEInOutError : ")));
+    EXPECT_THROW(LangText26(ctx, letters(30) + " " + letters(40) + " " + letters(30) + QByteArray(1, '\0')), platform::EInOutError);
+    EXPECT_THROW(LangText26(ctx, QByteArray("kurz\0", 5)), platform::EInOutError);
+    EXPECT_TRUE(feedback.messages.isEmpty());
     EXPECT_EQ(state.record_number, 5);
-
-    feedback.messages.clear();
-    LangText26(ctx, QByteArray("kurz\0", 5));
-    ASSERT_EQ(feedback.messages.size(), 1);
-    EXPECT_TRUE(feedback.messages[0].startsWith(QStringLiteral("Langtext < 55\n\nEInOutError : ")));
 }
 
 TEST_F(TextRecords, NoteRunsAndPositionTextRuns)

@@ -165,7 +165,8 @@ TEST_F(Csv, SaveAsLocalIsByteExact)
     const QString target = path(QStringLiteral("tmp.csv"));
     app->ActiveWorkbook()->SaveAs(target, xlCSV, false, true);
 
-    const QByteArray expected = ";;;;\r\n"
+    // Row 1 holds no cell: an empty line.
+    const QByteArray expected = "\r\n"
                                 "Position-Nr.;\"Text; mit Trenner\";;;\r\n"
                                 "01.0010;\"Ma\xDF \"\"gro\xDF\"\" \xE4\xF6\xFC\xDF \x80\";12,5;m\xB2;\r\n"
                                 ";\"zwei\nZeilen\";;;\r\n" +
@@ -180,7 +181,7 @@ TEST_F(Csv, SaveAsNotLocalUsesCommaAndDecimalPoint)
     openActive(source)->Copy();
     const QString target = path(QStringLiteral("plain.csv"));
     app->ActiveWorkbook()->SaveAs(target, xlCSV, false, false);
-    const QByteArray expected = ",,,,\r\n"
+    const QByteArray expected = "\r\n"
                                 "Position-Nr.,Text; mit Trenner,,,\r\n"
                                 "01.0010,\"Ma\xDF \"\"gro\xDF\"\" \xE4\xF6\xFC\xDF \x80\",12.5,m\xB2,\r\n"
                                 ",\"zwei\nZeilen\",,,\r\n"

@@ -108,8 +108,9 @@ TEST_F(Engine, ExportSequenceLeavesTheUsersWorkbookActiveAndTheFileUnchanged)
     EXPECT_EQ(app->ActiveSheet(), sheet);
     EXPECT_THROW(copy->ActiveSheet(), platform::ESpreadsheetError);
     EXPECT_EQ(readBytes(source), before);
-    EXPECT_EQ(readBytes(csv), QByteArray(";;\r\n;;\r\nnur in der Kopie;zwei Zeilen;\r\n;berechnet;\r\n;;\r\n;;\r\n"
-                                         ";;\r\n;;\r\n;;\r\n;;7\r\n"));
+    // Rows without cells are empty lines.
+    EXPECT_EQ(readBytes(csv), QByteArray("\r\n\r\nnur in der Kopie;zwei Zeilen;\r\n;berechnet;\r\n\r\n\r\n"
+                                         "\r\n\r\n\r\n;;7\r\n"));
 }
 
 TEST_F(Engine, OpeningAnOpenWorkbookAgainActivatesIt)

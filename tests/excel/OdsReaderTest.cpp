@@ -87,24 +87,39 @@ TEST_F(OdsReader, RepeatedRowsAndCellsAndMergedRanges)
     EXPECT_EQ(sheet->UsedRangeLastColumn(), 6);
 }
 
+// The table saved as active is converted; where it is hidden or missing the
+// first visible one is, and the workbook says which and why.
 TEST_F(OdsReader, TheActiveTableOfTheViewSettings)
 {
     const struct {
         std::string activeTable;
         QString sheet;
+        QString note;
     } cases[] = {
-        {"Zwei", QStringLiteral("Zwei")},
-        {"Drei & mehr", QStringLiteral("Drei & mehr")},
-        {"gibt es nicht", QStringLiteral("Eins")},
-        {"", QStringLiteral("Eins")}, // no settings part
+        {"Zwei", QStringLiteral("Zwei"), QString()},
+        {"Drei & mehr", QStringLiteral("Drei & mehr"), QString()},
+        {"gibt es nicht", QStringLiteral("Zwei"),
+         QStringLiteral("Das als aktiv gespeicherte Tabellenblatt \"gibt es nicht\" fehlt in der Arbeitsmappe; umgewandelt wird das "
+                        "erste sichtbare Tabellenblatt \"Zwei\".")},
+        {"Eins", QStringLiteral("Zwei"),
+         QStringLiteral("Das als aktiv gespeicherte Tabellenblatt \"Eins\" ist ausgeblendet; umgewandelt wird das erste sichtbare "
+                        "Tabellenblatt \"Zwei\".")},
+        {"", QStringLiteral("Zwei"), QString()}, // no settings part: the first visible table, as it opens
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.activeTable);
         OdsPackage ods;
-        ods.tables = table("Eins", row(textCell("1"))) + table("Zwei", row(textCell("2"))) + table("Drei &amp; mehr", row(textCell("3")));
+        // "Eins" is hidden through its table style.
+        ods.automaticStyles = R"(<style:style style:name="ta1" style:family="table"><style:table-properties table:display="false"/>)"
+                              R"(</style:style><style:style style:name="ta2" style:family="table">)"
+                              R"(<style:table-properties table:display="true"/></style:style>)";
+        ods.tables = "<table:table table:name=\"Eins\" table:style-name=\"ta1\">" + row(textCell("1")) + "</table:table>" +
+                     "<table:table table:name=\"Zwei\" table:style-name=\"ta2\">" + row(textCell("2")) + "</table:table>" +
+                     table("Drei &amp; mehr", row(textCell("3")));
         ods.activeTable = c.activeTable == "Drei & mehr" ? "Drei &amp; mehr" : c.activeTable;
         const auto sheet = openActive(writeOds(path(QStringLiteral("aktiv.ods")), ods));
         EXPECT_EQ(sheet->Name(), c.sheet);
+        EXPECT_EQ(app->ActiveWorkbook()->ActiveSheetNote(), c.note);
         app->ActiveWorkbook()->Close(false);
     }
 }

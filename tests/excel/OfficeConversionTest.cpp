@@ -163,8 +163,8 @@ TEST(OfficeMissing, MessageNamesTheFileAndThePackage)
     // file, are not handed over.
     writeBytes(dir.filePath(QStringLiteral("brief.xls")), compoundFile({QStringLiteral("WordDocument")}));
     writeBytes(dir.filePath(QStringLiteral("seite.xls")), "<html><table><tr><td>1</td></tr></table></html>");
-    for (const char* name : {"brief.xls", "seite.xls"})
-        EXPECT_TRUE(loadFailureText(dir.filePath(QString::fromLatin1(name))).contains(QStringLiteral("keine Excel-Arbeitsmappe"))) << name;
+    EXPECT_TRUE(loadFailureText(dir.filePath(QStringLiteral("brief.xls"))).contains(QStringLiteral("keine Excel-Arbeitsmappe")));
+    EXPECT_TRUE(loadFailureText(dir.filePath(QStringLiteral("seite.xls"))).contains(QStringLiteral("sondern eine HTML-Seite")));
 }
 
 // A stand-in `soffice` first on PATH; TMPDIR a folder whose name needs
@@ -279,6 +279,21 @@ TEST_F(OfficeStandIn, OldWorkbooksAreReadByTheirExcelImportOnly)
         EXPECT_TRUE(loadFailureText(file).contains(QStringLiteral("nicht umwandeln")));
         EXPECT_EQ(readBytes(log), c.filter ? QByteArray(c.filter) + "\n.\n" : QByteArray(".\n"));
     }
+}
+
+// A converter that prints far more than anyone reads: the run keeps the
+// last 64 KiB of it, and the message ends with what it said last.
+TEST_F(OfficeStandIn, EndlessOutputKeepsOnlyItsLastPart)
+{
+    const QString input = path(QStringLiteral("laut.xlsb"));
+    writeBytes(input, "PK\x03\x04");
+    standIn(QStringLiteral("head -c 50000000 /dev/zero | tr '\\0' x\necho\necho 'Error: zuletzt gesagt'\nexit 1"));
+    const OfficeRun run = runOfficeConversion(findOfficeProgram(), input, path(QString()), path(QStringLiteral("profil")));
+    ASSERT_EQ(run.outcome, OfficeRun::Outcome::Finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_LE(run.output.size(), 64 * 1024);
+    EXPECT_TRUE(run.output.endsWith(QStringLiteral("x\nError: zuletzt gesagt\n"))) << run.output.right(80).toStdString();
+    EXPECT_TRUE(loadFailureText(input).endsWith(QStringLiteral("Error: zuletzt gesagt")));
 }
 
 // True once the process is gone (or only a zombie of it is left).

@@ -1,6 +1,7 @@
 #include "platform/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,4 +56,32 @@ TEST(TempFolder, UserFolderIsReusedUnlessSomethingElseStandsThere)
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     });
+}
+
+// A TMPDIR that names a file, a missing or a read-only folder is passed
+// over for the system's folder; a usable one is taken.
+TEST(TempFolder, AnUnusableTmpdirGivesTheSystemFolder)
+{
+    QTemporaryDir parent;
+    const QString file = parent.filePath(QStringLiteral("datei"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString readOnly = parent.filePath(QStringLiteral("nurlesen"));
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0500), 0);
+    const QByteArray old = qgetenv("TMPDIR");
+    const bool rootUser = ::geteuid() == 0; // root writes into a read-only folder
+    for (const QString& tmpdir : {file, parent.filePath(QStringLiteral("fehlt")), readOnly, QString()}) {
+        SCOPED_TRACE(tmpdir.toStdString());
+        qputenv("TMPDIR", QFile::encodeName(tmpdir));
+        if (tmpdir == readOnly && rootUser)
+            continue;
+        EXPECT_EQ(platform::systemTempFolder(), QStringLiteral("/tmp"));
+    }
+    qputenv("TMPDIR", QFile::encodeName(parent.path() + QStringLiteral("/")));
+    EXPECT_EQ(platform::systemTempFolder(), parent.path());
+    qputenv("TMPDIR", old);
+    ::chmod(QFile::encodeName(readOnly).constData(), 0700);
 }
