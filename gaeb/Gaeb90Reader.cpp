@@ -1041,9 +1041,8 @@ ReadResult Gaeb90::read()
     }
     if (contractLines > 0)
         finding(QStringLiteral("contract"), Severity::Warning, *firstContract, 1, 2,
-                QStringLiteral("Vertragsbedingungen (Sätze T0 bis T9, %1 Zeilen Text) haben im Modell keinen Platz und werden nicht "
-                               "übernommen.")
-                    .arg(contractLines),
+                QStringLiteral("Vertragsbedingungen (Sätze T0 bis T9, %1 Text) haben im Modell keinen Platz und werden nicht übernommen.")
+                    .arg(contractLines == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(contractLines)),
                 QStringLiteral("gaeb90-vertragsbedingungen"));
     if (!ended) {
         Record last = records_.back();

@@ -123,7 +123,7 @@ TEST(Gaeb90ReaderTest, RequestOfAnotherProgramGivesTheTender)
                   s("Textergänzung Bieter „B“ (Satz 21, Spalte 43) hat im Modell keinen Platz und wird nicht übernommen."),
                   s("Kennzeichen einer Textergänzung „61B“ (Satz 26, Spalten 3-5): der Text wird übernommen, die Kennzeichnung nicht."),
                   s("Positionstyp „L“ (Satz 21, Spalte 14) wird als Pauschalposition gelesen."),
-                  s("Vertragsbedingungen (Sätze T0 bis T9, 1 Zeilen Text) haben im Modell keinen Platz und werden nicht übernommen."),
+                  s("Vertragsbedingungen (Sätze T0 bis T9, 1 Zeile Text) haben im Modell keinen Platz und werden nicht übernommen."),
               }));
     EXPECT_EQ(result.findings[0].fileLine, 19);
     EXPECT_EQ(result.findings[0].recordType, QStringLiteral("21"));
