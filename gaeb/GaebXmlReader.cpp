@@ -385,6 +385,7 @@ void XmlReader::prjInfo()
 void XmlReader::award()
 {
     tender::Tender& tender = result_.tender;
+    bool boqSeen = false;
     children([&](const QString& name) {
         if (name == QLatin1String("DP")) {
             dp_ = text().toInt();
@@ -394,8 +395,11 @@ void XmlReader::award()
             party(tender.header.client, true);
         } else if (name == QLatin1String("CTR")) {
             party(tender.header.bidder, false);
-        } else if (name == QLatin1String("BoQ")) {
+        } else if (name == QLatin1String("BoQ") && !boqSeen) {
+            boqSeen = true;
             boq();
+        } else if (name == QLatin1String("BoQ")) {
+            unplaced(QStringLiteral("ein weiteres Leistungsverzeichnis"));
         } else {
             unplaced();
         }
