@@ -1,5 +1,6 @@
 #include "app/Assist2.h"
 
+#include "app/Assist3.h"
 #include "app/DroppedWorkbook.h"
 #include "app/ProgramEnd.h"
 #include "app/RecentFolders.h"
@@ -14,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
+#include "workbook/GaebImport.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -60,6 +62,8 @@ QString TForm2::openFilter()
 {
     return workbookOpenFilter();
 }
+
+TForm2::~TForm2() = default;
 
 void TForm2::On_Create2()
 {
@@ -141,18 +145,58 @@ void TForm2::openWorkbook()
     steps.serviceEvents = [] { platform::serviceEventsNow(); };
     steps.showSheet = true;
     steps.sheetShown = [this] { Button2->setEnabled(true); };
+    // A GAEB file is opened as the workbook made of it.
+    const QString chosen = excel::session().workbook_path;
+    QString opened = chosen;
+    gaebEntriesPending_ = false;
+    if (workbook::isGaebFile(chosen)) {
+        if (!importGaebFile(chosen))
+            return;
+        opened = gaebFile_->workbookPath();
+    }
     try {
         {
             // Opening a large workbook, or having LibreOffice convert an old
             // one, takes a while; the message below gets the normal cursor.
             const platform::BusyCursor busy;
             platform::serviceEventsNow();
-            tender.openWorkbook(excel::session().workbook_path, steps);
+            tender.openWorkbook(opened, steps);
+            if (opened != chosen) {
+                // The later steps name the file the user chose.
+                excel::session().workbook_path = chosen;
+                gaebEntriesPending_ = true;
+            }
         }
         giveVisibleFocus(Button2);
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("Starten von Excel"), e));
     }
+}
+
+bool TForm2::importGaebFile(const QString& path)
+{
+    try {
+        const platform::BusyCursor busy;
+        gaebFile_ = std::make_unique<workbook::ImportedGaebFile>(path);
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Die GAEB-Datei kann nicht gelesen werden."), e));
+        return false;
+    }
+    // What had to be fitted, and what the workbook cannot hold.
+    QStringList lines = gaebFile_->entries().notes;
+    for (const tender::Finding& finding : gaebFile_->findings())
+        lines << (finding.sheetRow > 0 ? QStringLiteral("Zeile %1: %2").arg(finding.sheetRow).arg(finding.text) : finding.text);
+    constexpr int kShownLines = 15;
+    if (!lines.isEmpty()) {
+        const qsizetype more = lines.size() - kShownLines;
+        if (more > 0) {
+            lines = lines.mid(0, kShownLines);
+            lines << QStringLiteral("… und %1 weitere.").arg(more);
+        }
+        platform::dialogs().showMessage(
+            QStringLiteral("Die GAEB-Datei %1 wird als Arbeitsmappe geöffnet.\n\n%2").arg(QFileInfo(path).fileName(), lines.join(u'\n')));
+    }
+    return true;
 }
 
 void TForm2::Zurueck1()
@@ -165,6 +209,12 @@ void TForm2::Zurueck1()
 
 void TForm2::Weiter3()
 {
+    // Step 3 starts with the entries of a GAEB file opened here.
+    if (gaebEntriesPending_ && gaebFile_) {
+        if (auto* form3 = qobject_cast<TForm3*>(nextStep()))
+            form3->takeEntries(gaebFile_->entries().entries);
+        gaebEntriesPending_ = false;
+    }
     if (nextStep())
         moveForward(*this, *nextStep());
 }

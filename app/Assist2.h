@@ -4,9 +4,15 @@
 
 #include "app/StepWindow.h"
 
+#include <memory>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace workbook {
+class ImportedGaebFile;
+}
 
 namespace wizard {
 
@@ -15,6 +21,7 @@ class TForm2 : public StepWindow {
 
 public:
     explicit TForm2(ProgramEnd& programEnd);
+    ~TForm2() override;
 
     // The file types of the open dialog.
     static QString openFilter();
@@ -51,6 +58,14 @@ private:
     void openChosen(const QString& workbook);
     // The open sequence on the spreadsheet host.
     void openWorkbook();
+    // A GAEB file becomes a workbook of its own; false after the message
+    // when it cannot be read.
+    bool importGaebFile(const QString& path);
+
+    // The workbook made of the GAEB file opened last, and whether step 3
+    // still has to take its entries.
+    std::unique_ptr<workbook::ImportedGaebFile> gaebFile_;
+    bool gaebEntriesPending_ = false;
 };
 
 } // namespace wizard

@@ -185,6 +185,17 @@ d83::TenderEntries TForm3::tenderEntries() const
     return entries;
 }
 
+void TForm3::takeEntries(const d83::TenderEntries& entries)
+{
+    Edit1->setText(entries.lv_info);
+    Edit2->setText(entries.project_name);
+    Edit3->setText(entries.client_name);
+    Edit6->setText(entries.currency);
+    SpinEdit1->setValue(entries.vat_percent);
+    SpinEdit2->setValue(entries.oz_start_row);
+    On_EditsChange();
+}
+
 bool TForm3::entry_check()
 {
     platform::AskingWindow asking(this);

@@ -34,6 +34,9 @@ public:
 
     // The entries as they stand in the fields.
     d83::TenderEntries tenderEntries() const;
+    // Puts entries into the fields (a GAEB file's); the check follows as
+    // after a change by the user.
+    void takeEntries(const d83::TenderEntries& entries);
 
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -28,6 +28,8 @@ QString workbookOpenFilter()
         QStringLiteral("OpenDocument-Tabellen (*.ods)"),
         QStringLiteral("CSV-Dateien (*.csv)"),
         QStringLiteral("Alle Tabellen (%1)").arg(patterns(workbookSuffixes())),
+        // GAEB request files of any program become a workbook when opened.
+        QStringLiteral("GAEB-Dateien (*.d8? *.x8?)"),
     };
     return entries.join(QStringLiteral(";;"));
 }
@@ -44,7 +46,11 @@ QStringList workbookSuffixes()
 
 bool hasWorkbookSuffix(const QString& path)
 {
-    return workbookSuffixes().contains(QFileInfo(path).suffix().toLower());
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    // GAEB 90 and GAEB DA XML files of phases 81 to 86 (.d83, .x84, ...).
+    const bool gaeb =
+        suffix.size() == 3 && (suffix[0] == u'd' || suffix[0] == u'x') && suffix[1] == u'8' && suffix[2] >= u'1' && suffix[2] <= u'6';
+    return gaeb || workbookSuffixes().contains(suffix);
 }
 
 } // namespace wizard

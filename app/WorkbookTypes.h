@@ -15,8 +15,9 @@ QString workbookOpenFilter();
 // the ones it reads itself and the ones a full spreadsheet program converts.
 QStringList workbookSuffixes();
 
-// Whether `path` names a workbook of one of those types by its ending; the
-// case of the ending does not matter.
+// Whether `path` names a workbook of one of those types, or a GAEB file
+// (.d81 to .d86, .x81 to .x86), by its ending; the case of the ending does
+// not matter.
 bool hasWorkbookSuffix(const QString& path);
 
 } // namespace wizard
