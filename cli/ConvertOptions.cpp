@@ -65,6 +65,8 @@ QString usageText()
 {
     return QStringLiteral("Aufruf: varnelo-convert [OPTIONEN] ARBEITSMAPPE AUSGABE\n"
                           "Erstellt aus dem aktiven Blatt der Arbeitsmappe eine Angebotsaufforderung (.d83 oder .x83).\n"
+                          "ARBEITSMAPPE darf eine GAEB-Datei sein (GAEB 90 oder GAEB DA XML, am Inhalt erkannt): sie wird\n"
+                          "zur Arbeitsmappe, und die Angaben (auch --first-row) kommen aus der Datei, soweit nicht angegeben.\n"
                           "\n"
                           "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens %1 Zeichen)\n"
                           "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens %2 Zeichen)\n"
@@ -78,6 +80,8 @@ QString usageText()
                           "                    x83: GAEB DA XML 3.3 (UTF-8, Texte vollständig). Ohne --format\n"
                           "                    wählt eine AUSGABE mit der Endung .x83 dieses Format; eine\n"
                           "                    Endung .d83 oder .x83, die dem Format widerspricht, wird abgelehnt\n"
+                          "                    xlsx: die Arbeitsmappe einer GAEB-Datei (ebenso eine AUSGABE\n"
+                          "                    mit der Endung .xlsx)\n"
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
