@@ -391,6 +391,9 @@ TEST_F(OutputFileStep, TheFormatIsShownOnStep4AndStep5)
     EXPECT_EQ(form5().Label4->toolTip(), path(QStringLiteral("anfrage.d83")));
     EXPECT_EQ(form5().Label5->text(), QStringLiteral("Format: GAEB 90 vollständig (.d83)"));
     EXPECT_TRUE(form5().Label5->isVisible());
+    // The longest of the format texts fits uncut.
+    for (QLabel* label : {form4().Label8, form5().Label5})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
 }
 
 // The type chosen last is preselected at the next start, kept with the

@@ -66,16 +66,19 @@ TEST_F(RunWindow, PreparingTheTableIsShownUntilTheFirstRow)
     std::optional<QString> label;
     std::optional<Qt::CursorShape> cursor;
     bool rowsShown = true;
+    bool fits = false;
     QTimer::singleShot(0, [&] {
         label = form5().Label1->text();
         if (const QCursor* shown = QGuiApplication::overrideCursor())
             cursor = shown->shape();
         rowsShown = form5().Label2->isVisibleTo(&form5());
+        fits = form5().Label1->fontMetrics().horizontalAdvance(form5().Label1->text()) <= form5().Label1->width();
     });
     click(form5().Button1);
     EXPECT_EQ(label, QStringLiteral("Tabelle wird vorbereitet …"));
     EXPECT_EQ(cursor, Qt::WaitCursor);
     EXPECT_FALSE(rowsShown);
+    EXPECT_TRUE(fits);
     EXPECT_EQ(form5().Label1->text(), QStringLiteral("fertig"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
