@@ -55,16 +55,21 @@ QString withoutKindWord(const QString& text, const QString& code)
     return d83::collapseBlanks(result);
 }
 
-// A whole number from 1 to 999 in column E, or 0.
+// A whole number from 1 to 999 in column E ("7", "0012"), or 0.
 int groupNumberOf(const QString& label)
 {
-    if (label.isEmpty() || label.size() > 3)
+    if (label.isEmpty())
         return 0;
     for (const QChar c : label) {
         if (c < u'0' || c > u'9')
             return 0;
     }
-    const int n = label.toInt();
+    QString digits = label;
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits.remove(0, 1);
+    if (digits.size() > 3)
+        return 0;
+    const int n = digits.toInt();
     return n >= 1 && n <= kLargestGroup ? n : 0;
 }
 
@@ -96,7 +101,6 @@ public:
         }
         endBlock();
         numberAlternatives();
-        reportUntitledLevels();
         // In the order of the sheet's rows.
         std::stable_sort(findings_.begin() + qsizetype(firstFinding), findings_.end(),
                          [](const tender::Finding& a, const tender::Finding& b) { return a.sheetRow < b.sheetRow; });
@@ -153,23 +157,28 @@ private:
         for (int row = in_.headlineRows + 1; row < firstRow; ++row) {
             const SheetRow r = rowAt(row);
             const RowClass kind = classifyRow(r, WordRule::Word);
-            if (kind.kind == RowKind::NoteMarker && !r.b.isEmpty()) {
+            if (kind.kind == RowKind::NoteMarker) {
+                // The first "H" row starts the one note block taken, even
+                // without text of its own (the block then holds nothing).
                 if (noteTaken) {
-                    add(row, QStringLiteral("Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird nicht "
-                                            "übernommen."));
+                    if (!r.b.isEmpty())
+                        add(row, QStringLiteral("Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und "
+                                                "wird nicht übernommen."));
                     continue;
                 }
+                noteTaken = true;
                 tender::Remark remark;
                 remark.origin.sheetRow = row;
-                for (; row < firstRow; ++row) {
-                    const SheetRow note = rowAt(row);
+                int next = row;
+                for (; next < firstRow; ++next) {
+                    const SheetRow note = rowAt(next);
                     if (!d83::isNoteMarker(note.a) || note.b.isEmpty() || !note.c.isEmpty())
                         break;
                     remark.paragraphs << d83::trimControls(note.b);
                 }
-                --row;
-                tender_.boq.addRemark(std::move(remark));
-                noteTaken = true;
+                if (!remark.paragraphs.isEmpty())
+                    tender_.boq.addRemark(std::move(remark));
+                row = std::max(row, next - 1);
             } else if (kind.kind == RowKind::Heading) {
                 heading(row, r);
                 inPosition_ = false;
@@ -263,7 +272,7 @@ private:
                 level.origin.sheetRow = row;
                 parent.addLevel(std::move(level));
                 found = int(parent.levels.size()) - 1;
-                untitled_.emplace(parts.mid(0, depth + 1).join(QLatin1Char('.')), row);
+                untitled_.insert(parts.mid(0, depth + 1).join(QLatin1Char('.')));
             }
             path.push_back(found);
         }
@@ -531,16 +540,6 @@ private:
             collectChoices(child, choices);
     }
 
-    void reportUntitledLevels()
-    {
-        std::vector<std::pair<int, QString>> untitled;
-        for (const auto& [key, row] : untitled_)
-            untitled.emplace_back(row, key);
-        std::sort(untitled.begin(), untitled.end());
-        for (const auto& [row, key] : untitled)
-            add(row, QStringLiteral("Für die Gruppe „%1“ steht keine Überschrift im Blatt; sie hat keinen Titel.").arg(key));
-    }
-
     const d83::SheetSource& sheet_;
     const SheetTenderInput& in_;
     tender::Findings& findings_;
@@ -557,8 +556,9 @@ private:
     std::vector<int> remarkPath_;
     int remarkIndex_ = -1;
     std::vector<int> emptyRows_;
-    // Levels without a heading row of their own: path -> the row that opened it.
-    std::map<QString, int> untitled_;
+    // Levels without a heading row of their own yet (their parts joined by
+    // "."); the writers tell about those left without a title.
+    std::set<QString> untitled_;
     std::vector<AlternativeLabel> alternatives_;
     QHash<QString, int> seenOrdinals_;
     QString lastOrdinal_;
@@ -588,9 +588,6 @@ tender::Breakdown breakdownOf(const QString& firstOrdinal)
     tender::Breakdown breakdown;
     QString rest = firstOrdinal.trimmed();
     int places = 0;
-    const auto numeric = [](const QString& part) {
-        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
     for (int level = 0; level < 3; ++level) {
         const qsizetype point = rest.indexOf(QLatin1Char('.'));
         if (point < 0)
@@ -599,7 +596,9 @@ tender::Breakdown breakdownOf(const QString& firstOrdinal)
         tender::BreakdownLevel group;
         group.type = tender::BreakdownLevel::Type::Level;
         group.length = int(std::clamp<qsizetype>(part.size(), 1, kLongestPart));
-        group.numeric = numeric(part);
+        // A sheet's numbers may hold letters further down: only the
+        // breakdown's lengths are taken from the first position.
+        group.numeric = false;
         breakdown.levels.push_back(group);
         places += int(part.size());
         rest.remove(0, point + 1);
@@ -607,7 +606,7 @@ tender::Breakdown breakdownOf(const QString& firstOrdinal)
     tender::BreakdownLevel item;
     item.type = tender::BreakdownLevel::Type::Item;
     item.length = int(std::clamp<qsizetype>(rest.size(), 1, kLongestPart));
-    item.numeric = numeric(rest);
+    item.numeric = false;
     breakdown.levels.push_back(item);
     places += int(rest.size());
     if (places < kMaskPlaces) {

@@ -10,7 +10,8 @@
 // group level of the OZ mask (the first position's ordinal number), opened
 // where its ordinal part first appears, by a heading row or by a position;
 // a level's title is the text of its own heading row ("LV-Gruppe" left
-// out); a level without one has an empty title and a finding.
+// out); a level without one has an empty title, which the writers tell
+// about with the line they wrote it in.
 
 #include "d83/TenderEntries.h"
 #include "d83/WriterContext.h"

@@ -70,7 +70,8 @@ QByteArray expectedPflasterFile()
     add("21" + text("120", 9) + "ANN" + "0002" + blanks(5) + "00000015000" + "m   " + blanks(36));
     add("25" + text("Rinne", 70) + blanks(2));
     add("26" + blanks(3) + text("Rinne", 55) + blanks(14));
-    add("21" + text("130", 9) + "GNN" + blanks(4) + blanks(5) + "00000030000" + "m   " + blanks(36));
+    // Column E "W1" is a label: the first free group number, 1 (2 is the alternative's).
+    add("21" + text("130", 9) + "GNN" + "0001" + blanks(5) + "00000030000" + "m   " + blanks(36));
     add("25" + text("Bordstein", 70) + blanks(2));
     add("26" + blanks(3) + text("Tiefbord aus Beton.", 55) + blanks(14));
     add("21" + text("140", 9) + "NNN" + blanks(4) + blanks(5) + "00000001000" + "psch" + blanks(36));
@@ -100,10 +101,9 @@ TEST_F(CompleteLayoutTest, WholeFileShortTextsCurrencyAndGroupNumbers)
     EXPECT_TRUE(sameRequestFile(expectedPflasterFile(), readFile(output)));
     // What the run did to two rows; the check of the file finds nothing.
     EXPECT_EQ(result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              (QStringList{QStringLiteral("Zeile 6 (Satz 21 in Zeile 17 der Datei): Spalte E („W1“) ist keine Nummer aus ein bis vier "
-                                          "Ziffern; Spalten 15-18 bleiben leer."),
-                           QStringLiteral("Zeile 8 (Satz 25 in Zeile 21 der Datei): Die Position hat keinen Text; als Kurztext steht "
-                                          "„Position 1.40“.")}))
+              (QStringList{QStringLiteral("Zeile 6: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Grundposition gehört zur "
+                                          "Gruppe 1."),
+                           QStringLiteral("Zeile 8: Die Position hat keinen Text; als Kurztext steht „Position 1.40“.")}))
         << describe(result);
 }
 

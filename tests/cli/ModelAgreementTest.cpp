@@ -10,6 +10,8 @@
 #include "support/SchemaValidation.h"
 #include "support/TestWorkbook.h"
 
+#include <algorithm>
+
 namespace clitest {
 namespace {
 
@@ -22,7 +24,8 @@ struct Case {
     int firstRow;
     // The items as the sheet holds them (texts in full).
     std::vector<ReadBackItem> items;
-    // Lines standard error must hold for the complete layout and the X83.
+    // Texts that lines on standard error must hold for the complete layout
+    // and the X83.
     QStringList findings;
 };
 
@@ -86,7 +89,7 @@ std::vector<Case> cases()
                    {{"11110", "NNN", 0, "100.000", "m2", "Oberboden", "", {"Rohbau", "Erdarbeiten", "Aushub"}},
                     {"11210", "NNN", 0, "20.000", "m", "Graben", "", {"Rohbau", "Erdarbeiten", ""}},
                     {"21110", "NNN", 0, "80.000", "m2", "Estrich 5 cm", "", {"Ausbau", "Estrich", "Zementestrich"}}},
-                   {QStringLiteral("Zeile 6: Für die Gruppe „1.1.2“ steht keine Überschrift im Blatt; sie hat keinen Titel.")}});
+                   {QStringLiteral("Die Gruppe „1.1.2“ hat keine Überschrift")}});
     all.push_back({"codes inside words",
                    sheet({{2, {"1.", "Beton"}},
                           {3, {"1.10", "Decke aus Spannbeton", num(12), "m3"}},
@@ -157,9 +160,12 @@ TEST_F(ModelAgreementTest, CompleteLayoutAndX83AreTheSameTender)
                         want.categories == got.categories)
                 << "sheet: " << describe({want}) << "x83:   " << describe({got});
         }
+        const auto holds = [](const QStringList& messages, const QString& finding) {
+            return std::any_of(messages.begin(), messages.end(), [&](const QString& line) { return line.contains(finding); });
+        };
         for (const QString& finding : c.findings) {
-            EXPECT_TRUE(d83Messages.contains(finding)) << finding.toStdString() << "\n" << d83Messages.join(u'\n').toStdString();
-            EXPECT_TRUE(x83Messages.contains(finding)) << finding.toStdString() << "\n" << x83Messages.join(u'\n').toStdString();
+            EXPECT_TRUE(holds(d83Messages, finding)) << finding.toStdString() << "\n" << d83Messages.join(u'\n').toStdString();
+            EXPECT_TRUE(holds(x83Messages, finding)) << finding.toStdString() << "\n" << x83Messages.join(u'\n').toStdString();
         }
         // A well-numbered sheet: every group the ordinal numbers declare is opened.
         EXPECT_FALSE(d83Messages.join(u'\n').contains(QStringLiteral("eröffnet"))) << d83Messages.join(u'\n').toStdString();

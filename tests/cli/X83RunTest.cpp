@@ -125,11 +125,14 @@ TEST_F(X83RunTest, RohbauWorkbookOfTheGoldenRun)
                           QStringLiteral("Ämterverwaltung Weißach")) +
                        QStringList{QStringLiteral("--first-row"), QStringLiteral("9")} + kX83,
                    QStringLiteral("anfrage.x83"), QStringLiteral("rohbau.x83"),
-                   {QStringLiteral("Die LV-Information ist als Name des Leistungsverzeichnisses länger als 20 Zeichen; dort stehen die "
-                                   "ersten 20, vollständig steht sie als Bezeichnung."),
-                    QStringLiteral("Zeile 15: Die Einheit „Stunden“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
-                    QStringLiteral("Zeile 18: Spalte E („Ä12x“) ist keine Gruppennummer aus ein bis vier Ziffern; die ANN-Position "
-                                   "steht ohne Zuordnung.")});
+                   {QStringLiteral("Zeile 14: Die Textzeile steht unter einer Überschrift, nicht unter einer Position; sie steht nicht "
+                                   "in der Datei."),
+                    QStringLiteral("Zeile 18: Spalte E („Ä12x“) ist keine Gruppennummer von 1 bis 999; die Wahlposition gehört zur "
+                                   "Gruppe 1."),
+                    QStringLiteral("Satz Name in Zeile 29 der Datei: Die LV-Information ist als Name des Leistungsverzeichnisses länger "
+                                   "als 20 Zeichen; dort stehen die ersten 20, vollständig steht sie als Bezeichnung."),
+                    QStringLiteral("Zeile 15 (Satz QU in Zeile 101 der Datei): Die Einheit „Stunden“ ist länger als 4 Zeichen; "
+                                   "geschrieben sind die ersten 4.")});
 }
 
 // Chosen by the name's ending alone.
@@ -139,8 +142,8 @@ TEST_F(X83RunTest, PflasterWorkbookChosenByTheNameEnding)
                    header(QStringLiteral("Pflasterarbeiten"), QStringLiteral("Feuerwehrzufahrt"), QStringLiteral("Gemeinde Musterstadt")) +
                        QStringList{QStringLiteral("--currency"), QStringLiteral("chf"), QStringLiteral("--first-row"), QStringLiteral("3")},
                    QStringLiteral("pflaster.X83"), QStringLiteral("pflaster.x83"),
-                   {QStringLiteral("Zeile 6: Spalte E („W1“) ist keine Gruppennummer aus ein bis vier Ziffern; die GNN-Position steht "
-                                   "ohne Zuordnung."),
+                   {QStringLiteral("Zeile 6: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Grundposition gehört zur "
+                                   "Gruppe 1."),
                     QStringLiteral("Zeile 8: Die Position hat keinen Text; als Kurztext steht „Position 1.40“.")});
 }
 
@@ -151,8 +154,8 @@ TEST_F(X83RunTest, SampleWorkbook)
                           QStringLiteral("Gemeinde Musterstadt, Bauamt")) +
                        kX83,
                    QStringLiteral("ausschreibung.x83"), QStringLiteral("ausschreibung.x83"),
-                   {QStringLiteral("Zeile 21: Spalte E („W1“) ist keine Gruppennummer aus ein bis vier Ziffern; die ANN-Position steht "
-                                   "ohne Zuordnung.")});
+                   {QStringLiteral("Zeile 21: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Wahlposition gehört zur "
+                                   "Gruppe 1.")});
 }
 
 // Groups in two levels (the enclosing heading above the first group gives
@@ -244,12 +247,15 @@ TEST_F(X83RunTest, EinzelpositionWorkbookOfTheGoldenRun)
     EXPECT_EQ(textsOf(document, QStringLiteral("QU")), QStringList{QStringLiteral("Stüc")});
     EXPECT_EQ(textsOf(document, QStringLiteral("LblBoQ")), QStringList{QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ")});
     EXPECT_EQ(textsOf(document, QStringLiteral("Name")), QStringList{QStringLiteral("Pflasterarbeiten und")});
-    EXPECT_EQ(messages,
-              (QStringList{QStringLiteral("Die LV-Information ist als Name des Leistungsverzeichnisses länger als 20 Zeichen; dort stehen "
-                                          "die ersten 20, vollständig steht sie als Bezeichnung."),
-                           QStringLiteral("Zeile 3: Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird "
-                                          "nicht übernommen."),
-                           QStringLiteral("Zeile 4: Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben sind die ersten 4.")}));
+    EXPECT_EQ(
+        messages,
+        (QStringList{QStringLiteral("Zeile 3: Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird "
+                                    "nicht übernommen."),
+                     QStringLiteral("Satz Name in Zeile 29 der Datei: Die LV-Information ist als Name des Leistungsverzeichnisses länger "
+                                    "als 20 Zeichen; dort stehen die ersten 20, vollständig steht sie als Bezeichnung."),
+                     QStringLiteral("Zeile 4 (Satz QU in Zeile 47 der Datei): Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben "
+                                    "sind die ersten 4.")}))
+        << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 // What the schema does not take is fitted, each with a finding: group
@@ -272,12 +278,14 @@ TEST_F(X83RunTest, SchemaLimitsAreKeptWithFindings)
                                         QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
                                     &messages);
     EXPECT_EQ(itemParts(document).mid(0, 3), (QStringList{QStringLiteral("10"), QStringLiteral("_1"), QStringLiteral("12_3_4")}));
-    EXPECT_EQ(textsOf(document, QStringLiteral("ALNGroupNo")), QStringList(9, QStringLiteral("7")));
-    EXPECT_EQ(textsOf(document, QStringLiteral("ALNSerNo")).value(8), QStringLiteral("9"));
+    // Column E "1000" is a label, numbered 1; group 7 keeps nine alternatives.
+    EXPECT_EQ(textsOf(document, QStringLiteral("ALNGroupNo")), QStringList{QStringLiteral("1")} + QStringList(9, QStringLiteral("7")));
+    EXPECT_EQ(textsOf(document, QStringLiteral("ALNSerNo")).value(9), QStringLiteral("9"));
     for (const char* expected :
-         {"Zeile 2: Die Gruppennummer 1000 in Spalte E ist größer als 999",
-          "Zeile 3: Die Ordnungszahl „1.Ä1“ hat Stufen, die GAEB DA XML so nicht kennt",
-          "Zeile 4: Die Ordnungszahl „1.12.3.4“ hat mehr Stufen als die Gliederung", "Zeile 14: Die Gruppe 7 hat schon 9 Wahlpositionen"}) {
+         {"Zeile 2: Spalte E („1000“) ist keine Gruppennummer von 1 bis 999; die Grundposition gehört zur Gruppe 1.",
+          "Zeile 3 (Satz Item in Zeile 69 der Datei): Die Ordnungszahl „1.Ä1“ hat Stufen, die GAEB DA XML so nicht kennt",
+          "Zeile 4: Die Ordnungszahl „1.12.3.4“ hat mehr Stufen als die Gliederung",
+          "Zeile 14 (Satz ALNSerNo in Zeile 219 der Datei): Die Gruppe 7 hat schon 9 Wahlpositionen"}) {
         EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                                 [&](const QString& line) { return line.startsWith(QString::fromUtf8(expected)); }))
             << expected << "\n"

@@ -177,15 +177,16 @@ TEST(SheetTenderTest, EveryGroupLevelIsALevelTitledByItsOwnHeading)
     ASSERT_EQ(rohbau.levels[0].levels.size(), 2u);
     EXPECT_EQ(rohbau.levels[0].levels[0].title, QStringLiteral("Aushub"));
     EXPECT_EQ(rohbau.levels[0].levels[0].items[0].ordinalParts, (QStringList{"01", "01", "01", "0010"}));
-    // Levels without a heading row of their own: an empty title, told once each.
+    // Levels without a heading row of their own: an empty title, and the
+    // row that opened them as their origin (the writers tell about them).
     EXPECT_EQ(rohbau.levels[0].levels[1].title, QString());
+    EXPECT_EQ(rohbau.levels[0].levels[1].origin.sheetRow, 6);
     EXPECT_EQ(rohbau.levels[1].title, QString());
-    EXPECT_TRUE(built.tells(6, QStringLiteral("„01.01.02“ steht keine Überschrift")));
-    EXPECT_TRUE(built.tells(7, QStringLiteral("„01.02“ steht keine Überschrift")));
-    EXPECT_TRUE(built.tells(7, QStringLiteral("„01.02.01“ steht keine Überschrift")));
-    EXPECT_TRUE(built.tells(9, QStringLiteral("„02.01“ steht keine Überschrift")));
+    EXPECT_EQ(rohbau.levels[1].origin.sheetRow, 7);
+    EXPECT_EQ(rohbau.levels[1].levels[0].origin.sheetRow, 7);
     EXPECT_EQ(root.levels[1].title, QStringLiteral("Ausbau"));
-    EXPECT_EQ(built.findings.size(), 5u) << built.told();
+    EXPECT_EQ(root.levels[1].levels[0].origin.sheetRow, 9);
+    EXPECT_TRUE(built.findings.empty()) << built.told();
 }
 
 TEST(SheetTenderTest, KindsFromWordsAndAlternativesNumberedByTheirLabels)
@@ -220,7 +221,6 @@ TEST(SheetTenderTest, KindsFromWordsAndAlternativesNumberedByTheirLabels)
     EXPECT_EQ(items[8]->kind(), tender::ItemKind::ContingencyWithoutTotal);
     EXPECT_EQ(items[9]->kind(), tender::ItemKind::LumpSum);
     EXPECT_EQ(built.told(), lines({
-                                "2: Für die Gruppe „1“ steht keine Überschrift im Blatt; sie hat keinen Titel.",
                                 "4: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Grundposition gehört zur Gruppe 2.",
                                 "5: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Wahlposition gehört zur Gruppe 2.",
                                 "6: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Wahlposition gehört zur Gruppe 2.",
