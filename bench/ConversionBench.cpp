@@ -142,15 +142,22 @@ void BM_LoadRows(benchmark::State& state)
     reportPeak(state);
 }
 
-// What "&Datei erstellen" does: export, load, header, walk, trailer.
+// What "&Datei erstellen" does: export, then for the classic layout load,
+// header, walk, trailer; for the complete layout and GAEB DA XML the tender
+// model built from the sheet and rendered, each with the check of what was
+// written. The argument is the format (0 classic, 1 complete, 2 X83).
 void BM_FullConversion(benchmark::State& state)
 {
     SilentFrontEnd frontEnd;
-    const QString output = workDir().filePath(QStringLiteral("gross.d83"));
+    const conversion::OutputFormat formats[] = {conversion::OutputFormat::D83Classic, conversion::OutputFormat::D83Complete,
+                                                conversion::OutputFormat::X83};
+    const conversion::OutputFormat format = formats[state.range(0)];
+    const QString output =
+        workDir().filePath(format == conversion::OutputFormat::X83 ? QStringLiteral("gross.x83") : QStringLiteral("gross.d83"));
     for (auto _ : state) {
         state.PauseTiming();
         openWorkbook();
-        conversion::tenderSession().openOutput(output);
+        conversion::tenderSession().openOutput(output, format);
         conversion::ConversionRun run(frontEnd);
         d83::TenderEntries entries;
         entries.lv_info = QStringLiteral("LV");
@@ -173,7 +180,7 @@ void BM_FullConversion(benchmark::State& state)
 BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FullConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
