@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+// 100,000 sheet rows, or as many as VARNELO_BENCH_ROWS says (to see how
+// the peak grows with the sheet).
+const int kRows = qEnvironmentVariableIsSet("VARNELO_BENCH_ROWS") ? qEnvironmentVariableIntValue("VARNELO_BENCH_ROWS") : 100000;
 
 QTemporaryDir& workDir()
 {

@@ -102,9 +102,9 @@ void RecordStreamCheck::line(int number, QByteArrayView bytes, int sheetRow)
         checkFields(line, positionRecords_, fields);
         for (tender::Finding& f : fields)
             findings_.push_back(std::move(f));
-        // The order and ordinal rules need every record but the text lines
-        // after the first of each run.
-        if (type != "26" || previousType_ != "26") {
+        // The order and ordinal rules need every record but the text lines;
+        // of those only the first after a record 20, which must have one.
+        if (type != "26" || previousType_ == "20") {
             kept_.append(withEnd);
             keptNumbers_.push_back(number);
         }

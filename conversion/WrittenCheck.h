@@ -18,9 +18,9 @@ namespace conversion {
 
 // The records of a GAEB 90 file as they are written. Every line passes the
 // rules of a single line (length, line end, characters, record type,
-// number, fields) at once; of the text lines only those the order rules
-// need are kept, so that the order and ordinal-number rules run at the end
-// over the file's structure without holding its texts.
+// number, fields) at once; of the text lines only the first of a note is
+// kept, so that the order and ordinal-number rules run at the end over the
+// file's structure without holding its texts.
 class RecordStreamCheck {
 public:
     // Line `number` (from 1), its bytes without the line end, and the sheet

@@ -1,0 +1,71 @@
+// The check of the run's records as they are written finds what the check
+// of the whole file finds, in the same order, and ties each finding to the
+// sheet row of its line.
+
+#include "conversion/WrittenCheck.h"
+#include "check/RequestCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace conversion {
+namespace {
+
+QByteArray record(const QByteArray& fields, int number)
+{
+    return fields.leftJustified(74, ' ') + QByteArray::number(number).rightJustified(6, '0');
+}
+
+std::string shown(const tender::Findings& findings)
+{
+    std::string text;
+    for (const tender::Finding& f : findings)
+        text += QStringLiteral("%1 %2 %3-%4 [%5] row %6: %7\n")
+                    .arg(f.fileLine)
+                    .arg(f.recordType)
+                    .arg(f.fromColumn)
+                    .arg(f.toColumn)
+                    .arg(f.rule)
+                    .arg(f.sheetRow)
+                    .arg(f.text)
+                    .toStdString();
+    return text;
+}
+
+TEST(WrittenCheckTest, LineByLineFindsWhatTheWholeFileCheckFinds)
+{
+    // A file broken in many ways: a record number skipped, a position of a
+    // group never opened, an ordinal number twice, a note without text, a
+    // frame character in two lines, a short line, record 31 without group.
+    const QList<QByteArray> lines = {
+        record("00        83L" + QByteArray(49, ' ') + "1PPI00000" + "90", 1),
+        record("01LV", 2),
+        record("02Projekt", 3),
+        record("03Kunde", 4),
+        record("11" + QByteArray("1").leftJustified(9, ' ') + "N", 5),
+        record("12Gruppe \xC4", 6),
+        record("21" + QByteArray("110").leftJustified(9, ' ') + "NNN" + QByteArray(9, ' ') + "00000001000m   ", 7),
+        record("26   Text \xC4", 8),
+        record("21" + QByteArray("110").leftJustified(9, ' ') + "NNN" + QByteArray(9, ' ') + "0000000x000m   ", 10),
+        record("20", 11),
+        record("31" + QByteArray("1").leftJustified(9, ' '), 12),
+        record("21" + QByteArray("210").leftJustified(9, ' ') + "ANN" + QByteArray(9, ' ') + "00000002000St  ", 13),
+        "26   zu kurz",
+        record("31" + QByteArray("2").leftJustified(9, ' '), 15),
+        record("99" + QByteArray(19, ' ') + "1900" + QByteArray(44, ' ') + "00003", 16),
+    };
+    QByteArray file;
+    RecordStreamCheck stream;
+    for (int n = 0; n < lines.size(); ++n) {
+        file += lines[n] + "\r\n";
+        stream.line(n + 1, lines[n], 100 + n);
+    }
+    tender::Findings whole = check::checkRequestBytes(file);
+    const tender::Findings streamed = stream.finish();
+    ASSERT_FALSE(whole.empty());
+    for (tender::Finding& f : whole)
+        f.sheetRow = f.fileLine >= 1 ? 99 + f.fileLine : 0;
+    EXPECT_EQ(shown(streamed), shown(whole));
+}
+
+} // namespace
+} // namespace conversion
