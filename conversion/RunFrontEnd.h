@@ -3,8 +3,8 @@
 // the wizard, the console in varnelo-convert, a recorder in the tests. It
 // speaks of the run only; how a front end shows it is its own affair.
 
-#include "tender/Finding.h"
 #include "d83/WriterContext.h"
+#include "tender/Finding.h"
 
 #include <QString>
 
