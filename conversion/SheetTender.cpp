@@ -153,32 +153,50 @@ private:
     // position's groups; note rows of a later block are not taken.
     void walkAbove(int firstRow)
     {
-        bool noteTaken = false;
+        // The first note block stands at the top, before any group, as in
+        // the classic layout: it starts at the first "H" row, even one
+        // without text of its own (the block then holds nothing).
+        int blockStart = firstRow;
+        int blockEnd = firstRow;
         for (int row = in_.headlineRows + 1; row < firstRow; ++row) {
+            if (classifyRow(rowAt(row), WordRule::Word).kind != RowKind::NoteMarker)
+                continue;
+            tender::Remark remark;
+            remark.origin.sheetRow = row;
+            blockStart = row;
+            blockEnd = row + 1;
+            for (int next = row; next < firstRow; ++next) {
+                const SheetRow note = rowAt(next);
+                if (!d83::isNoteMarker(note.a) || note.b.isEmpty() || !note.c.isEmpty())
+                    break;
+                remark.paragraphs << d83::trimControls(note.b);
+                blockEnd = next + 1;
+            }
+            if (!remark.paragraphs.isEmpty())
+                tender_.boq.addRemark(std::move(remark));
+            break;
+        }
+        // "LV-Gruppe" headings above the heading line whose numbers enclose
+        // the first position title its groups, as the first group of the
+        // classic layout is found there too.
+        const QStringList firstParts = ordinalParts(cell(firstRow, 1));
+        for (int row = 2; row <= in_.headlineRows && row < firstRow; ++row) {
+            const SheetRow r = rowAt(row);
+            const QStringList parts = ordinalParts(r.a);
+            if (r.a.isEmpty() || !d83::asciiUpper(r.b).contains(QLatin1String("LV-GRUPPE")) || parts.size() > groupLevels_ ||
+                parts != firstParts.mid(0, parts.size()))
+                continue;
+            heading(row, r);
+        }
+        for (int row = in_.headlineRows + 1; row < firstRow; ++row) {
+            if (row >= blockStart && row < blockEnd)
+                continue;
             const SheetRow r = rowAt(row);
             const RowClass kind = classifyRow(r, WordRule::Word);
             if (kind.kind == RowKind::NoteMarker) {
-                // The first "H" row starts the one note block taken, even
-                // without text of its own (the block then holds nothing).
-                if (noteTaken) {
-                    if (!r.b.isEmpty())
-                        add(row, QStringLiteral("Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und "
-                                                "wird nicht übernommen."));
-                    continue;
-                }
-                noteTaken = true;
-                tender::Remark remark;
-                remark.origin.sheetRow = row;
-                int next = row;
-                for (; next < firstRow; ++next) {
-                    const SheetRow note = rowAt(next);
-                    if (!d83::isNoteMarker(note.a) || note.b.isEmpty() || !note.c.isEmpty())
-                        break;
-                    remark.paragraphs << d83::trimControls(note.b);
-                }
-                if (!remark.paragraphs.isEmpty())
-                    tender_.boq.addRemark(std::move(remark));
-                row = std::max(row, next - 1);
+                if (!r.b.isEmpty())
+                    add(row, QStringLiteral("Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird nicht "
+                                            "übernommen."));
             } else if (kind.kind == RowKind::Heading) {
                 heading(row, r);
                 inPosition_ = false;

@@ -41,9 +41,9 @@ TEST_F(X83Wizard, ThirdTypeOfTheSaveDialogWritesTheXmlDocument)
     QStringList found;
     for (const tender::Finding& finding : form5().run().findings())
         found << QStringLiteral("%1: %2").arg(finding.sheetRow).arg(finding.text);
-    EXPECT_EQ(found, (QStringList{QStringLiteral("8: Für die Gruppe „01.02“ steht keine Überschrift im Blatt."),
+    EXPECT_EQ(found, (QStringList{QStringLiteral("8: Die Gruppe „01.02“ hat keine Überschrift; ihr Titel bleibt leer."),
                                   QStringLiteral("10: Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
-                                  QStringLiteral("12: Für die Gruppe „02.01“ steht keine Überschrift im Blatt.")}));
+                                  QStringLiteral("12: Die Gruppe „02.01“ hat keine Überschrift; ihr Titel bleibt leer.")}));
 }
 
 } // namespace
