@@ -4,6 +4,7 @@
 #include "app/ToolkitTranslations.h"
 #include "app/Wizard.h"
 #include "excel/SheetView.h"
+#include "platform/ExitCleanup.h"
 #include "platform/FileWriting.h"
 #include "platform/WidgetDialogs.h"
 
@@ -32,6 +33,10 @@ void print(std::FILE* stream, const QString& text)
 
 int main(int argc, char** argv)
 {
+    // Interrupted (Ctrl+C in the terminal it was started from, the session
+    // ending), the wizard leaves nothing behind: the conversion program's
+    // processes end, the private files go, the output stays as it was.
+    platform::endOnTerminationSignals();
     // Help and version need no display: they are answered before the
     // application is made.
     const wizard::CommandLine line = wizard::parseCommandLine(argumentsOf(argc, argv));

@@ -210,14 +210,13 @@ std::optional<int> convertGaebInput(const QStringList& arguments)
         return std::nullopt;
     if (!QFileInfo(input).isFile())
         return rejected(QStringLiteral("Die Datei \"%1\" gibt es nicht.").arg(input));
+    // The input is only read, never replaced by what is made of it.
+    if (QFileInfo(output).exists() && QFileInfo(output).canonicalFilePath() == QFileInfo(input).canonicalFilePath())
+        return rejected(QStringLiteral("AUSGABE \"%1\" ist %2 selbst; sie bleibt, wie sie ist. Bitte einen anderen Namen angeben.")
+                            .arg(output, gaebInput ? QStringLiteral("die GAEB-Datei") : QStringLiteral("die Arbeitsmappe")));
     if (!gaebInput)
         return rejected(QStringLiteral("Eine Arbeitsmappe entsteht nur aus einer GAEB-Datei (.d8?, .x8?); \"%1\" ist keine.").arg(input));
     const QString absoluteInput = QFileInfo(input).absoluteFilePath();
-    // The input is only read, never replaced by what is made of it.
-    if (QFileInfo(output).exists() && QFileInfo(output).canonicalFilePath() == QFileInfo(input).canonicalFilePath())
-        return rejected(QStringLiteral("AUSGABE \"%1\" ist die GAEB-Datei selbst; sie bleibt, wie sie ist. Bitte einen anderen Namen "
-                                       "angeben.")
-                            .arg(output));
     if (workbookAsked)
         return writeWorkbook(args, absoluteInput, output);
     return convertThroughWorkbook(args, absoluteInput, output);
