@@ -270,15 +270,24 @@ private:
         return numberField(thousandths, 11);
     }
 
-    // Columns 15-18: the group number of a base or alternative position.
+    // Columns 15-18 of a base or alternative position: its group (15-17) and
+    // its number within the group (18; 0 for the base position), as
+    // ALNGroupNo and ALNSerNo of the XML.
     QByteArray groupNumberField(const tender::Item& item, const QByteArray& kind, int line)
     {
         if (item.choice == tender::Choice::None)
             return QByteArray(4, ' ');
-        if (item.alternativeGroup >= 1 && item.alternativeGroup <= 9999)
-            return numberField(item.alternativeGroup, 4);
+        const int serial = item.choice == tender::Choice::Alternative ? item.alternativeSerial : 0;
+        if (item.alternativeGroup >= 1 && item.alternativeGroup <= 999 && serial >= 0 && serial <= 9)
+            return numberField(item.alternativeGroup, 3) + numberField(serial, 1);
         tell(item.origin, "21", line,
-             QStringLiteral("Die %1-Position hat keine Gruppennummer; Spalten 15-18 bleiben leer.").arg(QString::fromLatin1(kind)));
+             item.alternativeGroup < 1
+                 ? QStringLiteral("Die %1-Position hat keine Gruppennummer; Spalten 15-18 bleiben leer.").arg(QString::fromLatin1(kind))
+                 : QStringLiteral("Die %1-Position hat die Gruppe %2 und die Nummer %3; Spalten 15-17 fassen Gruppen bis 999, Spalte 18 "
+                                  "Nummern bis 9. Spalten 15-18 bleiben leer.")
+                       .arg(QString::fromLatin1(kind))
+                       .arg(item.alternativeGroup)
+                       .arg(serial));
         return QByteArray(4, ' ');
     }
 

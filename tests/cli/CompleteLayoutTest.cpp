@@ -1,7 +1,7 @@
 // The complete GAEB 90 layout through varnelo-convert --format d83-full:
 // the whole request file written out here record by record from the rules
 // of the layout (currency record 08, the dates of record 01, short texts in
-// records 25, group numbers in columns 15-18, titles in records 12 of 40
+// records 25, group numbers in columns 15-17 with the number in the group in 18, titles in records 12 of 40
 // columns), the findings on standard error, and no finding of the check.
 
 #include "ConvertProcess.h"
@@ -67,11 +67,11 @@ QByteArray expectedPflasterFile()
     add("25" + text("Betonpflaster liefern", 70) + blanks(2));
     add("26" + blanks(3) + text("Pflaster aus Beton, Farbe grau, im Läuferverband", 55) + blanks(14));
     add("26" + blanks(3) + text("verlegen.", 55) + blanks(14));
-    add("21" + text("120", 9) + "ANN" + "0002" + blanks(5) + "00000015000" + "m   " + blanks(36));
+    add("21" + text("120", 9) + "ANN" + "0021" + blanks(5) + "00000015000" + "m   " + blanks(36));
     add("25" + text("Rinne", 70) + blanks(2));
     add("26" + blanks(3) + text("Rinne", 55) + blanks(14));
     // Column E "W1" is a label: the first free group number, 1 (2 is the alternative's).
-    add("21" + text("130", 9) + "GNN" + "0001" + blanks(5) + "00000030000" + "m   " + blanks(36));
+    add("21" + text("130", 9) + "GNN" + "0010" + blanks(5) + "00000030000" + "m   " + blanks(36));
     add("25" + text("Bordstein", 70) + blanks(2));
     add("26" + blanks(3) + text("Tiefbord aus Beton.", 55) + blanks(14));
     add("21" + text("140", 9) + "NNN" + blanks(4) + blanks(5) + "00000001000" + "psch" + blanks(36));

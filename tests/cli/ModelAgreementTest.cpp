@@ -59,10 +59,10 @@ std::vector<Case> cases()
                           {8, {"1.60", "Sockel GNN", num(3), "m"}}}),
                    3,
                    {{"110", "GNN", 1, "4.000", "St", "Holzzarge", "", {"Türen"}},
-                    {"120", "ANN", 1, "4.000", "St", "Stahlzarge für Innentür, Wahlposition", "", {"Türen"}},
-                    {"130", "ANN", 1, "4.000", "St", "Alu-Zarge", "", {"Türen"}},
+                    {"120", "ANN", 1, "4.000", "St", "Stahlzarge für Innentür, Wahlposition", "", {"Türen"}, 1},
+                    {"130", "ANN", 1, "4.000", "St", "Alu-Zarge", "", {"Türen"}, 2},
                     {"140", "GNN", 2, "10.000", "m2", "Belag", "", {"Türen"}},
-                    {"150", "ANN", 2, "10.000", "m2", "Belag Eiche", "", {"Türen"}},
+                    {"150", "ANN", 2, "10.000", "m2", "Belag Eiche", "", {"Türen"}, 1},
                     {"160", "GNN", 3, "3.000", "m", "Sockel", "", {"Türen"}}},
                    {QStringLiteral("Zeile 4: Spalte E („W1“) ist keine Gruppennummer von 1 bis 999; die Wahlposition gehört zur Gruppe 1."),
                     QStringLiteral("Zeile 8: Spalte E ist leer; die Grundposition bildet die Gruppe 3 für sich.")}});
@@ -155,9 +155,9 @@ TEST_F(ModelAgreementTest, CompleteLayoutAndX83AreTheSameTender)
         for (size_t i = 0; i < c.items.size(); ++i) {
             const ReadBackItem& want = c.items[i];
             const ReadBackItem& got = fromX83[i];
-            EXPECT_TRUE(want.ordinal == got.ordinal && want.kind == got.kind && want.group == got.group && want.quantity == got.quantity &&
-                        want.unit == got.unit && want.shortText == got.shortText && want.longText == got.longText &&
-                        want.categories == got.categories)
+            EXPECT_TRUE(want.ordinal == got.ordinal && want.kind == got.kind && want.group == got.group && want.serial == got.serial &&
+                        want.quantity == got.quantity && want.unit == got.unit && want.shortText == got.shortText &&
+                        want.longText == got.longText && want.categories == got.categories)
                 << "sheet: " << describe({want}) << "x83:   " << describe({got});
         }
         const auto holds = [](const QStringList& messages, const QString& finding) {

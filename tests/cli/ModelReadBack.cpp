@@ -67,7 +67,8 @@ std::vector<ReadBackItem> readCompleteD83(const QByteArray& file)
             ReadBackItem item;
             item.ordinal = field(line, 3, 11);
             item.kind = field(line, 12, 14);
-            item.group = field(line, 15, 18).toInt();
+            item.group = field(line, 15, 17).toInt();
+            item.serial = field(line, 18, 18).toInt();
             item.quantity = quantityOf(field(line, 24, 34));
             item.unit = field(line, 35, 38);
             item.categories = titles;
@@ -123,7 +124,8 @@ std::vector<ReadBackItem> readX83(const QByteArray& document)
             } else if (inItem && name == QLatin1String("ALNGroupNo")) {
                 item->group = xml.readElementText().toInt();
             } else if (inItem && name == QLatin1String("ALNSerNo")) {
-                item->kind = xml.readElementText().toInt() == 0 ? QStringLiteral("GNN") : QStringLiteral("ANN");
+                item->serial = xml.readElementText().toInt();
+                item->kind = item->serial == 0 ? QStringLiteral("GNN") : QStringLiteral("ANN");
             } else if (inItem && name == QLatin1String("LumpSumItem")) {
                 if (xml.readElementText() == QLatin1String("Yes"))
                     item->kind = QStringLiteral("NNL");
@@ -162,9 +164,10 @@ std::string describe(const std::vector<ReadBackItem>& items)
 {
     std::string text;
     for (const ReadBackItem& i : items)
-        text += QStringLiteral("%1 %2 %3 %4 %5 | %6 | %7 | %8\n")
+        text += QStringLiteral("%1 %2 %3/%4 %5 %6 | %7 | %8 | %9\n")
                     .arg(i.ordinal, i.kind)
                     .arg(i.group)
+                    .arg(i.serial)
                     .arg(i.quantity, i.unit, i.shortText, i.longText, i.categories.join(QStringLiteral(" / ")))
                     .toStdString();
     return text;
@@ -182,8 +185,8 @@ std::string describe(const std::vector<ReadBackItem>& items)
         QStringList titles;
         for (const QString& title : x.categories)
             titles << asCp850(title);
-        const bool same = d.ordinal == x.ordinal && d.kind == x.kind && d.group == x.group && d.quantity == x.quantity &&
-                          d.unit == asCp850(x.unit) && d.shortText == asCp850(firstPiece(x.shortText, 70)) &&
+        const bool same = d.ordinal == x.ordinal && d.kind == x.kind && d.group == x.group && d.serial == x.serial &&
+                          d.quantity == x.quantity && d.unit == asCp850(x.unit) && d.shortText == asCp850(firstPiece(x.shortText, 70)) &&
                           d.longText == asCp850(x.longText.isEmpty() ? x.shortText : x.longText).simplified() && d.categories == titles;
         if (!same)
             return ::testing::AssertionFailure() << "item " << n + 1 << " differs\nD83: " << describe({d}) << "X83: " << describe({x});

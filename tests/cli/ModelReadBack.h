@@ -31,6 +31,9 @@ struct ReadBackItem {
     QString longText;
     // Titles of the enclosing groups, outermost first.
     QStringList categories;
+    // Number of an alternative position in its group; 0 for none and for
+    // the base position.
+    int serial = 0;
 };
 
 std::vector<ReadBackItem> readCompleteD83(const QByteArray& file);

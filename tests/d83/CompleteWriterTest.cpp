@@ -92,11 +92,11 @@ QList<QByteArray> expectedSampleFile()
     f.text("Kante q\u0301 gebrochen");
     f.add("20" + blanks(72));
     f.text("Aushub nur nach Freigabe");
-    f.item("12030020", "GNN", "0001", "00000001000", "psch", "Grundposition"); // line 20
+    f.item("12030020", "GNN", "0010", "00000001000", "psch", "Grundposition"); // line 20
     f.text("Grundposition");
-    f.item("12030030", "ANN", "0001", "00000001000", "psch", "Wahlposition W1");
+    f.item("12030030", "ANN", "0011", "00000001000", "psch", "Wahlposition W1");
     f.text("Wahlposition W1");
-    f.item("12030040", "ANN", "0002", "00000001000", "psch", "Wahlposition W2");
+    f.item("12030040", "ANN", "0021", "00000001000", "psch", "Wahlposition W2");
     f.text("Wahlposition W2");
     f.item("12030050", "NNN", "", "00000003250", "m", "Position 1.2.03.0050"); // lines 29, 30
     f.text("Fugen mit Mörtel schließen.");
