@@ -1,11 +1,11 @@
 #pragma once
 // What the record writers read and whom they report to.
 
-#include "tender/Finding.h"
 #include "d83/Layout.h"
 #include "d83/LineSink.h"
 #include "d83/RunState.h"
 #include "d83/TenderEntries.h"
+#include "tender/Finding.h"
 
 #include <QString>
 
