@@ -15,6 +15,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "ScaledScreen.h"
+
 namespace wizard::testing {
 namespace {
 
@@ -67,17 +69,5 @@ TEST(FindingsOnAScaledScreen, InsideTheAreaAndBesideTheButtons)
 int main(int argc, char** argv)
 {
     // A 2560x1440 screen at a scale of 2, offscreen.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 2560, "height": 1440,)"
-               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + config));
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return wizard::testing::runOnScaledScreen(argc, argv, 2560, 1440);
 }
