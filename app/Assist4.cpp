@@ -5,7 +5,6 @@
 #include "app/RequestFileTypes.h"
 #include "conversion/RequestFileChoice.h"
 #include "conversion/TenderSession.h"
-#include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/AskingWindow.h"
 #include "platform/ClassicControls.h"
@@ -196,9 +195,7 @@ void TForm4::DateiSpeichern()
 
 void TForm4::Zurueck3()
 {
-    auto& file = d83::runState().d83_file;
-    if (file.isOpen())
-        file.close();
+    conversion::tenderSession().closeOutput();
     Edit1->clear();
     Label8->clear();
     Button1->setEnabled(true);
@@ -224,9 +221,7 @@ void TForm4::Weiter5()
 
 void TForm4::closeEvent(QCloseEvent* event)
 {
-    auto& file = d83::runState().d83_file;
-    if (file.isOpen())
-        file.close();
+    conversion::tenderSession().closeOutput();
     event->accept();
     programEnd().request();
 }

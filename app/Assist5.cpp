@@ -101,7 +101,7 @@ void TForm5::On_Create5()
     Label1->setText(kWaiting);
     Label2->hide();
     Label3->hide();
-    d83::runState().run_active = false;
+    conversion::tenderSession().setRunActive(false);
 }
 
 void TForm5::setWizardWindows(QWidget* first, QList<QWidget*> closeOrder)
@@ -169,7 +169,7 @@ void TForm5::AppClose()
 
 bool TForm5::FormCloseQuery() const
 {
-    return !d83::runState().run_active;
+    return !conversion::tenderSession().runActive();
 }
 
 void TForm5::FormClose5()

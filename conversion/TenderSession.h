@@ -70,6 +70,12 @@ public:
     // Closes the request file without a finished run; returns the name of
     // the file that keeps the records written so far, or an empty text.
     QString closeOutput();
+    // Whether the request file is open for a run.
+    bool isOutputOpen() const { return state_.d83_file.isOpen(); }
+
+    // Whether a run is writing the request file now.
+    bool runActive() const { return state_.run_active; }
+    void setRunActive(bool active) { state_.run_active = active; }
 
     // Ends a run that failed: the request file is left as it was (its
     // records kept beside it), the run is no longer active and the

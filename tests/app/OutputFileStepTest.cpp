@@ -6,7 +6,6 @@
 #include "conversion/OutputFormat.h"
 #include "conversion/RequestFileChoice.h"
 #include "conversion/TenderSession.h"
-#include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/WidgetDialogs.h"
 
@@ -96,7 +95,7 @@ protected:
         EXPECT_TRUE(form4().Edit1->text().isEmpty());
         EXPECT_TRUE(form4().Button1->isEnabled());
         EXPECT_FALSE(form4().Button3->isEnabled());
-        EXPECT_FALSE(d83::runState().d83_file.isOpen());
+        EXPECT_FALSE(conversion::tenderSession().isOutputOpen());
     }
 };
 
@@ -123,7 +122,7 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     EXPECT_TRUE(QFileInfo::exists(expected));
     EXPECT_FALSE(form4().Button1->isEnabled());
     EXPECT_TRUE(form4().Button3->isEnabled());
-    EXPECT_TRUE(d83::runState().d83_file.isOpen());
+    EXPECT_TRUE(conversion::tenderSession().isOutputOpen());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -142,7 +141,7 @@ TEST_F(OutputFileStep, TheChosenTypeGivesTheLayout)
         dialogs.filterAnswers.push_back(choice.filter);
         chooseOutput(path(QStringLiteral("anfrage")));
         EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("anfrage.d83")));
-        EXPECT_TRUE(d83::runState().d83_file.isOpen());
+        EXPECT_TRUE(conversion::tenderSession().isOutputOpen());
         EXPECT_EQ(conversion::tenderSession().layout(), choice.layout);
         // Back and forth, and the file is chosen again.
         click(form4().Button2);
@@ -305,7 +304,7 @@ TEST_F(OutputFileStep, TypeAndNameCombinations)
         EXPECT_EQ(form4().Edit1->text(), path(c.written));
         EXPECT_EQ(conversion::tenderSession().format(), c.format);
         EXPECT_EQ(form4().Label8->text(), conversion::formatLine(c.format));
-        EXPECT_TRUE(d83::runState().d83_file.isOpen());
+        EXPECT_TRUE(conversion::tenderSession().isOutputOpen());
         // Only the one name is created.
         const QString stem = c.typed.left(2);
         EXPECT_EQ(QDir(dir.path()).entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden), QStringList{c.written});
@@ -525,7 +524,7 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     EXPECT_TRUE(dialogs.shown.empty());
     form4().close(); // ends the program
     EXPECT_EQ(endRequests, 1);
-    EXPECT_FALSE(d83::runState().d83_file.isOpen());
+    EXPECT_FALSE(conversion::tenderSession().isOutputOpen());
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
 }
 
