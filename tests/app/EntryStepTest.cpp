@@ -68,11 +68,12 @@ TEST_F(EntryStep, WeiterStaysDisabledUntilAWatchedFieldChanges)
     startAtStep2();
     openWorkbook(tenderWorkbook());
     toStep3();
-    // Row 8 holds a valid number, but nothing has been checked yet.
-    QTest::qWait(300);
+    // Row 8 holds a valid number, but nothing has been checked yet, and no
+    // check is waiting to run.
+    EXPECT_FALSE(form3().Timer1->isActive());
     EXPECT_FALSE(form3().Button2->isEnabled());
     form3().Edit1->setText(QStringLiteral("LV")); // not watched
-    QTest::qWait(300);
+    EXPECT_FALSE(form3().Timer1->isActive());
     EXPECT_FALSE(form3().Button2->isEnabled());
     form3().Edit6->setText(QStringLiteral("EUR"));
     EXPECT_TRUE(form3().Timer1->isActive());
