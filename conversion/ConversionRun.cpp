@@ -249,11 +249,11 @@ public:
     }
 
     // Closes the open group, writes record 99 and the rest of the file.
+    // The check of what was written follows with checkWrittenLines().
     void writeTrailer()
     {
         walking_ = false;
         output_.trailer();
-        checkWrittenLines();
     }
 
     // The file as a strict reader sees it, checked line by line as it was
@@ -548,6 +548,10 @@ void ConversionRun::runClassic(const d83::TenderEntries& tender)
         if (!records.walkRows())
             return;
         records.writeTrailer();
+        // The rows are all read: the check of the whole file does not need
+        // them, so their memory is free for it.
+        csvReader_ = gridstore::CsvTable(5);
+        records.checkWrittenLines();
         outcome_ = Outcome::Finished;
     } catch (const std::exception& e) {
         endIncomplete(e);

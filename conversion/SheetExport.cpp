@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileWriting.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "platform/TextChars.h"
 
@@ -19,24 +20,24 @@ namespace {
 
 const QLatin1String kHeading("POSITION-NR.");
 
-// The file's lines; a line ends at CR, LF or CR LF.
-QList<QByteArray> splitLines(const QByteArray& data)
+// The file's lines as views into `data`; a line ends at CR, LF or CR LF.
+// `visit` returns false to stop.
+template <typename Visit> void forEachLine(const QByteArray& data, Visit visit)
 {
-    QList<QByteArray> lines;
     qsizetype start = 0;
     const qsizetype n = data.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char c = data[i];
         if (c != '\r' && c != '\n')
             continue;
-        lines.append(data.mid(start, i - start));
+        if (!visit(QByteArrayView(data.constData() + start, i - start)))
+            return;
         if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(data.mid(start));
-    return lines;
+        visit(QByteArrayView(data.constData() + start, n - start));
 }
 
 // A line break inside a cell would split its row in the file, and a
@@ -65,9 +66,9 @@ void prepareCellsForExport(excel::Worksheet& sheet)
         sheet.SetCellText(change.row, change.column, change.text);
 }
 
-bool holdsHeading(const QByteArray& line)
+bool holdsHeading(QByteArrayView line)
 {
-    return line.toUpper().contains(QByteArrayView(kHeading.data(), kHeading.size()));
+    return line.toByteArray().toUpper().contains(QByteArrayView(kHeading.data(), kHeading.size()));
 }
 
 } // namespace
@@ -171,10 +172,9 @@ ExportResult ExportSheet(const QString& temp_csv_path, excel::Session& session, 
 
 void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& frontEnd)
 {
-    QList<QByteArray> headline_list;
+    QByteArray data;
     {
         QFile file(fname);
-        QByteArray data;
         if (!file.open(QIODevice::ReadOnly)) {
             frontEnd.showMessage(platform::report(QStringLiteral("DelHeadlines, Problem beim Laden von %1").arg(fname),
                                                   platform::EInOutError(file.errorString())));
@@ -184,28 +184,41 @@ void DelHeadlines(const QString& fname, d83::RunState& state, RunFrontEnd& front
                 frontEnd.showMessage(platform::report(QStringLiteral("DelHeadlines, Problem beim Laden von %1").arg(fname),
                                                       platform::EInOutError(file.errorString())));
         }
-        headline_list = splitLines(data);
     }
 
+    qsizetype lineCount = 0;
     qsizetype heading = -1;
-    for (qsizetype i = 0; i < headline_list.size(); ++i) {
-        if (holdsHeading(headline_list[i])) {
-            heading = i;
-            break;
+    forEachLine(data, [&](QByteArrayView line) {
+        if (holdsHeading(line)) {
+            heading = lineCount;
+            return false;
         }
-    }
+        ++lineCount;
+        return true;
+    });
     if (heading < 0)
         return;
     state.headline_rows = static_cast<int>(heading + 1);
-    headline_list.remove(0, heading + 1);
 
     // The rest replaces the file in one step, so a failed write cannot
-    // leave it half written.
-    QByteArray rest;
-    for (const QByteArray& line : std::as_const(headline_list))
-        rest += line + "\r\n";
+    // leave it half written. It goes out line by line, each ended by
+    // CR LF, straight from the text read: the file is held only once.
     try {
-        platform::replaceFileContent(fname, rest);
+        const platform::PathKind kind = platform::pathKind(fname);
+        if (kind == platform::PathKind::Folder || kind == platform::PathKind::Other)
+            throw platform::EInOutError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(fname, platform::outputRefusal(fname)));
+        platform::SafeFile file;
+        file.begin(fname);
+        qsizetype index = 0;
+        forEachLine(data, [&](QByteArrayView line) {
+            if (index++ > heading) {
+                file.append(line);
+                file.append(QByteArrayView("\r\n", 2));
+            }
+            return true;
+        });
+        data = QByteArray();
+        file.commit();
     } catch (const std::exception& e) {
         frontEnd.showMessage(platform::report(QStringLiteral("DelHeadlines kann %1 nicht speichern").arg(fname), e));
     }

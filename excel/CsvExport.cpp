@@ -26,6 +26,12 @@ void appendField(QString& line, const QString& text, QChar separator)
 QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& style)
 {
     QByteArray out;
+    writeCsv(cells, separator, style, [&out](QByteArrayView line) { out.append(line); });
+    return out;
+}
+
+void writeCsv(const SheetCells& cells, QChar separator, const TextStyle& style, const std::function<void(QByteArrayView)>& sink)
+{
     const int lastColumn = cells.lastColumn();
     const auto& rows = cells.rows();
     auto next = rows.begin();
@@ -33,7 +39,7 @@ QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& s
     for (int row = 1; row <= cells.lastRow(); ++row) {
         if (next == rows.end() || next->number != row) {
             // A row without cells: its fields would all be empty.
-            out.append("\r\n", 2);
+            sink(QByteArrayView("\r\n", 2));
             continue;
         }
         const Row& current = *next++;
@@ -48,9 +54,8 @@ QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& s
         }
         line.append(QString(lastColumn - column, separator));
         line.append(QLatin1String("\r\n"));
-        out.append(platform::toCp1252(line));
+        sink(platform::toCp1252(line));
     }
-    return out;
 }
 
 } // namespace excel

@@ -8,9 +8,18 @@
 #include "excel/SheetCells.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
 
 namespace excel {
 
+// The whole file in memory.
 QByteArray writeCsv(const SheetCells& cells, QChar separator, const TextStyle& style);
+
+// The same bytes handed to `sink` line by line (each view holds one whole
+// line with its CR LF and is valid only during the call), so that a large
+// sheet need not be held a second time as text.
+void writeCsv(const SheetCells& cells, QChar separator, const TextStyle& style, const std::function<void(QByteArrayView)>& sink);
 
 } // namespace excel

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/FileWriting.h"
 #include "platform/Regional.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,9 +80,16 @@ void EngineWorkbook::writeCsv(const QString& path, bool local) const
 {
     const TextStyle style = local ? TextStyle::regional() : TextStyle::invariant();
     const QChar separator = local ? platform::regional().listSeparator : QChar(u',');
-    const QByteArray bytes = excel::writeCsv(activeWorksheet()->cells(), separator, style);
     try {
-        platform::replaceFileContent(path, bytes);
+        // As replaceFileContent, but line by line: the sheet is not held a
+        // second time as the file's text.
+        const platform::PathKind kind = platform::pathKind(path);
+        if (kind == platform::PathKind::Folder || kind == platform::PathKind::Other)
+            throw platform::EInOutError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(path, platform::outputRefusal(path)));
+        platform::SafeFile file;
+        file.begin(path);
+        excel::writeCsv(activeWorksheet()->cells(), separator, style, [&file](QByteArrayView line) { file.append(line); });
+        file.commit();
     } catch (const platform::EInOutError& e) {
         throw platform::ESpreadsheetError(
             QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(QDir::toNativeSeparators(path), e.text()));
