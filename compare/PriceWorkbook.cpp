@@ -1,5 +1,6 @@
 #include "compare/PriceWorkbook.h"
 
+#include "platform/CNumbersWhileAlive.h"
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
@@ -11,24 +12,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <clocale>
 #include <string>
 
 namespace compare {
 namespace {
-
-// libxlsxwriter prints numbers with printf, which follows LC_NUMERIC: under
-// German settings 12.5 would be written as "12,5".
-class CNumbersWhileAlive {
-public:
-    CNumbersWhileAlive() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
-    ~CNumbersWhileAlive() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    CNumbersWhileAlive(const CNumbersWhileAlive&) = delete;
-    CNumbersWhileAlive& operator=(const CNumbersWhileAlive&) = delete;
-
-private:
-    std::string saved_;
-};
 
 constexpr int kHeaderRows = 7; // title, LV, project, client, date, count, note
 constexpr int kMaxSumArguments = 255;
@@ -684,7 +671,7 @@ PriceSheetLayout priceSheetLayout(const Comparison& comparison)
 
 void writePriceWorkbookFile(const Comparison& comparison, const QDate& date, const QString& path)
 {
-    const CNumbersWhileAlive cNumbers;
+    const platform::CNumbersWhileAlive cNumbers;
     PriceWorkbookWriter writer(comparison, date, path);
     writer.write();
     writer.close();

@@ -1,5 +1,6 @@
 #include "workbook/TenderWorkbook.h"
 
+#include "platform/CNumbersWhileAlive.h"
 #include "platform/Errors.h"
 #include "workbook/SheetLayout.h"
 
@@ -8,24 +9,10 @@
 
 #include <xlsxwriter.h>
 
-#include <clocale>
 #include <string>
 
 namespace workbook {
 namespace {
-
-// libxlsxwriter prints numbers with printf, which follows LC_NUMERIC: under
-// German settings 12.5 would be written as "12,5".
-class CNumbersWhileAlive {
-public:
-    CNumbersWhileAlive() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
-    ~CNumbersWhileAlive() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    CNumbersWhileAlive(const CNumbersWhileAlive&) = delete;
-    CNumbersWhileAlive& operator=(const CNumbersWhileAlive&) = delete;
-
-private:
-    std::string saved_;
-};
 
 // Column widths in characters, A to G.
 constexpr double kWidths[] = {14, 60, 12, 9, 8, 14, 16};
@@ -210,7 +197,7 @@ WrittenWorkbook writeTenderWorkbook(const tender::Tender& tender, const QString&
 {
     SheetLayout layout = layOut(tender);
     {
-        CNumbersWhileAlive cNumbers;
+        platform::CNumbersWhileAlive cNumbers;
         Writer writer(path);
         writer.write(layout);
         writer.close();

@@ -1,28 +1,16 @@
 #include "WorkbookWriter.h"
 
+#include "platform/CNumbersWhileAlive.h"
+
 #include <QFile>
 
 #include <xlsxwriter.h>
 
-#include <clocale>
 #include <string>
 
 namespace testsupport {
 
 namespace {
-
-// libxlsxwriter prints numbers with printf, which follows LC_NUMERIC: in the
-// tests' German settings 12.5 would be written as "12,5".
-class CNumbersWhileAlive {
-public:
-    CNumbersWhileAlive() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
-    ~CNumbersWhileAlive() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    CNumbersWhileAlive(const CNumbersWhileAlive&) = delete;
-    CNumbersWhileAlive& operator=(const CNumbersWhileAlive&) = delete;
-
-private:
-    std::string saved_;
-};
 
 lxw_workbook* openWorkbook(const QString& path, WorkbookWriter::Mode mode)
 {
@@ -37,7 +25,7 @@ lxw_workbook* openWorkbook(const QString& path, WorkbookWriter::Mode mode)
 } // namespace
 
 struct WorkbookWriter::Workbook {
-    CNumbersWhileAlive cNumbers; // first: it spans every write and the close
+    platform::CNumbersWhileAlive cNumbers; // first: it spans every write and the close
     QString path;
     lxw_workbook* book = nullptr;
     std::vector<lxw_worksheet*> sheets;
