@@ -16,16 +16,16 @@ Decimal dec(const char* text)
     return *value;
 }
 
-tender::Item makeItem(const ItemSpec& spec)
+tender::Item makeItem(const ItemPlan& plan)
 {
     tender::Item item;
-    item.ordinal = QString::fromUtf8(spec.ordinal);
+    item.ordinal = QString::fromUtf8(plan.ordinal);
     item.ordinalParts = item.ordinal.split(QLatin1Char('.'));
-    if (spec.quantity)
-        item.quantity = dec(spec.quantity);
-    item.unit = QString::fromUtf8(spec.unit);
-    item.shortText = QString::fromUtf8(spec.shortText);
-    switch (spec.kind) {
+    if (plan.quantity)
+        item.quantity = dec(plan.quantity);
+    item.unit = QString::fromUtf8(plan.unit);
+    item.shortText = QString::fromUtf8(plan.shortText);
+    switch (plan.kind) {
     case tender::ItemKind::Normal:
         break;
     case tender::ItemKind::ContingencyWithoutTotal:

@@ -17,7 +17,7 @@ using tender::Decimal;
 // "12.50" as a decimal; fails the test program on a typing error.
 Decimal dec(const char* text);
 
-struct ItemSpec {
+struct ItemPlan {
     const char* ordinal;
     const char* quantity; // nullptr: none
     const char* unit;
@@ -25,7 +25,7 @@ struct ItemSpec {
     tender::ItemKind kind = tender::ItemKind::Normal;
 };
 
-tender::Item makeItem(const ItemSpec& spec);
+tender::Item makeItem(const ItemPlan& plan);
 
 // The request of most tests:
 //   01 Erdarbeiten   01.0010 Oberboden abtragen    100 m2
