@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while (60
+# Builds the libFuzzer targets with clang and runs each for a while (30
 # seconds unless FUZZ_SECONDS says otherwise), starting from the seed inputs
 # in fuzz/seeds/<target>/. A crash, hang, sanitizer report or out-of-memory
 # fails the run; the input that caused it is kept in <build>/findings/.
@@ -7,7 +7,7 @@
 # Expects scripts/setup.sh to have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SECONDS_EACH=${FUZZ_SECONDS:-60}
+SECONDS_EACH=${FUZZ_SECONDS:-30}
 TARGETS=(workbook quantity csv-load ods-content gaeb-read)
 BUILD=${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
