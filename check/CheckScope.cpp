@@ -1,11 +1,15 @@
 #include "check/CheckScope.h"
 
+#include "check/RecordFile.h"
 #include "check/RequestCheck.h"
+#include "check/RuleIds.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace check {
 namespace {
@@ -62,6 +66,62 @@ gaeb::FileType xmlKind(const QByteArray& bytes)
     return kind;
 }
 
+// The phase a name like "angebot.X84" or "lv.d83" gives for `family`; 0
+// for none.
+int phaseOfName(const QString& fileName, gaeb::Family family)
+{
+    const QChar letter = family == gaeb::Family::Gaeb90 ? QLatin1Char('d') : QLatin1Char('x');
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix.size() != 3 || suffix[0] != letter || suffix[1] != QLatin1Char('8') || !suffix[2].isDigit())
+        return 0;
+    return 80 + suffix[2].digitValue();
+}
+
+// The line (from 1) of the head where `pattern` first matches; 0 when it
+// does not.
+int lineOf(const QString& head, const QRegularExpression& pattern)
+{
+    const QRegularExpressionMatch match = pattern.match(head);
+    return match.hasMatch() ? int(head.left(match.capturedStart()).count(QLatin1Char('\n'))) + 1 : 0;
+}
+
+// Programs that choose their reader by the file's name read a file named
+// for another phase than its content states as that phase.
+std::optional<tender::Finding> nameDisagrees(const QByteArray& bytes, const gaeb::FileType& kind, const QString& fileName)
+{
+    const int named = phaseOfName(fileName, kind.family);
+    if (named == 0 || kind.phase == 0 || named == kind.phase)
+        return std::nullopt;
+    tender::Finding finding;
+    finding.severity = tender::Severity::Warning;
+    finding.rule = QLatin1String(rule::kPhaseName);
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (kind.family == gaeb::Family::Gaeb90) {
+        for (const RecordLine* line : splitLines(bytes).records()) {
+            if (line->type() == "00") {
+                finding.fileLine = line->number;
+                break;
+            }
+        }
+        finding.recordType = QStringLiteral("00");
+        finding.fromColumn = 11;
+        finding.toColumn = 12;
+        finding.text = QStringLiteral("Die Datei heißt auf .%1 (Austauschphase %2), Satz 00 nennt Austauschphase %3")
+                           .arg(suffix)
+                           .arg(named)
+                           .arg(kind.phase);
+    } else {
+        static const QRegularExpression root(QStringLiteral("<(?:[\\w.-]+:)?GAEB[\\s>]"));
+        finding.fileLine = lineOf(xmlHead(bytes), root);
+        finding.recordType = QStringLiteral("GAEB");
+        finding.text = QStringLiteral("Die Datei heißt auf .%1 (Austauschphase %2), das Dokument ist eines der Austauschphase %3")
+                           .arg(suffix)
+                           .arg(named)
+                           .arg(kind.phase);
+    }
+    return finding;
+}
+
 } // namespace
 
 gaeb::FileType detectKind(const QByteArray& bytes, const QString& fileName)
@@ -94,7 +154,15 @@ ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
         result.notChecked = gaeb::describe(kind) + QStringLiteral(": wird nicht geprüft");
         return result;
     }
-    result.findings = checkRequestBytes(bytes);
+    // A file that names no phase, or a damaged one, is measured against the
+    // rules of a request.
+    const int phase = kind.phase == 0 ? 83 : kind.phase;
+    result.findings = checkRequestBytes(bytes, phase);
+    if (const std::optional<tender::Finding> name = nameDisagrees(bytes, kind, fileName)) {
+        const auto after = std::find_if(result.findings.begin(), result.findings.end(),
+                                        [&name](const tender::Finding& f) { return f.fileLine > name->fileLine; });
+        result.findings.insert(after, *name);
+    }
     return result;
 }
 

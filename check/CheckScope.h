@@ -22,10 +22,9 @@ struct CheckedKind {
 
 // Every kind of file whose rules the check knows.
 inline constexpr CheckedKind kCheckedKinds[] = {
-    {gaeb::Family::Gaeb90, "", 83},
-    {gaeb::Family::GaebXml, "3.1", 83},
-    {gaeb::Family::GaebXml, "3.2", 83},
-    {gaeb::Family::GaebXml, "3.3", 83},
+    {gaeb::Family::Gaeb90, "", 83},     {gaeb::Family::GaebXml, "3.1", 83}, {gaeb::Family::GaebXml, "3.2", 83},
+    {gaeb::Family::GaebXml, "3.3", 83}, {gaeb::Family::Gaeb90, "", 84},     {gaeb::Family::GaebXml, "3.1", 84},
+    {gaeb::Family::GaebXml, "3.2", 84}, {gaeb::Family::GaebXml, "3.3", 84},
 };
 
 // What the file is: gaeb::detect, and for an XML document also in UTF-16,

@@ -36,10 +36,10 @@ void requireDate(const RecordLine& line, int from, const char* rule, tender::Fin
 // data-processing number (29-36), the bidder's number (37-39), the
 // contractor's award number (40-54) and data-processing number (55-62),
 // the OZ mask (63-71), the version "90" (72-73) and the lot mark "X" (74).
-void checkRecord00(const RecordLine& line, tender::Findings& findings)
+void checkRecord00(const RecordLine& line, int phase, tender::Findings& findings)
 {
     requireBlank(line, 3, 10, findings);
-    requireFixed(line, 11, 12, "83", QStringLiteral("Austauschphase"), rule::kPhase, findings);
+    requireFixed(line, 11, 12, QByteArray::number(phase).constData(), QStringLiteral("Austauschphase"), rule::kPhase, findings);
     const QByteArray texts = line.field(13, 13);
     if (texts == " ")
         findings.push_back(
@@ -62,6 +62,11 @@ void checkRecord00(const RecordLine& line, tender::Findings& findings)
         findings.push_back(
             errorAt(line, 72, 73, QStringLiteral("Version \"%1\" statt \"90\"").arg(shownText(version)), QLatin1String(rule::kVersion)));
     requireMark(line, 74, "X", QStringLiteral("Loskennung"), tender::Severity::Error, findings);
+}
+
+void checkRecord00(const RecordLine& line, tender::Findings& findings)
+{
+    checkRecord00(line, 83, findings);
 }
 
 // Record 01: the name of the bill (3-42), its date (43-50), the date and

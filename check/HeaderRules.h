@@ -6,6 +6,10 @@
 
 namespace check {
 
+// `phase` is the exchange phase the file is checked as (83 a request, 84 an
+// offer); columns 11-12 must state it.
+void checkRecord00(const RecordLine& line, int phase, tender::Findings& findings);
+// A request: phase 83.
 void checkRecord00(const RecordLine& line, tender::Findings& findings);
 void checkRecord01(const RecordLine& line, tender::Findings& findings);
 // 02 (project) and 03 (client): a text in columns 3-62.

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace check {
 namespace {
@@ -57,6 +58,17 @@ std::optional<OzMask> OzMask::parse(const QByteArray& mask)
         from = to + 1;
     }
     return result;
+}
+
+QString OzMask::ordinalText(const QByteArray& oz) const
+{
+    QStringList parts;
+    for (const Part& part : parts_) {
+        const QByteArray number = slice(oz, part.from, part.to).trimmed();
+        if (part.kind != Kind::Unused && !number.isEmpty())
+            parts << shown(number);
+    }
+    return parts.join(QLatin1Char('.'));
 }
 
 const OzMask::Part* OzMask::partOf(Kind kind, int level) const

@@ -42,6 +42,9 @@ public:
     std::variant<int, Misfit> groupLevel(const QByteArray& oz) const;
     // The OZ field's characters up to the end of `level`.
     QByteArray prefix(const QByteArray& oz, int level) const;
+    // The OZ field as its parts joined with ".", blank parts left out:
+    // "01.0010" for "010010   " under the mask "11PPPPI00".
+    QString ordinalText(const QByteArray& oz) const;
 
 private:
     enum class Kind { Level, Position, Index, Unused };

@@ -5,6 +5,7 @@
 #include "check/HeaderRules.h"
 #include "check/LineRules.h"
 #include "check/NumberingRules.h"
+#include "check/OfferRules.h"
 #include "check/OrderRules.h"
 #include "check/OzRules.h"
 #include "check/PositionRules.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int kMostPerRule = 20;
 
-void checkFields(const RecordFile& file, tender::Findings& findings)
+void checkFields(const RecordFile& file, int phase, tender::Findings& findings)
 {
     const auto records = file.records();
     const auto positionRecords =
@@ -38,7 +39,7 @@ void checkFields(const RecordFile& file, tender::Findings& findings)
     for (const RecordLine* line : records) {
         const QByteArray type = line->type();
         if (type == "00")
-            checkRecord00(*line, findings);
+            checkRecord00(*line, phase, findings);
         else if (type == "01")
             checkRecord01(*line, findings);
         else if (type == "02" || type == "03")
@@ -87,17 +88,19 @@ tender::Findings capPerRule(const tender::Findings& findings)
     return kept;
 }
 
-tender::Findings checkRequestBytes(const QByteArray& bytes)
+tender::Findings checkRequestBytes(const QByteArray& bytes, int phase)
 {
     if (isX83Document(bytes))
-        return checkX83Bytes(bytes);
+        return checkX83Bytes(bytes, nullptr, phase);
     const RecordFile file = splitLines(bytes);
     tender::Findings findings;
     checkLines(file, findings);
     checkRecordNumbers(file, findings);
     checkRecordOrder(file, findings);
-    checkFields(file, findings);
+    checkFields(file, phase, findings);
     checkOrdinalNumbers(file, findings);
+    if (phase == 84)
+        checkOfferPrices(file, findings);
     // In the order of the lines; within a line, columns from left to right
     // and findings about the whole line first.
     std::stable_sort(findings.begin(), findings.end(), [](const tender::Finding& a, const tender::Finding& b) {

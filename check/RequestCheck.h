@@ -1,10 +1,10 @@
 #pragma once
-// The conformity check of a request file (phase 83), written by this
-// program or by anyone: what a strict reader would refuse (errors) or read
-// otherwise than meant (warnings), each with its line, record type and
-// columns. The findings come in the order of the lines. A GAEB DA XML
-// document (.x83) goes to the X83 check, anything else is read as GAEB 90
-// records (.d83).
+// The conformity check of a request file (phase 83) or an offer (phase
+// 84), written by this program or by anyone: what a strict reader would
+// refuse (errors) or read otherwise than meant (warnings), each with its
+// line, record type and columns. The findings come in the order of the
+// lines. A GAEB DA XML document (.x83, .x84) goes to the X83 check,
+// anything else is read as GAEB 90 records (.d83, .d84).
 
 #include "tender/Finding.h"
 
@@ -13,7 +13,9 @@
 
 namespace check {
 
-tender::Findings checkRequestBytes(const QByteArray& bytes);
+// `phase` is the exchange phase the file is checked as: 83 (a request) or
+// 84 (an offer, whose items carry prices that add up).
+tender::Findings checkRequestBytes(const QByteArray& bytes, int phase = 83);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read.

@@ -85,6 +85,14 @@ inline constexpr char kItemExtra[] = "position-zusaetzlich";
 inline constexpr char kQuantityDiffers[] = "menge-abweichend";
 inline constexpr char kUnitDiffers[] = "einheit-abweichend";
 
+// Offers (phase 84): prices and the sums they make.
+inline constexpr char kPhaseName[] = "phase-dateiname";            // warning
+inline constexpr char kUnitPriceMissing[] = "einheitspreis-fehlt"; // warning
+inline constexpr char kPriceForm[] = "preis-form";
+inline constexpr char kTotalMissing[] = "gesamtbetrag-fehlt";          // warning
+inline constexpr char kTotalMiscalculated[] = "gesamtbetrag-rechnung"; // warning
+inline constexpr char kSumDiffers[] = "summe-abweichend";              // warning
+
 } // namespace check::rule
 
 namespace check {

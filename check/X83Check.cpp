@@ -19,7 +19,7 @@ constexpr char kNoItem[] = "keine-position";
 
 // A request for quotation asks for prices of items: a bill of quantities
 // without a single one is no request at all.
-void requireItems(const X83Document& document, tender::Findings& findings)
+void requireItems(const X83Document& document, int phase, tender::Findings& findings)
 {
     if (!document.hasBoQ)
         return; // that finding is made already
@@ -27,8 +27,10 @@ void requireItems(const X83Document& document, tender::Findings& findings)
                                      [](const X83Entry& entry) { return entry.kind == X83Entry::Kind::Item; });
     if (!anyItem)
         findings.push_back(x83Finding(tender::Severity::Error, document.boqLine, QStringLiteral("BoQ"), 0,
-                                      QStringLiteral("Das Leistungsverzeichnis enthält keine Position (Item); eine Angebotsaufforderung "
-                                                     "(Austauschphase 83) verlangt mindestens eine"),
+                                      QStringLiteral("Das Leistungsverzeichnis enthält keine Position (Item); %1 "
+                                                     "(Austauschphase %2) verlangt mindestens eine")
+                                          .arg(phase == 84 ? QStringLiteral("ein Angebot") : QStringLiteral("eine Angebotsaufforderung"))
+                                          .arg(phase),
                                       kNoItem));
 }
 
@@ -58,14 +60,16 @@ std::optional<QByteArray> utf16AsUtf8(const QByteArray& bytes, QStringConverter:
     return text.toUtf8();
 }
 
-tender::Findings checkDocument(const X83Document& document, const std::vector<ExpectedItem>* expected)
+tender::Findings checkDocument(const X83Document& document, const std::vector<ExpectedItem>* expected, int phase)
 {
     const std::vector<int> sheetRows = expected ? expectedSheetRows(document, *expected) : std::vector<int>(document.entries.size(), 0);
     tender::Findings findings;
-    checkX83Header(document, findings);
-    requireItems(document, findings);
+    checkX83Header(document, phase, findings);
+    requireItems(document, phase, findings);
     checkX83Ordinals(document, sheetRows, findings);
     checkX83Items(document, sheetRows, findings);
+    if (phase == 84)
+        checkX83Prices(document, findings);
     tender::Findings missing;
     if (expected) {
         checkX83AgainstRun(document, *expected, findings);
@@ -94,7 +98,7 @@ bool isX83Document(const QByteArray& bytes)
     return at < bytes.size() && bytes[at] == '<';
 }
 
-tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected)
+tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected, int phase)
 {
     if ((bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).trimmed().isEmpty()) {
         tender::Finding empty;
@@ -109,12 +113,12 @@ tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<Expect
             return {x83Finding(tender::Severity::Error, 0, QString(), 0,
                                QStringLiteral("Das Dokument ist als UTF-16 gekennzeichnet, enthält aber ungültige UTF-16-Zeichen"),
                                rule::kXmlForm)};
-        return checkX83Bytes(*utf8, expected);
+        return checkX83Bytes(*utf8, expected, phase);
     }
     const auto read = readX83Document(bytes);
     if (const tender::Finding* broken = std::get_if<tender::Finding>(&read))
         return {*broken};
-    return checkDocument(std::get<X83Document>(read), expected);
+    return checkDocument(std::get<X83Document>(read), expected, phase);
 }
 
 tender::Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected)

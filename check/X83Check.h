@@ -1,9 +1,10 @@
 #pragma once
 // The conformity check of a GAEB DA XML request document (phase 83,
-// version 3.3): well-formed XML without a document type, the namespace and
-// the phase, ordinal numbers that fit the declared breakdown and are
-// unique, every item with quantity and unit, and, when the items a run
-// wrote are given, the same quantities and units for the same items.
+// version 3.3) or offer (phase 84): well-formed XML without a document
+// type, the namespace and the phase, ordinal numbers that fit the declared
+// breakdown and are unique, every item with quantity and unit, and, when
+// the items a run wrote are given, the same quantities and units for the
+// same items. An offer's items carry unit prices and totals that add up.
 // Findings name the element (tender::Finding::recordType) and its line.
 
 #include "tender/Finding.h"
@@ -29,7 +30,9 @@ struct ExpectedItem {
 // The items a run wrote, in order: the document's items are compared with
 // them (quantity and unit of the same ordinal; items missing or extra).
 // Findings about an item carry the sheet row of its expected item.
-tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr);
+// `phase` is the exchange phase the document is checked as: 83 (a
+// request) or 84 (an offer); the namespace and Award/DP must state it.
+tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr, int phase = 83);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read. A file larger than the check reads is one finding.

@@ -141,17 +141,46 @@ private:
             X83BreakdownEntry& entry = document_.breakdown.back();
             X83Value& target = name == QLatin1String("Type") ? entry.type : name == QLatin1String("Length") ? entry.length : entry.numeric;
             target = leafValue();
-        } else if (under(QStringLiteral("Item")) && openItem_ >= 0 &&
-                   (name == QLatin1String("Qty") || name == QLatin1String("QtyTBD") || name == QLatin1String("QU"))) {
-            X83Entry& item = document_.entries[static_cast<size_t>(openItem_)];
-            X83Value& target = name == QLatin1String("Qty")  ? item.quantity
-                               : name == QLatin1String("QU") ? item.unit
-                                                             : item.quantityToBeDetermined;
-            target = leafValue();
+        } else if (under(QStringLiteral("Item")) && openItem_ >= 0) {
+            X83Value* target = itemValue(document_.entries[static_cast<size_t>(openItem_)], name);
+            if (!target)
+                return false;
+            *target = leafValue();
+        } else if (name == QLatin1String("Total") && under(QStringLiteral("Totals")) && open_.size() >= 2) {
+            const QString owner = open_[open_.size() - 2];
+            if (owner == QLatin1String("BoQInfo") && open_.size() >= 3 && open_[open_.size() - 3] == QLatin1String("BoQ"))
+                document_.boqTotal = leafValue();
+            else if (owner == QLatin1String("BoQCtgy") && !openCategories_.empty())
+                document_.entries[static_cast<size_t>(openCategories_.back())].categoryTotal = leafValue();
+            else
+                return false;
         } else {
             return false;
         }
         return true;
+    }
+
+    // The leaf child `name` of an item that the check reads, or nullptr.
+    static X83Value* itemValue(X83Entry& item, const QString& name)
+    {
+        const struct {
+            const char* name;
+            X83Value X83Entry::*value;
+        } children[] = {
+            {"Qty", &X83Entry::quantity},
+            {"QtyTBD", &X83Entry::quantityToBeDetermined},
+            {"QU", &X83Entry::unit},
+            {"UP", &X83Entry::unitPrice},
+            {"IT", &X83Entry::total},
+            {"Provis", &X83Entry::provision},
+            {"ALNGroupNo", &X83Entry::alternativeGroup},
+            {"ALNSerNo", &X83Entry::alternativeSerial},
+        };
+        for (const auto& child : children) {
+            if (name == QLatin1String(child.name))
+                return &(item.*child.value);
+        }
+        return nullptr;
     }
 
     void startEntry(X83Entry::Kind kind)
@@ -173,6 +202,7 @@ private:
             openItem_ = static_cast<int>(document_.entries.size());
         } else {
             categoryParts_ << entry.numberPart;
+            openCategories_.push_back(static_cast<int>(document_.entries.size()));
         }
         entry.ordinal = parts.join(QLatin1Char('.'));
         document_.entries.push_back(entry);
@@ -183,9 +213,11 @@ private:
         if (open_.isEmpty())
             return;
         const QString name = open_.takeLast();
-        if (name == QLatin1String("BoQCtgy") && under(QStringLiteral("BoQBody")) && !categoryParts_.isEmpty())
+        if (name == QLatin1String("BoQCtgy") && under(QStringLiteral("BoQBody")) && !categoryParts_.isEmpty()) {
             categoryParts_.removeLast();
-        else if (name == QLatin1String("Item") && under(QStringLiteral("Itemlist")))
+            if (!openCategories_.empty())
+                openCategories_.pop_back();
+        } else if (name == QLatin1String("Item") && under(QStringLiteral("Itemlist")))
             openItem_ = -1;
         if (name == QLatin1String("BoQBody") && !bodies_.empty())
             bodies_.pop_back();
@@ -202,6 +234,8 @@ private:
     X83Document document_;
     QStringList open_;
     QStringList categoryParts_;
+    // The entries of the open categories, outermost first.
+    std::vector<int> openCategories_;
     int openItem_ = -1;
 };
 

@@ -56,6 +56,16 @@ struct X83Entry {
     X83Value quantity;
     X83Value quantityToBeDetermined;
     X83Value unit;
+    // Items only, as an offer has them: the unit price (UP), the total
+    // (IT), the kind of contingency (Provis) and the base or alternative
+    // group and number (ALNGroupNo, ALNSerNo).
+    X83Value unitPrice;
+    X83Value total;
+    X83Value provision;
+    X83Value alternativeGroup;
+    X83Value alternativeSerial;
+    // Categories only: Totals/Total, the sum an offer states for it.
+    X83Value categoryTotal;
 };
 
 // A leaf element whose schema type limits its length.
@@ -80,6 +90,7 @@ struct X83Document {
     int boqLine = 0;
     bool hasBoQInfo = false;
     int boqInfoLine = 0;
+    X83Value boqTotal; // BoQInfo/Totals/Total, an offer's sum of the bill
     std::vector<X83BreakdownEntry> breakdown;
     std::vector<X83Entry> entries;
     // Leaf elements with a length limit, in document order.

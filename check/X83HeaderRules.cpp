@@ -11,26 +11,27 @@ void addError(tender::Findings& findings, int line, const QString& element, cons
     findings.push_back(x83Finding(tender::Severity::Error, line, element, 0, text, rule));
 }
 
-// The phase-83 namespaces of the versions the check knows; the version
+// The namespaces of `phase` in the versions the check knows; the version
 // the namespace names is the one GAEBInfo/Version must state.
-QString namespaceVersion(const QString& uri)
+QString namespaceVersion(const QString& uri, int phase)
 {
-    static const QRegularExpression form(QStringLiteral("^http://www\\.gaeb\\.de/GAEB_DA_XML/DA83/(3\\.[123])$"));
+    static const QRegularExpression form(QStringLiteral("^http://www\\.gaeb\\.de/GAEB_DA_XML/DA(\\d\\d)/(3\\.[123])$"));
     const auto match = form.match(uri);
-    return match.hasMatch() ? match.captured(1) : QString();
+    return match.hasMatch() && match.captured(1).toInt() == phase ? match.captured(2) : QString();
 }
 
-void checkRoot(const X83Document& document, tender::Findings& findings)
+void checkRoot(const X83Document& document, int phase, tender::Findings& findings)
 {
     if (document.rootName != QLatin1String("GAEB"))
         addError(findings, document.rootLine, document.rootName,
                  QStringLiteral("Wurzelelement \"%1\" statt \"GAEB\"").arg(document.rootName), rule::kRootElement);
-    if (!namespaceVersion(document.rootNamespace).isEmpty())
+    if (!namespaceVersion(document.rootNamespace, phase).isEmpty())
         return;
-    const QString wanted = QLatin1String(kX83Namespace);
+    const QString wanted = x83Namespace(phase);
+    const QString kind = phase == 84 ? QStringLiteral("ein Angebot") : QStringLiteral("eine Angebotsaufforderung");
     addError(findings, document.rootLine, document.rootName,
              document.rootNamespace.isEmpty()
-                 ? QStringLiteral("Das Dokument hat keinen Namensraum; eine Angebotsaufforderung steht im Namensraum %1").arg(wanted)
+                 ? QStringLiteral("Das Dokument hat keinen Namensraum; %1 steht im Namensraum %2").arg(kind, wanted)
                  : QStringLiteral("Namensraum \"%1\" statt \"%2\"").arg(document.rootNamespace, wanted),
              rule::kNamespace);
 }
@@ -47,13 +48,18 @@ void checkValue(const X83Value& value, const QString& wanted, const QString& pla
 
 } // namespace
 
-void checkX83Header(const X83Document& document, tender::Findings& findings)
+QString x83Namespace(int phase)
 {
-    checkRoot(document, findings);
-    const QString version = namespaceVersion(document.rootNamespace);
+    return QStringLiteral("http://www.gaeb.de/GAEB_DA_XML/DA%1/3.3").arg(phase);
+}
+
+void checkX83Header(const X83Document& document, int phase, tender::Findings& findings)
+{
+    checkRoot(document, phase, findings);
+    const QString version = namespaceVersion(document.rootNamespace, phase);
     checkValue(document.version, version.isEmpty() ? QStringLiteral("3.3") : version, QStringLiteral("GAEBInfo/Version"),
                QStringLiteral("GAEB-DA-XML-Version"), rule::kVersion, document.rootLine, findings);
-    checkValue(document.phase, QStringLiteral("83"), QStringLiteral("Award/DP"), QStringLiteral("Austauschphase"), rule::kPhase,
+    checkValue(document.phase, QString::number(phase), QStringLiteral("Award/DP"), QStringLiteral("Austauschphase"), rule::kPhase,
                document.rootLine, findings);
     if (!document.hasBoQ)
         addError(findings, document.rootLine, QStringLiteral("Award"),

@@ -11,9 +11,17 @@
 
 namespace check {
 
-// The root element GAEB in the phase-83 namespace of version 3.3,
-// GAEBInfo/Version 3.3, Award/DP 83 and a bill of quantities.
-void checkX83Header(const X83Document& document, tender::Findings& findings);
+// The root element GAEB in the namespace of `phase` (83 a request, 84 an
+// offer) and of version 3.1 to 3.3, GAEBInfo/Version the namespace's
+// version, Award/DP the phase, and a bill of quantities.
+void checkX83Header(const X83Document& document, int phase, tender::Findings& findings);
+// "http://www.gaeb.de/GAEB_DA_XML/DA84/3.3" for phase 84.
+QString x83Namespace(int phase);
+
+// An offer's prices: every item has a unit price (UP), its total (IT) is
+// its quantity times its unit price rounded to the cent, and the totals of
+// the categories and of the bill (Totals/Total) are the sums of their items.
+void checkX83Prices(const X83Document& document, tender::Findings& findings);
 
 // The BoQBkdn entries form a breakdown (levels, the item, an optional
 // index), and every category and item number fits it and is unique.

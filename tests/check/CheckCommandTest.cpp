@@ -157,17 +157,17 @@ TEST_F(CheckCommandTest, HelpDescribesOutputAndStatuses)
 }
 
 // A file of a phase or version the check does not know is named in one
-// line, never measured against the rules of phase 83.
+// line, never measured against the rules of phase 83 or 84.
 TEST_F(CheckCommandTest, FileNotCheckedIsOneLineAndStatus3)
 {
-    const QString path = write(QStringLiteral("angebot.x84"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                              "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA84/3.1\">\n"
+    const QString path = write(QStringLiteral("auftrag.x86"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                              "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA86/3.1\">\n"
                                                               "<GAEBInfo><Version>3.1</Version></GAEBInfo>\n"
-                                                              "<Award><DP>84</DP></Award>\n</GAEB>\n");
+                                                              "<Award><DP>86</DP></Award>\n</GAEB>\n");
     const CheckRun run = runCheck({path});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.standardOutput, QStringLiteral("%1: GAEB DA XML 3.1, Phase 84: wird nicht geprüft\n").arg(path));
+    EXPECT_EQ(run.standardOutput, QStringLiteral("%1: GAEB DA XML 3.1, Phase 86: wird nicht geprüft\n").arg(path));
     EXPECT_EQ(run.standardError, QString());
 }
 

@@ -1,5 +1,5 @@
-// What the check checks (phase 83 of GAEB 90 and of GAEB DA XML 3.1 to
-// 3.3) and what it only names in one line; a GAEB 90 file in another
+// What the check checks (phases 83 and 84 of GAEB 90 and of GAEB DA XML
+// 3.1 to 3.3) and what it only names in one line; a GAEB 90 file in another
 // program's style that the check reads without an error.
 
 #include "CheckExpectations.h"
@@ -59,15 +59,16 @@ struct ScopeRow {
 const ScopeRow kScope[] = {
     {"GAEB 90 phase 83", foreignGaeb90File, ""},
     {"GAEB 90 phase 81", [] { return gaeb90OfPhase("81"); }, "GAEB 90, Phase 81: wird nicht geprüft"},
-    {"GAEB 90 phase 84", [] { return gaeb90OfPhase("84"); }, "GAEB 90, Phase 84: wird nicht geprüft"},
+    {"GAEB 90 phase 84", [] { return gaeb90OfPhase("84"); }, ""},
     {"GAEB 90 phase 86", [] { return gaeb90OfPhase("86"); }, "GAEB 90, Phase 86: wird nicht geprüft"},
     {"XML 3.1 phase 83", [] { return xmlOf("3.1", "83"); }, ""},
     {"XML 3.2 phase 83", [] { return xmlOf("3.2", "83"); }, ""},
     {"XML 3.3 phase 83", [] { return xmlOf("3.3", "83"); }, ""},
-    {"XML 3.1 phase 84", [] { return xmlOf("3.1", "84"); }, "GAEB DA XML 3.1, Phase 84: wird nicht geprüft"},
+    {"XML 3.1 phase 84", [] { return xmlOf("3.1", "84"); }, ""},
     {"XML 3.2 phase 81", [] { return xmlOf("3.2", "81"); }, "GAEB DA XML 3.2, Phase 81: wird nicht geprüft"},
     {"XML 3.3 phase 86", [] { return xmlOf("3.3", "86"); }, "GAEB DA XML 3.3, Phase 86: wird nicht geprüft"},
-    {"XML 3.2 phase 84 in UTF-16", [] { return utf16(xmlOf("3.2", "84")); }, "GAEB DA XML 3.2, Phase 84: wird nicht geprüft"},
+    {"XML 3.2 phase 84 in UTF-16", [] { return utf16(xmlOf("3.2", "84")); }, ""},
+    {"XML 3.2 phase 86 in UTF-16", [] { return utf16(xmlOf("3.2", "86")); }, "GAEB DA XML 3.2, Phase 86: wird nicht geprüft"},
     {"XML 3.0, namespace without phase and version",
      [] {
          QByteArray bytes = xmlOf("3.0", "83");
