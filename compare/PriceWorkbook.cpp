@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
+#include "workbook/XlsxBook.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,28 +100,10 @@ Decimal fraction(Decimal percent)
 
 class PriceWorkbookWriter {
 public:
-    PriceWorkbookWriter(const Comparison& c, const QDate& date, const QString& path) : c_(c), date_(date), path_(path)
+    PriceWorkbookWriter(const Comparison& c, const QDate& date, const QString& path)
+        : c_(c), date_(date), book_(path, QStringLiteral("Der Preisspiegel %1 kann nicht geschrieben werden: %2"))
     {
-        const QByteArray file = QFile::encodeName(path);
-        // libxlsxwriter's own temporary files go beside the workbook, in a
-        // folder of the caller's, rather than into a shared one.
-        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        lxw_workbook_options options{};
-        options.tmpdir = const_cast<char*>(folder.constData());
-        book_ = workbook_new_opt(file.constData(), &options);
-        if (!book_)
-            fail(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));
         makeFormats();
-    }
-
-    ~PriceWorkbookWriter()
-    {
-        // A workbook not closed by close() (a failure) is closed here and
-        // its half-written file removed.
-        if (book_) {
-            workbook_close(book_);
-            QFile::remove(path_);
-        }
     }
 
     PriceWorkbookWriter(const PriceWorkbookWriter&) = delete;
@@ -137,40 +120,16 @@ public:
         writeFindings();
     }
 
-    void close()
-    {
-        lxw_workbook* book = book_;
-        book_ = nullptr;
-        const lxw_error result = workbook_close(book);
-        if (result != LXW_NO_ERROR) {
-            QFile::remove(path_);
-            fail(QString::fromUtf8(lxw_strerror(result)));
-        }
-    }
+    void close() { book_.close(); }
 
 private:
-    [[noreturn]] void fail(const QString& why) const
-    {
-        throw platform::EInOutError(QStringLiteral("Der Preisspiegel %1 kann nicht geschrieben werden: %2").arg(path_, why));
-    }
-
-    void check(lxw_error result) const
-    {
-        if (result != LXW_NO_ERROR)
-            fail(QString::fromUtf8(lxw_strerror(result)));
-    }
-
-    lxw_worksheet* addSheet(const char* name)
-    {
-        lxw_worksheet* sheet = workbook_add_worksheet(book_, name);
-        if (!sheet)
-            fail(QStringLiteral("Das Blatt „%1“ kann nicht angelegt werden.").arg(QString::fromUtf8(name)));
-        return sheet;
-    }
+    [[noreturn]] void fail(const QString& why) const { book_.fail(why); }
+    void check(lxw_error result) const { book_.check(result); }
+    lxw_worksheet* addSheet(const char* name) { return book_.addSheet(name); }
 
     lxw_format* format(const QString& numberFormat = QString(), bool bold = false, bool italic = false)
     {
-        lxw_format* f = workbook_add_format(book_);
+        lxw_format* f = workbook_add_format(book_.get());
         if (!numberFormat.isEmpty())
             format_set_num_format(f, numberFormat.toUtf8().constData());
         if (bold)
@@ -219,13 +178,13 @@ private:
         wholePercent_ = format(QStringLiteral("0 %"));
         rank_ = format(QStringLiteral("0"), true);
         format_set_align(rank_, LXW_ALIGN_RIGHT);
-        lowest_ = workbook_add_format(book_);
+        lowest_ = workbook_add_format(book_.get());
         format_set_bg_color(lowest_, 0xC6EFCE);
         format_set_font_color(lowest_, 0x006100);
-        highest_ = workbook_add_format(book_);
+        highest_ = workbook_add_format(book_.get());
         format_set_bg_color(highest_, 0xFFC7CE);
         format_set_font_color(highest_, 0x9C0006);
-        deviating_ = workbook_add_format(book_);
+        deviating_ = workbook_add_format(book_.get());
         format_set_bold(deviating_);
         format_set_border(deviating_, LXW_BORDER_MEDIUM);
         format_set_border_color(deviating_, 0xED7D31);
@@ -544,7 +503,7 @@ private:
 
     void addGrossChart(int n)
     {
-        lxw_chart* chart = workbook_add_chart(book_, LXW_CHART_BAR);
+        lxw_chart* chart = workbook_add_chart(book_.get(), LXW_CHART_BAR);
         if (!chart)
             fail(QStringLiteral("Das Diagramm kann nicht angelegt werden."));
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
@@ -596,9 +555,8 @@ private:
 
     const Comparison& c_;
     QDate date_;
-    QString path_;
     PriceSheetLayout layout_;
-    lxw_workbook* book_ = nullptr;
+    workbook::XlsxBook book_;
     lxw_worksheet* prices_ = nullptr;
     lxw_worksheet* bidders_ = nullptr;
     lxw_worksheet* findings_ = nullptr;

@@ -1,11 +1,8 @@
 #include "workbook/TenderWorkbook.h"
 
 #include "platform/CNumbersWhileAlive.h"
-#include "platform/Errors.h"
 #include "workbook/SheetLayout.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "workbook/XlsxBook.h"
 
 #include <xlsxwriter.h>
 
@@ -30,60 +27,33 @@ double toDouble(tender::Decimal value)
 
 class Writer {
 public:
-    explicit Writer(const QString& path) : path_(path)
+    explicit Writer(const QString& path) : book_(path, QStringLiteral("Die Arbeitsmappe %1 kann nicht geschrieben werden: %2"))
     {
-        const QByteArray file = QFile::encodeName(path);
-        // libxlsxwriter's own temporary files go beside the workbook, in the
-        // caller's folder, rather than into a shared one.
-        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        lxw_workbook_options options{};
-        options.tmpdir = const_cast<char*>(folder.constData());
-        book_ = workbook_new_opt(file.constData(), &options);
-        if (!book_)
-            fail(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));
-        sheet_ = workbook_add_worksheet(book_, "LV");
-        if (!sheet_) {
-            workbook_close(book_);
-            book_ = nullptr;
-            QFile::remove(path_);
-            fail(QStringLiteral("Das Blatt kann nicht angelegt werden."));
-        }
-        bold_ = workbook_add_format(book_);
+        sheet_ = book_.addSheet("LV");
+        lxw_workbook* book = book_.get();
+        bold_ = workbook_add_format(book);
         format_set_bold(bold_);
-        headline_ = workbook_add_format(book_);
+        headline_ = workbook_add_format(book);
         format_set_bold(headline_);
         format_set_bottom(headline_, LXW_BORDER_THIN);
-        wrapped_ = workbook_add_format(book_);
+        wrapped_ = workbook_add_format(book);
         format_set_text_wrap(wrapped_);
         format_set_align(wrapped_, LXW_ALIGN_VERTICAL_TOP);
-        quantity_ = workbook_add_format(book_);
+        quantity_ = workbook_add_format(book);
         format_set_num_format(quantity_, kQuantityFormat);
         format_set_align(quantity_, LXW_ALIGN_VERTICAL_TOP);
-        unitPrice_ = workbook_add_format(book_);
+        unitPrice_ = workbook_add_format(book);
         format_set_num_format(unitPrice_, kUnitPriceFormat);
         format_set_align(unitPrice_, LXW_ALIGN_VERTICAL_TOP);
-        total_ = workbook_add_format(book_);
+        total_ = workbook_add_format(book);
         format_set_num_format(total_, kTotalFormat);
         format_set_align(total_, LXW_ALIGN_VERTICAL_TOP);
-        boldTotal_ = workbook_add_format(book_);
+        boldTotal_ = workbook_add_format(book);
         format_set_num_format(boldTotal_, kTotalFormat);
         format_set_bold(boldTotal_);
-        top_ = workbook_add_format(book_);
+        top_ = workbook_add_format(book);
         format_set_align(top_, LXW_ALIGN_VERTICAL_TOP);
     }
-
-    ~Writer()
-    {
-        // A workbook not closed by close() (a failure) is closed here and
-        // its half-written file removed.
-        if (book_) {
-            workbook_close(book_);
-            QFile::remove(path_);
-        }
-    }
-
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
 
     void write(const SheetLayout& layout)
     {
@@ -102,28 +72,11 @@ public:
             worksheet_set_selection(sheet_, lxw_row_t(layout.firstPositionRow - 1), 0, lxw_row_t(layout.firstPositionRow - 1), 0);
     }
 
-    void close()
-    {
-        lxw_workbook* book = book_;
-        book_ = nullptr;
-        const lxw_error error = workbook_close(book);
-        if (error != LXW_NO_ERROR) {
-            QFile::remove(path_);
-            fail(QString::fromUtf8(lxw_strerror(error)));
-        }
-    }
+    void close() { book_.close(); }
 
 private:
-    [[noreturn]] void fail(const QString& cause)
-    {
-        throw platform::EInOutError(QStringLiteral("Die Arbeitsmappe %1 kann nicht geschrieben werden: %2").arg(path_, cause));
-    }
-
-    void check(lxw_error error)
-    {
-        if (error != LXW_NO_ERROR)
-            fail(QString::fromUtf8(lxw_strerror(error)));
-    }
+    [[noreturn]] void fail(const QString& cause) { book_.fail(cause); }
+    void check(lxw_error error) { book_.check(error); }
 
     void text(int sheetRow, int column, const QString& value, lxw_format* format)
     {
@@ -178,8 +131,7 @@ private:
         }
     }
 
-    QString path_;
-    lxw_workbook* book_ = nullptr;
+    XlsxBook book_;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;
     lxw_format* headline_ = nullptr;
