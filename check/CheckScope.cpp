@@ -97,7 +97,8 @@ std::optional<tender::Finding> nameDisagrees(const QByteArray& bytes, const gaeb
     finding.rule = QLatin1String(rule::kPhaseName);
     const QString suffix = QFileInfo(fileName).suffix();
     if (kind.family == gaeb::Family::Gaeb90) {
-        for (const RecordLine* line : splitLines(bytes).records()) {
+        const RecordFile file = splitLines(bytes);
+        for (const RecordLine* line : file.records()) {
             if (line->type() == "00") {
                 finding.fileLine = line->number;
                 break;

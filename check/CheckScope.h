@@ -1,10 +1,14 @@
 #pragma once
 // What the check checks, and what it only names. It knows the rules of
-// phase 83 of GAEB 90 and of GAEB DA XML 3.1 to 3.3; a file of another
-// phase or version, and a GAEB 2000 file, is named in one line ("GAEB DA
-// XML 3.1, Phase 84: wird nicht geprüft") instead of being measured against
-// rules it does not follow. The files the check knows are listed in one
-// table (kCheckedKinds), so that a further phase is one more row.
+// phases 83 (request) and 84 (offer) of GAEB 90 and of GAEB DA XML 3.1 to
+// 3.3; a file of another phase or version, and a GAEB 2000 file, is named
+// in one line ("GAEB DA XML 3.1, Phase 86: wird nicht geprüft") instead of
+// being measured against rules it does not follow. The files the check
+// knows are listed in one table (kCheckedKinds); a further phase is one more
+// row there and its own rules beside those of the phases before. A known
+// file is checked as the phase it states (in record 00, or in the namespace
+// with Award/DP to agree); its name, where it ends in .d8N or .x8N, must
+// name the same phase.
 
 #include "gaeb/GaebFile.h"
 #include "tender/Finding.h"
@@ -40,7 +44,7 @@ bool isChecked(const gaeb::FileType& kind);
 struct ScopedCheck {
     bool checked = true;
     // The one line for a file that is not checked:
-    // "GAEB DA XML 3.1, Phase 84: wird nicht geprüft".
+    // "GAEB DA XML 3.1, Phase 86: wird nicht geprüft".
     QString notChecked;
     tender::Findings findings;
 };

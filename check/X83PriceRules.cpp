@@ -90,7 +90,7 @@ private:
         } else if (!item.total.present) {
             prices.counted = computed;
             if (prices.counts)
-                findings_.push_back(x83Finding(tender::Severity::Warning, item.unitPrice.line, QStringLiteral("Item"), 0,
+                findings_.push_back(x83Finding(tender::Severity::Warning, item.line, QStringLiteral("Item"), 0,
                                                offer::totalMissingText(item.ordinal, computed) + QStringLiteral(" (IT)"),
                                                rule::kTotalMissing));
         }
