@@ -3,7 +3,7 @@
 #include "check/OzMask.h"
 #include "check/RuleIds.h"
 
-#include <QHash>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <vector>
@@ -13,6 +13,18 @@ namespace check {
 using tender::Decimal;
 
 namespace offer {
+
+std::optional<Decimal> xmlDecimal(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([+-]?)0*(\\d{0,12})(?:\\.(\\d{0,6}))?$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (!match.hasMatch() || !text.contains(digit))
+        return std::nullopt;
+    const QString whole = match.captured(2).isEmpty() ? QStringLiteral("0") : match.captured(2);
+    const QString fraction = match.captured(3).isEmpty() ? QString() : QLatin1Char('.') + match.captured(3);
+    return Decimal::parse(QString(match.captured(1) + whole + fraction));
+}
 
 std::optional<Decimal> itemTotal(Decimal quantity, Decimal unitPrice)
 {

@@ -25,6 +25,11 @@ void checkOfferPrices(const RecordFile& file, tender::Findings& findings);
 // The pieces both formats word their findings with.
 namespace offer {
 
+// A decimal of the XML's form ("1052.1", "-3", "0.125"): at most twelve
+// digits before the point (a bill of quantities needs fewer) and six after
+// it; nullopt for anything else.
+std::optional<tender::Decimal> xmlDecimal(const QString& text);
+
 // Quantity × unit price rounded half up (away from zero) to the cent;
 // nullopt when the product is beyond what a bill of quantities holds.
 std::optional<tender::Decimal> itemTotal(tender::Decimal quantity, tender::Decimal unitPrice);

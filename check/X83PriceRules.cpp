@@ -49,7 +49,7 @@ private:
     // decimal of the schema's form.
     std::optional<Decimal> number(const X83Value& value, const QString& element, const QString& what, const QString& ordinal)
     {
-        const std::optional<Decimal> parsed = Decimal::parse(value.text);
+        const std::optional<Decimal> parsed = offer::xmlDecimal(value.text);
         if (!parsed) {
             findings_.push_back(x83Finding(
                 tender::Severity::Error, value.line, element, 0,
@@ -78,7 +78,7 @@ private:
         }
         const std::optional<Decimal> price = number(item.unitPrice, QStringLiteral("UP"), QStringLiteral("Einheitspreis"), item.ordinal);
         // The quantity's form is a rule of the items already.
-        const std::optional<Decimal> quantity = item.quantity.present ? Decimal::parse(item.quantity.text) : std::nullopt;
+        const std::optional<Decimal> quantity = item.quantity.present ? offer::xmlDecimal(item.quantity.text) : std::nullopt;
         if (!price)
             return;
         const std::optional<Decimal> computed = quantity ? offer::itemTotal(*quantity, *price) : std::nullopt;
@@ -114,7 +114,7 @@ private:
 
     void compare(const X83Value& stated, const QString& what, const offer::Sum& items)
     {
-        const std::optional<Decimal> value = Decimal::parse(stated.text);
+        const std::optional<Decimal> value = offer::xmlDecimal(stated.text);
         if (!value) {
             findings_.push_back(x83Finding(tender::Severity::Error, stated.line, QStringLiteral("Total"), 0,
                                            QStringLiteral("%1 \"%2\" ist keine Dezimalzahl (Ziffern mit Punkt)").arg(what, stated.text),

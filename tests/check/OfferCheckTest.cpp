@@ -160,6 +160,11 @@ std::vector<OfferCase> offerCases()
          x84Changed({{"<UP>89.005</UP>", "<UP>89,005</UP>"}}),
          "angebot.x84",
          {{"preis-form", x84Line("<UP>89.005</UP>"), 0, 0, S::Error}}},
+        // Beyond the range of exact decimals: refused as a number, never overflowed.
+        {"x84 total of fifteen digits",
+         x84Changed({{"<IT>1068.06</IT>", "<IT>999999999999999.99</IT>"}}),
+         "angebot.x84",
+         {{"preis-form", x84Line("<IT>1068.06</IT>"), 0, 0, S::Error}}},
         // The namespace names the phase; Award/DP must say the same.
         {"x84 DP 83", x84Changed({{"<DP>84</DP>", "<DP>83</DP>"}}), "angebot.x84", {{"phase", x84Line("<DP>"), 0, 0, S::Error}}},
         // Checked as the namespace's phase 83, which the name contradicts.
