@@ -112,9 +112,9 @@ class RecordRun {
 public:
     RecordRun(d83::RunState& state, const gridstore::CsvTable& rows, excel::Worksheet* sheet, const d83::TenderEntries& tender,
               tender::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
-        : st_(state), rows_(rows), sheet_(sheet), lines_(state.d83_file, [this] { return lineRow(); }),
-          ctx_{state, rows_, sheet_, tender, frontEnd, lines_, d83::Layout::Classic, &findings}, output_(ctx_), findings_(findings),
-          frontEnd_(frontEnd), fatal_(std::move(fatal))
+        : st_(state), rows_(rows), sheet_(sheet),
+          lines_(state.d83_file, [this] { return lineRow(); }), ctx_{state, rows_, sheet_, tender, frontEnd, lines_, &findings},
+          output_(ctx_), findings_(findings), frontEnd_(frontEnd), fatal_(std::move(fatal))
     {
     }
 

@@ -15,10 +15,6 @@ void D83Output::header()
     d83::create2csv(ctx_);
     d83::create3csv(ctx_);
     st.record_number = 5;
-    if (ctx_.layout == d83::Layout::Complete) {
-        d83::create8csv(ctx_);
-        st.record_number = 6;
-    }
 }
 
 void D83Output::leadingNoteStart()

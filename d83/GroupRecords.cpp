@@ -3,7 +3,6 @@
 #include "d83/Fields.h"
 #include "d83/RecordLine.h"
 #include "d83/RunFindings.h"
-#include "d83/TextBreak.h"
 #include "platform/CodePage.h"
 #include "platform/TextChars.h"
 
@@ -62,8 +61,6 @@ void create11csv(WriterContext& ctx)
 namespace {
 
 constexpr int kClassicTitleWidth = 60;
-constexpr int kCompleteTitleWidth = 40;
-constexpr int kMostTitleRecords = 9;
 
 QString withoutGroupWord(QString title)
 {
@@ -73,39 +70,11 @@ QString withoutGroupWord(QString title)
     return title;
 }
 
-// The complete layout: the whole title in records 12 of up to 40
-// characters (columns 3-42, where readers look), at most nine.
-void writeCompleteTitle(WriterContext& ctx)
-{
-    RunState& st = ctx.state;
-    QStringList pieces = breakAtWords(trimControls(withoutGroupWord(st.group_title_full)), kCompleteTitleWidth);
-    if (pieces.size() > kMostTitleRecords) {
-        reportRow(ctx,
-                  QStringLiteral("Der Gruppentitel braucht mehr als %1 Sätze 12 zu 40 Zeichen; der Rest fehlt in der Datei.")
-                      .arg(kMostTitleRecords),
-                  QStringLiteral("12"), st.record_number, st.group_sheet_row);
-        pieces = pieces.mid(0, kMostTitleRecords);
-    }
-    if (pieces.isEmpty())
-        pieces << QString();
-    reportMissingCharacters(ctx, st.group_title_full, QStringLiteral("12"), st.record_number, st.group_sheet_row);
-    for (const QString& piece : std::as_const(pieces)) {
-        RecordLine("12").add(textField(piece, kCompleteTitleWidth)).blanks(72 - kCompleteTitleWidth).writeTo(ctx.output, st.record_number);
-        ++st.record_number;
-    }
-}
-
 } // namespace
 
 void create12csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
-    if (ctx.layout == Layout::Complete) {
-        writeCompleteTitle(ctx);
-        st.group_title.clear();
-        st.group_title_full.clear();
-        return;
-    }
     if (platform::charCount(st.group_title_full) > kClassicTitleWidth)
         reportRow(ctx,
                   QStringLiteral("Der Gruppentitel ist länger als %1 Zeichen; geschrieben sind die ersten %1.").arg(kClassicTitleWidth),

@@ -71,13 +71,6 @@ void create0csv(WriterContext& ctx)
 void create1csv(WriterContext& ctx)
 {
     reportMissingCharacters(ctx, ctx.tender.lv_info, QStringLiteral("01"), 2, 0);
-    if (ctx.layout == Layout::Complete) {
-        // Readers take columns 43-50 as the date of the bill of quantities
-        // and 51-58 as the bid-opening date, both as TT.MM.JJ.
-        const QString date = ctx.tender.run_date.toString(QStringLiteral("dd.MM.yy"));
-        RecordLine("01").add(textField(ctx.tender.lv_info, 40)).add(plainField(date, 8)).blanks(8).blanks(16).writeTo(ctx.output, 2);
-        return;
-    }
     // Day, month and four-digit year, whatever the regional date format.
     const QString date = ctx.tender.run_date.toString(QStringLiteral("ddMMyyyy"));
     RecordLine("01").add(textField(ctx.tender.lv_info, 40)).blanks(8).add(plainField(date, 8)).blanks(16).writeTo(ctx.output, 2);
@@ -93,12 +86,6 @@ void create3csv(WriterContext& ctx)
 {
     reportMissingCharacters(ctx, ctx.tender.client_name, QStringLiteral("03"), 4, 0);
     RecordLine("03").add(textField(ctx.tender.client_name, 60)).blanks(12).writeTo(ctx.output, 4);
-}
-
-void create8csv(WriterContext& ctx)
-{
-    const Currency currency = currencyOf(ctx.tender.currency);
-    RecordLine("08").add(textField(currency.code, 6)).add(textField(currency.name, 50)).blanks(16).writeTo(ctx.output, 5);
 }
 
 void create99csv(WriterContext& ctx)

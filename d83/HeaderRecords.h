@@ -1,6 +1,6 @@
 #pragma once
-// Records 00 to 03 (and, in the complete layout, 08) open the request file,
-// record 99 closes it.
+// Records 00 to 03 open the request file of the classic layout, record 99
+// closes it.
 
 #include "d83/WriterContext.h"
 
@@ -20,8 +20,6 @@ void create1csv(WriterContext& ctx);
 void create2csv(WriterContext& ctx);
 // Client name.
 void create3csv(WriterContext& ctx);
-// The complete layout's currency record (number 5), after record 03.
-void create8csv(WriterContext& ctx);
 // VAT rate and number of positions; carries record_number without advancing it.
 void create99csv(WriterContext& ctx);
 

@@ -4,13 +4,8 @@
 #include "d83/Quantity.h"
 #include "d83/RecordLine.h"
 #include "d83/RunFindings.h"
-#include "d83/TextBreak.h"
-#include "d83/TextRecords.h"
 #include "platform/CodePage.h"
 #include "platform/TextChars.h"
-
-#include <QHash>
-#include <QRegularExpression>
 
 namespace d83 {
 
@@ -27,39 +22,7 @@ QString positionKind(const QString& text)
     return kind;
 }
 
-QString withoutKindCode(const QString& text, const QString& kind)
-{
-    // Compiled once per code: the short text of every position passes here.
-    static QHash<QString, QRegularExpression> words;
-    auto word = words.constFind(kind);
-    if (word == words.constEnd())
-        word = words.insert(kind, QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(?![A-Za-z0-9])").arg(kind),
-                                                     QRegularExpression::CaseInsensitiveOption));
-    QString result = text;
-    result.remove(*word);
-    return result;
-}
-
 namespace {
-
-constexpr int kShortTextWidth = 70;
-
-// Columns 15-18 of the complete layout: for alternative and base positions
-// column E when it holds one to four digits, zero-padded; otherwise blank.
-QByteArray groupNumberField(WriterContext& ctx, const QString& kind)
-{
-    if (kind != QLatin1String("ANN") && kind != QLatin1String("GNN"))
-        return QByteArray(4, ' ');
-    const QString e = ctx.cell(4).trimmed();
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
-    if (digits.match(e).hasMatch())
-        return e.rightJustified(4, QLatin1Char('0')).toLatin1();
-    reportRow(ctx,
-              e.isEmpty() ? QStringLiteral("Spalte E ist leer; die Nummer der %1-Position (Spalten 15-18) bleibt leer.").arg(kind)
-                          : QStringLiteral("Spalte E („%1“) ist keine Nummer aus ein bis vier Ziffern; Spalten 15-18 bleiben leer.").arg(e),
-              QStringLiteral("21"), ctx.state.record_number);
-    return QByteArray(4, ' ');
-}
 
 // Digits after the decimal separator beyond the third that are not zero:
 // the quantity is rounded.
@@ -94,43 +57,6 @@ void reportCuts(WriterContext& ctx)
     reportMissingCharacters(ctx, ctx.cell(3), QStringLiteral("21"), line);
 }
 
-// The position's text rows below it (columns A and C empty, as the long
-// text takes them), joined by blanks.
-QString longTextBelow(const WriterContext& ctx)
-{
-    QStringList texts;
-    for (int row = ctx.state.csv_row + 1; row <= ctx.rows.rowCount(); ++row) {
-        if (!ctx.rows.cell(0, row).isEmpty() || !ctx.rows.cell(2, row).isEmpty())
-            break;
-        const QString text = trimControls(ctx.rows.cell(1, row));
-        if (!text.isEmpty() && !isLongTextSkipped(text))
-            texts << text;
-    }
-    return texts.join(QLatin1Char(' '));
-}
-
-// Record 25 and, for a position without text rows, its short text as its
-// long text.
-void writeShortText(WriterContext& ctx, const QString& kind)
-{
-    RunState& st = ctx.state;
-    const QString longText = longTextBelow(ctx);
-    QStringList pieces = breakAtWords(withoutKindCode(ctx.cell(1), kind), kShortTextWidth);
-    if (pieces.isEmpty())
-        pieces = breakAtWords(longText, kShortTextWidth);
-    QString shortText = pieces.isEmpty() ? QString() : pieces.front();
-    if (shortText.isEmpty()) {
-        shortText = QStringLiteral("Position %1").arg(ctx.cell(0));
-        reportRow(ctx, QStringLiteral("Die Position hat keinen Text; als Kurztext steht „%1“.").arg(shortText), QStringLiteral("25"),
-                  st.record_number);
-    }
-    reportMissingCharacters(ctx, shortText, QStringLiteral("25"), st.record_number);
-    RecordLine("25").add(textField(shortText, kShortTextWidth)).blanks(2).writeTo(ctx.output, st.record_number);
-    ++st.record_number;
-    if (longText.isEmpty())
-        LangText26(ctx, ANSI2ASCII(shortText));
-}
-
 } // namespace
 
 void create21csv(WriterContext& ctx)
@@ -143,11 +69,8 @@ void create21csv(WriterContext& ctx)
     const QString kind = positionKind(ctx.cell(1));
     const QByteArray quantity = FormatMenge(ctx.cell(2)).left(11);
     const QByteArray unit = textField(ctx.cell(3), 4);
-    const bool complete = ctx.layout == Layout::Complete;
-    // Columns 15-18 carry column E for kind ANN, taken as it stands (classic).
-    const QByteArray annex = complete                       ? groupNumberField(ctx, kind)
-                             : kind == QLatin1String("ANN") ? plainField(ctx.cell(4), 4)
-                                                            : QByteArray(4, ' ');
+    // Columns 15-18 carry column E for kind ANN, taken as it stands.
+    const QByteArray annex = kind == QLatin1String("ANN") ? plainField(ctx.cell(4), 4) : QByteArray(4, ' ');
     reportCuts(ctx);
     RecordLine("21")
         .add(plainField(st.position_oz, 9))
@@ -161,8 +84,6 @@ void create21csv(WriterContext& ctx)
     ++st.record_number;
     ++st.position_count;
     st.text_records = 0;
-    if (complete)
-        writeShortText(ctx, kind);
 }
 
 } // namespace d83

@@ -11,7 +11,5 @@ void create21csv(WriterContext& ctx);
 
 // The kind code found in a position's text; "NNN" when it holds none.
 QString positionKind(const QString& text);
-// Column B without the kind code found there (as a whole word).
-QString withoutKindCode(const QString& text, const QString& kind);
 
 } // namespace d83

@@ -15,8 +15,6 @@ constexpr int kAttemptsPerPiece = 3;
 // Words that mark a row as a heading or a kind code rather than long text.
 const char* const kSkipWords[] = {"NNN", "NEN", "NMN", "ANN", "GNN", "NNL", "LV-Gruppe", "LV-Bereich", "Unterbereich"};
 
-constexpr int kMostTextRecords = 999;
-
 void writeRecord20(WriterContext& ctx)
 {
     RunState& st = ctx.state;
@@ -27,22 +25,6 @@ void writeRecord20(WriterContext& ctx)
 void writeTextLine(WriterContext& ctx, const QByteArray& piece)
 {
     RunState& st = ctx.state;
-    if (ctx.layout == Layout::Complete) {
-        // A note's record 20 waits for its first text line, so that a note
-        // block without text writes nothing.
-        if (st.note_record_owed) {
-            writeRecord20(ctx);
-            st.note_record_owed = false;
-        }
-        if (st.text_records >= kMostTextRecords) {
-            if (st.text_records == kMostTextRecords)
-                reportRow(ctx,
-                          QStringLiteral("Der Langtext hat mehr als %1 Zeilen; die weiteren fehlen in der Datei.").arg(kMostTextRecords),
-                          QStringLiteral("26"));
-            st.text_records = kMostTextRecords + 1;
-            return;
-        }
-    }
     RecordLine("26").blanks(3).add(piece.leftJustified(kLineWidth, ' ')).blanks(14).writeTo(ctx.output, st.record_number);
     ++st.record_number;
     ++st.text_records;
@@ -99,10 +81,6 @@ void create20csv(WriterContext& ctx)
     RunState& st = ctx.state;
     st.note_pending = false;
     st.text_records = 0;
-    if (ctx.layout == Layout::Complete) {
-        st.note_record_owed = true;
-        return;
-    }
     writeRecord20(ctx);
 }
 

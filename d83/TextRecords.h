@@ -6,8 +6,6 @@
 
 namespace d83 {
 
-// In the complete layout the record is owed until the note's first text
-// line, so that a note without text writes none.
 void create20csv(WriterContext& ctx);
 // The run of note rows ("H" in column A, column C empty) from csv_row on;
 // leaves csv_row on the last row it consumed.

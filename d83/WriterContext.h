@@ -1,7 +1,6 @@
 #pragma once
 // What the record writers read and whom they report to.
 
-#include "d83/Layout.h"
 #include "d83/LineSink.h"
 #include "d83/RunState.h"
 #include "d83/TenderEntries.h"
@@ -44,7 +43,6 @@ struct WriterContext {
     WriterFeedback& feedback;
     // Where the records go; the run's request file.
     LineSink& output;
-    Layout layout = Layout::Classic;
     // Where the writers tell what they did to a row's data; none: untold.
     tender::Findings* findings = nullptr;
 

@@ -182,4 +182,29 @@ TestWorkbook pflasterWorkbook()
     return book;
 }
 
+// Groups in two levels (the enclosing heading above the first group gives
+// its title), the six kind codes, notes at the top and between positions,
+// characters that code page 850 lacks, positions without long text.
+TestWorkbook nestedGroupsWorkbook()
+{
+    TestWorkbook book;
+    book.addSheet(QStringLiteral("LV"))
+        .row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Gruppe"})
+        .row(2, {"H", "Vorbemerkung: Preise in € — netto"})
+        .row(3, {"01.", "LV-Gruppe Rohbau"})
+        .row(4, {"01.01.", "LV-Gruppe Erdarbeiten"})
+        .row(5, {"01.01.0010", "Aushub „Baugrube“ NNN", "12,5", "m³"})
+        .row(6, {"", "Boden lösen – Klasse 3–5"})
+        .row(7, {"01.01.0020", "Grundposition GNN", "1", "psch", "1"})
+        .row(8, {"01.01.0030", "Wahlposition ANN", "1", "psch", "1"})
+        .row(9, {"01.01.0040", "Wahlposition zwei ANN", "1", "psch", "0001"})
+        .row(10, {"H", "Hinweis zwischen Positionen"})
+        .row(11, {"01.01.0050", "Bedarf NEN", "3", "Stk"})
+        .row(12, {"01.02.", "LV-Gruppe Ausbau"})
+        .row(13, {"01.02.0010", "Bedarf mit Summe NMN", "2", "Stk"})
+        .row(14, {"01.02.0020", "Pauschale NNL", "1", "psch"})
+        .row(15, {"", "Einschließlich Nebenleistungen"});
+    return book;
+}
+
 } // namespace clitest

@@ -15,5 +15,6 @@ testsupport::TestWorkbook langeOzWorkbook();
 // The title of pflaster's first group (95 characters).
 inline constexpr char kPflasterTitle[] = "Pflasterflächen, Bordanlagen und Entwässerungsrinnen im Bereich der neuen Feuerwehrzufahrt Nord";
 testsupport::TestWorkbook pflasterWorkbook();
+testsupport::TestWorkbook nestedGroupsWorkbook();
 
 } // namespace clitest
