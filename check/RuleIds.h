@@ -1,6 +1,6 @@
 #pragma once
-// The short names of the rules a request file can break, as they stand in
-// Finding::rule. Callers tell known differences apart by them.
+// The short names of the rules a request file or an offer can break, as
+// they stand in Finding::rule. Callers tell known differences apart by them.
 
 #include "tender/Finding.h"
 

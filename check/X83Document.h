@@ -2,9 +2,10 @@
 // A GAEB DA XML document as the X83 check reads it: the header values it
 // checks, the declared breakdown of the ordinal numbers, and the categories
 // and items of the bill of quantities in document order, each with the line
-// it starts on. Reading stops at the first thing that makes the document no
-// document (not well-formed, a document type, too deep, too large); that
-// becomes the one finding about it.
+// it starts on, with the prices and sums an offer states for them. Reading
+// stops at the first thing that makes the document no document (not
+// well-formed, a document type, too deep, too large); that becomes the one
+// finding about it.
 
 #include "tender/Finding.h"
 
