@@ -339,6 +339,14 @@ void addPriceRange(Comparison& c)
     }
 }
 
+// A finding of the reader: where in the file, and what.
+QString readFindingText(const tender::Finding& finding)
+{
+    if (finding.fileLine > 0)
+        return QStringLiteral("Datei, Zeile %1: %2").arg(finding.fileLine).arg(finding.text);
+    return QStringLiteral("Datei: %1").arg(finding.text);
+}
+
 void nameBidders(Comparison& c)
 {
     // Offer by offer, each in the order found.
@@ -428,6 +436,8 @@ Comparison compareOffers(const RequestInput& request, const std::vector<OfferInp
                 QStringLiteral("Das Angebot „%1“ enthält keine Position der Anfrage „%2“; es gehört zu einer anderen Ausschreibung.")
                     .arg(QDir::toNativeSeparators(offers[o].fileName), QDir::toNativeSeparators(request.fileName)));
         result.incomplete = match.incomplete();
+        for (const tender::Finding& read : offers[o].readFindings)
+            c.findings.push_back({int(o), QString(), QString(), readFindingText(read)});
     }
     addTotals(c, offers);
     rank(c);

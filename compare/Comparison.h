@@ -10,6 +10,7 @@
 // the console and the window show.
 
 #include "tender/Decimal.h"
+#include "tender/Finding.h"
 #include "tender/Tender.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ struct OfferInput {
     // The offer's file; its name stands in for a bidder the file does not name.
     QString fileName;
     tender::Tender tender;
+    // What the reader found in the file (a record it could not place, a
+    // damaged field); listed with the offer's findings.
+    tender::Findings readFindings;
 };
 
 struct Finding {

@@ -32,7 +32,7 @@ OfferInput readOffer(const QString& path)
         throw platform::EConvertError(QStringLiteral("Das Angebot %1 ist kein Angebot (%2); verglichen werden Angebote der Phase 84 "
                                                      "(.d84, .x84).")
                                           .arg(shownName(path), gaeb::describe(read.type)));
-    return {path, std::move(read.tender)};
+    return {path, std::move(read.tender), std::move(read.findings)};
 }
 
 } // namespace compare

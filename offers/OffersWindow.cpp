@@ -33,9 +33,11 @@ std::vector<ReadFile> readFiles(const QStringList& paths)
 {
     std::vector<ReadFile> read;
     for (const QString& path : paths) {
-        ReadFile file{path, std::nullopt, QString()};
+        ReadFile file{path, std::nullopt, QString(), {}};
         try {
-            file.tender = gaeb::readFile(path).tender;
+            gaeb::ReadResult result = gaeb::readFile(path);
+            file.tender = std::move(result.tender);
+            file.findings = std::move(result.findings);
         } catch (const platform::Error& e) {
             file.error = e.text();
         } catch (const std::exception& e) {
@@ -213,10 +215,11 @@ void OffersWindow::readingFinished()
             const auto same = std::find_if(offers_.begin(), offers_.end(), [&](const compare::OfferInput& offer) {
                 return QFileInfo(offer.fileName).canonicalFilePath() == QFileInfo(file.path).canonicalFilePath();
             });
+            compare::OfferInput offer{file.path, *file.tender, file.findings};
             if (same != offers_.end())
-                *same = compare::OfferInput{file.path, *file.tender};
+                *same = std::move(offer);
             else
-                offers_.push_back({file.path, *file.tender});
+                offers_.push_back(std::move(offer));
         }
     }
     recompare();

@@ -35,6 +35,8 @@ struct ReadFile {
     QString path;
     std::optional<tender::Tender> tender;
     QString error;
+    // What the reader found in a file it read.
+    tender::Findings findings;
 };
 
 class OffersWindow : public QWidget {

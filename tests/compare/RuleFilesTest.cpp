@@ -82,7 +82,8 @@ QByteArray record(const char* type, const std::vector<std::pair<int, QByteArray>
     return line + "\r\n";
 }
 
-QByteArray d84(const QString& bidder, const std::vector<OfferedItem>& items, const char* discountFactor)
+// `extraRecord`: a record type written without fields after record 04.
+QByteArray d84(const QString& bidder, const std::vector<OfferedItem>& items, const char* discountFactor, const char* extraRecord = nullptr)
 {
     std::vector<QByteArray> lines;
     const auto add = [&](const char* type, const std::vector<std::pair<int, QByteArray>>& fields) {
@@ -91,6 +92,8 @@ QByteArray d84(const QString& bidder, const std::vector<OfferedItem>& items, con
     add("00", {{11, "84"}, {13, "L"}, {63, "1PP000000"}, {72, "90"}});
     add("01", {{3, "Anbau Rohbau"}});
     add("04", {{3, platform::toCp850(bidder)}});
+    if (extraRecord)
+        add(extraRecord, {});
     add("11", {{3, "1"}, {12, "N"}});
     add("12", {{3, "Rohbau"}});
     for (const OfferedItem& item : items) {
@@ -237,3 +240,17 @@ TEST_P(EqualTotalsFilesTest, ShareTheFirstRank)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EqualTotalsFilesTest, ::testing::Values("d84", "x84"));
+
+// What the reader could not take from an offer is among the offer's
+// findings, with its line, and changes none of its sums.
+TEST(OfferReadFindings, AreListedWithTheOffer)
+{
+    OfferFolder files;
+    const QString path = files.dir.filePath(QStringLiteral("A.d84"));
+    ASSERT_TRUE(testsupport::writeFile(path, d84(QStringLiteral("A"), kPlain, nullptr, "06")));
+    const compare::Comparison c = compare::compareOffers(compare::readRequest(files.requestPath), {compare::readOffer(path)});
+    EXPECT_EQ(findingLines(c),
+              QStringList{"A |  | Datei, Zeile 4: Satz 06 (Einheitspreisanteile) hat im Modell keinen Platz und wird nicht übernommen."});
+    EXPECT_EQ(c.offers[0].net, dec("725.00"));
+    EXPECT_EQ(c.offers[0].findingCount, 1);
+}
