@@ -23,12 +23,13 @@ constexpr int kNotChecked = 3;
 QString usageText()
 {
     return QStringLiteral("Aufruf: varnelo-check [OPTIONEN] DATEI...\n"
-                          "Prüft Angebotsaufforderungen (Austauschphase 83) im Format GAEB 90 (.d83)\n"
-                          "und GAEB DA XML 3.1 bis 3.3 (.x83) nach den Regeln eines strengen Lesers.\n"
+                          "Prüft Angebotsaufforderungen (Austauschphase 83) und Angebote (Austauschphase 84)\n"
+                          "im Format GAEB 90 (.d83, .d84) und GAEB DA XML 3.1 bis 3.3 (.x83, .x84)\n"
+                          "nach den Regeln eines strengen Lesers.\n"
                           "Eine Datei, die mit \"<\" beginnt, wird als XML-Dokument geprüft.\n"
                           "Eine Datei einer anderen Phase oder Version und eine Datei im Format\n"
                           "GAEB 2000 wird nicht geprüft, sondern in einer Zeile benannt:\n"
-                          "  DATEI: GAEB DA XML 3.1, Phase 84: wird nicht geprüft\n"
+                          "  DATEI: GAEB DA XML 3.1, Phase 86: wird nicht geprüft\n"
                           "\n"
                           "Ausgabe (Standardausgabe): zuerst alle Fehler unter der Zeile \"Fehler:\",\n"
                           "dann alle Warnungen unter der Zeile \"Warnungen:\", ein Befund je Zeile:\n"

@@ -17,7 +17,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 a spreadsheet workbook into a request for quotation in the GAEB exchange
 formats: GAEB 90 phase 83 (.d83, classic and complete layout) and GAEB DA
 XML (.x83). A German wizard leads through five steps; varnelo-convert does
-the same on the command line and varnelo-check checks request files.
+the same on the command line and varnelo-check checks request files and offers.
 The bidders' offers (GAEB 90 .d84, GAEB DA XML .x84) are compared with
 their request in a price comparison workbook (Preisspiegel), in the
 window varnelo-angebote or with varnelo-compare.

@@ -151,7 +151,7 @@ TEST_F(CheckCommandTest, HelpDescribesOutputAndStatuses)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     for (const char* part : {"\"Fehler:\"", "\"Warnungen:\"", "DATEI:ZEILE: Satz SATZART, Spalten VON-BIS: TEXT", "GAEB DA XML 3.1 bis 3.3",
-                             "DATEI: GAEB DA XML 3.1, Phase 84: wird nicht geprüft", "Rückgabewert", "2 eine Datei nicht lesbar",
+                             "DATEI: GAEB DA XML 3.1, Phase 86: wird nicht geprüft", "Rückgabewert", "2 eine Datei nicht lesbar",
                              "1\nmindestens ein Fehler", "3 eine Datei nicht geprüft", "sonst 0 (Warnungen allein"})
         EXPECT_TRUE(run.standardOutput.contains(QString::fromUtf8(part))) << part;
 }
