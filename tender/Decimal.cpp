@@ -1,6 +1,7 @@
 #include "tender/Decimal.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace tender {
 namespace {
@@ -49,7 +50,12 @@ std::optional<Decimal> Decimal::parse(QStringView text, QChar decimalPoint)
     }
     if (i != text.size() || (wholeDigits == 0 && places == 0))
         return std::nullopt;
-    std::int64_t units = whole * kScale + fraction * kPowers[kPlaces - places];
+    const std::int64_t fractionUnits = fraction * kPowers[kPlaces - places];
+    // Thirteen digits before the point reach beyond what millionths in 64
+    // bits hold from 9223372036854.775807 on.
+    if (whole > (std::numeric_limits<std::int64_t>::max() - fractionUnits) / kScale)
+        return std::nullopt;
+    const std::int64_t units = whole * kScale + fractionUnits;
     return Decimal(negative ? -units : units);
 }
 

@@ -19,6 +19,7 @@ TEST(Decimal, ParsesAndPrintsExactly)
         {"+.5", QLatin1Char('.'), 500'000, "0.5"},
         {"1234567890123.000001", QLatin1Char('.'), 1'234'567'890'123'000'001, "1234567890123.000001"},
         {"7.", QLatin1Char('.'), 7'000'000, "7"},
+        {"-9223372036854.775807", QLatin1Char('.'), -9'223'372'036'854'775'807, "-9223372036854.775807"},
     };
     for (const Case& c : cases) {
         const auto value = Decimal::parse(QString::fromLatin1(c.text), c.point);
@@ -30,7 +31,8 @@ TEST(Decimal, ParsesAndPrintsExactly)
 
 TEST(Decimal, RefusesWhatItCannotHoldExactly)
 {
-    for (const char* text : {"", "-", ".", "1.2.3", "1e5", "12 ", "1,5", "0.0000001", "12345678901234", "１２"})
+    for (const char* text :
+         {"", "-", ".", "1.2.3", "1e5", "12 ", "1,5", "0.0000001", "12345678901234", "9223372036854.775808", "9999999999999", "１２"})
         EXPECT_FALSE(Decimal::parse(QString::fromUtf8(text)).has_value()) << text;
 }
 
