@@ -14,6 +14,7 @@ constexpr qint64 kMaxCsvBytes = qint64(512) << 20;
 SheetCells parseCsv(QStringView text, QChar separator)
 {
     SheetCells cells;
+    PooledTexts texts(cells);
     int row = 1;
     int column = 1;
     QString field;
@@ -23,7 +24,7 @@ SheetCells parseCsv(QStringView text, QChar separator)
             Cell cell;
             cell.kind = CellKind::Text;
             cell.column = std::uint16_t(column);
-            cell.text = cells.addString(field);
+            cell.text = texts.add(field);
             cells.put(row, cell);
         }
         field.clear();

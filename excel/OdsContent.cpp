@@ -239,7 +239,7 @@ private:
             if (a.stringValue) {
                 cell->text = addText(fromUtf8(*a.stringValue));
             } else if (!paragraphs.isNull() && (!type.empty() || !paragraphs.isEmpty())) {
-                cell->text = cells_.addString(paragraphs);
+                cell->text = texts_.add(paragraphs);
             } else {
                 return emptyOrFormula(a, cell);
             }
@@ -308,7 +308,7 @@ private:
         textBudget_ -= text.size();
         if (textBudget_ < 0)
             throw LoadFailure(LoadFailure::Reason::TooLarge, QStringLiteral("Sie enthält zu viel Text."));
-        return cells_.addString(text);
+        return texts_.add(text);
     }
 
     XmlScanner& scanner_;
@@ -317,6 +317,7 @@ private:
     long long& textBudget_;
     QString sheetName_;
     SheetCells cells_;
+    PooledTexts texts_{cells_};
     std::vector<Cell> rowCells_;
     std::vector<ColumnStyle> columnStyles_;
     std::string rowStyle_;

@@ -12,6 +12,16 @@ std::uint32_t SheetCells::addString(const QString& text)
     return static_cast<std::uint32_t>(d->strings.size() - 1);
 }
 
+std::uint32_t PooledTexts::add(const QString& text)
+{
+    const auto known = indexes_.constFind(text);
+    if (known != indexes_.constEnd())
+        return *known;
+    const std::uint32_t index = cells_.addString(text);
+    indexes_.insert(cells_.string(index), index); // the key shares the pool's text
+    return index;
+}
+
 const QString& SheetCells::string(std::uint32_t index) const
 {
     static const QString none;

@@ -5,6 +5,7 @@
 // workbook's shared strings) is stored once. The store is implicitly shared:
 // copying a sheet costs nothing until one of the copies is changed.
 
+#include <QHash>
 #include <QList>
 #include <QSharedData>
 #include <QSharedDataPointer>
@@ -82,6 +83,20 @@ private:
     void dropRow(int number);
 
     QSharedDataPointer<Data> d;
+};
+
+// Adds the texts of a sheet being read to its pool, each distinct text
+// once: a workbook that repeats a text in many cells (as one written without
+// a shared string table does) holds it once. Lives as long as the reading.
+class PooledTexts {
+public:
+    explicit PooledTexts(SheetCells& cells) : cells_(cells) {}
+    // The index of `text` in the pool, added when it is not there yet.
+    std::uint32_t add(const QString& text);
+
+private:
+    SheetCells& cells_;
+    QHash<QString, std::uint32_t> indexes_;
 };
 
 } // namespace excel

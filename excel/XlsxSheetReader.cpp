@@ -214,15 +214,15 @@ private:
         }
         case CellType::InlineString:
             cell.kind = CellKind::Text;
-            cell.text = cells_.addString(inlineText.isNull() ? decodeEscapes(fromUtf8(value)) : inlineText);
+            cell.text = texts_.add(inlineText.isNull() ? decodeEscapes(fromUtf8(value)) : inlineText);
             break;
         case CellType::FormulaString:
             cell.kind = CellKind::Text;
-            cell.text = cells_.addString(decodeEscapes(fromUtf8(value)));
+            cell.text = texts_.add(decodeEscapes(fromUtf8(value)));
             break;
         case CellType::Error:
             cell.kind = CellKind::Error;
-            cell.text = cells_.addString(fromUtf8(trimmed(value)));
+            cell.text = texts_.add(fromUtf8(trimmed(value)));
             break;
         case CellType::Boolean: {
             const std::string_view v = trimmed(value);
@@ -278,6 +278,7 @@ private:
     const QString& sheetName_;
     const SheetContext& context_;
     SheetCells cells_;
+    PooledTexts texts_{cells_};
     int row_ = 0;
     int column_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -32,6 +33,20 @@ void readCsvFile(const QString& path, QChar separator, CsvReceiver& receiver, co
     if (!reader.open(path))
         return;
 
+    // A text met before is handed on as a copy of the first one, which
+    // shares its characters: a file that repeats texts (units, kinds, whole
+    // long-text lines) holds each once.
+    QSet<QString> texts;
+    const auto shared = [&texts](QString text) {
+        if (text.isEmpty())
+            return text;
+        const auto known = texts.constFind(text);
+        if (known != texts.constEnd())
+            return *known;
+        texts.insert(text);
+        return text;
+    };
+
     QByteArrayView raw;
     int row = 0;
     while (reader.readLine(raw)) {
@@ -41,7 +56,9 @@ void readCsvFile(const QString& path, QChar separator, CsvReceiver& receiver, co
             progress(progression, total);
 
         receiver.beginLine(row, csv::fieldCount(line, separator));
-        csv::split(line, separator, [&receiver, row](int column, QString text) { receiver.field(column, row, std::move(text)); });
+        csv::split(line, separator,
+                   [&receiver, &shared, row](int column, QString text) { receiver.field(column, row, shared(std::move(text))); });
+        receiver.endLine(row);
         ++row;
     }
     if (progress)

@@ -21,8 +21,11 @@ public:
     // `fieldCount` fields.
     virtual void beginLine(int row, int fieldCount) = 0;
     // One field of line `row`. A quote left open makes the splitting go on
-    // after it, so `column` may reach past fieldCount - 1.
+    // after it, so `column` may reach past fieldCount - 1. Equal texts of
+    // one file come as copies of one shared string.
     virtual void field(int column, int row, QString text) = 0;
+    // Every field of line `row` has come.
+    virtual void endLine(int /*row*/) {}
 };
 
 // Progress of a load: `progression` counts the characters of the lines read

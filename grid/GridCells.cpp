@@ -1,6 +1,7 @@
 #include "grid/GridCells.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace gridstore {
 namespace {
@@ -52,6 +53,28 @@ void GridCells::setCell(int col, int row, const QString& text)
         return;
     }
     outside_[row][col] = text;
+}
+
+void GridCells::setRow(int row, std::vector<QString>& texts)
+{
+    Row* r = row >= 0 ? denseRow(row) : nullptr;
+    if (r == nullptr)
+        return;
+    size_t n = std::min(texts.size(), static_cast<size_t>(cols_));
+    const size_t given = n;
+    while (n > r->size() && texts[n - 1].isEmpty())
+        --n; // empty texts past the row's end are not stored
+    if (n > r->size()) {
+        Row grown;
+        grown.reserve(n);
+        std::move(r->begin(), r->end(), std::back_inserter(grown));
+        grown.resize(n);
+        r->swap(grown);
+    }
+    for (size_t c = 0; c < given; ++c) {
+        if (c < r->size())
+            (*r)[c] = std::move(texts[c]);
+    }
 }
 
 void GridCells::resize(int cols, int rows)

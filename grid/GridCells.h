@@ -19,6 +19,12 @@ public:
 
     const QString& cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
+    // Sets the cells of row `row` from column 0 on to `texts`, as setCell
+    // does one by one inside the column count; texts past it, and a row
+    // outside the row count, are left out. A row that was empty takes
+    // exactly the room its last non-empty text needs. `texts` is left with
+    // emptied strings.
+    void setRow(int row, std::vector<QString>& texts);
 
     // New counts. Rows and columns that fall away are emptied (also their
     // cells beyond the other count); cells written outside the old counts that

@@ -6,6 +6,7 @@
 
 #include "excel/CsvExport.h"
 #include "excel/EngineWorksheet.h"
+#include "excel/WorkbookLoader.h"
 
 #include "platform/Regional.h"
 
@@ -122,6 +123,41 @@ TEST_F(XlsxReader, InlineStringsRichTextEscapesAndCellsWithoutReferences)
     EXPECT_EQ(sheet->CellText(4, 3), QStringLiteral("5"));
     EXPECT_EQ(sheet->CellText(4, 4), QStringLiteral("6"));
     EXPECT_EQ(sheet->UsedRangeRowCount(), 4);
+}
+
+// A workbook written without a shared string table repeats its texts in
+// every cell; the sheet holds each distinct text once, and a cell written
+// later changes only itself.
+TEST_F(XlsxReader, EqualTextsOfCellsAreHeldOnce)
+{
+    const std::string wall = "<is><t>Mauerwerk</t></is>";
+    XlsxPackage package;
+    package.sharedStrings = "<si><t>Mauerwerk</t></si>";
+    package.sheets.push_back({"Blatt", "<row r=\"1\">" + cell("A1", " t=\"inlineStr\"", wall) + cell("B1", " t=\"e\"", "<v>#NV</v>") +
+                                           "</row><row r=\"2\">" + cell("A2", " t=\"inlineStr\"", wall) +
+                                           cell("B2", " t=\"e\"", "<v>#NV</v>") + cell("C2", " t=\"inlineStr\"", "<is><t>Beton</t></is>") +
+                                           "</row><row r=\"3\">" + cell("A3", " t=\"str\"", "<f>A1</f><v>Mauerwerk</v>") +
+                                           cell("B3", " t=\"s\"", "<v>0</v>") + "</row>"});
+    const QString file = writeXlsx(path(QStringLiteral("wiederholt.xlsx")), package);
+
+    const SheetCells cells = loadWorkbook(file).sheets.at(0).cells;
+    const auto textOf = [&](int row, int column) {
+        const Cell* c = cells.find(row, column);
+        return c ? c->text : ~0u;
+    };
+    EXPECT_EQ(textOf(2, 1), textOf(1, 1));
+    EXPECT_EQ(textOf(3, 1), textOf(1, 1));
+    EXPECT_EQ(textOf(2, 2), textOf(1, 2));
+    EXPECT_NE(textOf(2, 3), textOf(1, 1));
+    EXPECT_EQ(cells.string(textOf(1, 1)), QStringLiteral("Mauerwerk"));
+    EXPECT_EQ(cells.string(textOf(2, 3)), QStringLiteral("Beton"));
+    EXPECT_EQ(cells.string(textOf(3, 2)), QStringLiteral("Mauerwerk"));
+
+    auto sheet = openActive(file);
+    sheet->SetCellText(2, 1, QStringLiteral("Kalksandstein"));
+    EXPECT_EQ(sheet->CellText(1, 1), QStringLiteral("Mauerwerk"));
+    EXPECT_EQ(sheet->CellText(2, 1), QStringLiteral("Kalksandstein"));
+    EXPECT_EQ(sheet->CellText(3, 1), QStringLiteral("Mauerwerk"));
 }
 
 // Formula results of every type, and the formulas whose value cannot be

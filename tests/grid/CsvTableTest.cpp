@@ -108,6 +108,27 @@ TEST(CsvTable, BeforeAndBetweenLoads)
     EXPECT_EQ(table.cell(0, 2), "");
 }
 
+// A file that repeats texts (the same text under every position, the same
+// unit) holds each of them once.
+TEST(CsvTable, EqualTextsShareOneString)
+{
+    GridFiles files;
+    gridstore::CsvTable table(5);
+    table.load(files.write("lv.csv", "1.10;Mauerwerk;12,5;m\xb2\r\n;Wanddicke 17,5 cm\r\n"
+                                     "1.20;Mauerwerk;13,5;m\xb2\r\n;Wanddicke 17,5 cm\r\n\"Mauerwerk\";1.10\r\n"),
+               u';');
+    ASSERT_EQ(table.rowCount(), 5);
+    EXPECT_EQ(table.cell(1, 0), QStringLiteral("Mauerwerk"));
+    EXPECT_EQ(table.cell(3, 2), QStringLiteral("m²"));
+    EXPECT_TRUE(table.cell(1, 2).isSharedWith(table.cell(1, 0)));
+    EXPECT_TRUE(table.cell(0, 4).isSharedWith(table.cell(1, 0))); // quoted, in another column
+    EXPECT_TRUE(table.cell(1, 4).isSharedWith(table.cell(0, 0)));
+    EXPECT_TRUE(table.cell(3, 2).isSharedWith(table.cell(3, 0)));
+    EXPECT_TRUE(table.cell(1, 3).isSharedWith(table.cell(1, 1)));
+    EXPECT_FALSE(table.cell(0, 2).isSharedWith(table.cell(0, 0)));
+    EXPECT_EQ(table.cell(0, 2), QStringLiteral("1.20"));
+}
+
 TEST(CsvTable, ReadErrorRaisesAfterEmptyingTheTable)
 {
     // Reading this process's memory file at offset 0 fails with an I/O error.

@@ -2,6 +2,7 @@
 #include "GridTestSupport.h"
 
 #include "grid/FullGrid.h"
+#include "grid/GridCells.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,45 @@ TEST(GridStore, CellsOutsideTheCountsAreStoredAndNeverChangeTheCounts)
     grid.setColCount(8);
     EXPECT_EQ(grid.Cells(7, 2), "right");
     EXPECT_EQ(grid.Rows(2).value(7), "right");
+}
+
+// A whole row at once stores what setCell stores cell by cell inside the
+// counts, and nothing outside them.
+TEST(GridStore, SetRowStoresWhatSetCellStores)
+{
+    const std::vector<QString> before = {"x", "", "y"};
+    const struct {
+        const char* name;
+        int row;
+        std::vector<QString> texts;
+    } cases[] = {
+        {"into an empty row, empty texts at its end left out", 1, {"a", "", "b", "", ""}},
+        {"into a row with cells, shorter", 0, {"", "c"}},
+        {"into a row with cells, longer", 0, {"d", "", "", "e"}},
+        {"past the column count", 1, {"a", "b", "c", "d", "e", "f", "g"}},
+        {"only empty texts", 1, {"", "", ""}},
+        {"a row past the row count", 4, {"a"}},
+        {"a negative row", -1, {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridstore::GridCells byRow;
+        gridstore::GridCells byCell;
+        for (gridstore::GridCells* cells : {&byRow, &byCell}) {
+            cells->resize(5, 3);
+            for (size_t col = 0; col < before.size(); ++col)
+                cells->setCell(int(col), 0, before[col]);
+        }
+        std::vector<QString> texts = c.texts;
+        byRow.setRow(c.row, texts);
+        for (size_t col = 0; col < c.texts.size() && col < 5 && c.row < 3; ++col)
+            byCell.setCell(int(col), c.row, c.texts[col]);
+        for (int row = -1; row <= 4; ++row)
+            for (int col = -1; col <= 8; ++col)
+                EXPECT_EQ(byRow.cell(col, row), byCell.cell(col, row)) << "column " << col << " row " << row;
+        EXPECT_EQ(byRow.rowCount(), 3);
+        EXPECT_EQ(byRow.colCount(), 5);
+    }
 }
 
 TEST(GridStore, CountRules)
