@@ -2,7 +2,7 @@
 
 #include "app/ProductLink.h"
 #include "app/ProgramEnd.h"
-#include "excel/Session.h"
+#include "conversion/TenderSession.h"
 #include "platform/AskingWindow.h"
 #include "platform/ClassicControls.h"
 #include "platform/Dialogs.h"
@@ -19,7 +19,8 @@
 
 namespace wizard {
 
-TForm1::TForm1(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd)
+TForm1::TForm1(ProgramEnd& programEnd, conversion::TenderSession& session)
+    : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd, session)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 97),
                                {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
@@ -68,7 +69,7 @@ void TForm1::Beenden()
     platform::AskingWindow asking(this);
     try {
         if (excel::Registry::IsObjectActive(excel::kProgId))
-            excel::session().excel_app.reset();
+            session().spreadsheet().excel_app.reset();
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::describe(e));
     }

@@ -18,7 +18,7 @@ class TForm1 : public StepWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(ProgramEnd& programEnd);
+    TForm1(ProgramEnd& programEnd, conversion::TenderSession& session);
 
     // The windows that stay above other programs once the application has
     // lost activation.

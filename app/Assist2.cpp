@@ -28,7 +28,8 @@
 
 namespace wizard {
 
-TForm2::TForm2(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd)
+TForm2::TForm2(ProgramEnd& programEnd, conversion::TenderSession& session)
+    : StepWindow(QStringLiteral("Varnelo - Schritt 2 von 5"), 392, 213, programEnd, session)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 81),
                                {QStringLiteral("Klicken Sie auf \"Datei öffnen\", wählen Sie die gewünschte Excel-Datei"),
@@ -87,10 +88,10 @@ void TForm2::choose_xls()
 
 void TForm2::openChosen(const QString& workbook)
 {
-    auto& session = excel::session();
-    session.workbook_path.clear();
-    session.sheet_name.clear();
-    session.workbook_path = workbook;
+    excel::Session& spreadsheet = session().spreadsheet();
+    spreadsheet.workbook_path.clear();
+    spreadsheet.sheet_name.clear();
+    spreadsheet.workbook_path = workbook;
     Edit1->setText(workbook);
 
     if (!QFileInfo(Edit1->text()).isFile())
@@ -137,7 +138,7 @@ void TForm2::openDropped(const QString& workbook)
 void TForm2::openWorkbook()
 {
     platform::AskingWindow asking(this);
-    conversion::TenderSession& tender = conversion::tenderSession();
+    conversion::TenderSession& tender = session();
     tender.connectSpreadsheet([](const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("Excel kann nicht gestartet werden."), e));
     });
@@ -146,7 +147,7 @@ void TForm2::openWorkbook()
     steps.showSheet = true;
     steps.sheetShown = [this] { Button2->setEnabled(true); };
     // A GAEB file is opened as the workbook made of it.
-    const QString chosen = excel::session().workbook_path;
+    const QString chosen = tender.spreadsheet().workbook_path;
     QString opened = chosen;
     gaebEntriesPending_ = false;
     if (workbook::isGaebFile(chosen)) {
@@ -163,7 +164,7 @@ void TForm2::openWorkbook()
             tender.openWorkbook(opened, steps);
             if (opened != chosen) {
                 // The later steps name the file the user chose.
-                excel::session().workbook_path = chosen;
+                tender.spreadsheet().workbook_path = chosen;
                 gaebEntriesPending_ = true;
             }
         }
@@ -202,7 +203,7 @@ bool TForm2::importGaebFile(const QString& path)
 void TForm2::Zurueck1()
 {
     platform::AskingWindow asking(this);
-    offerToQuitSpreadsheet(AlertsOnQuit::Silenced);
+    offerToQuitSpreadsheet(session().spreadsheet(), AlertsOnQuit::Silenced);
     if (previousStep())
         moveBack(*this, *previousStep());
 }

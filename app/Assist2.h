@@ -20,7 +20,7 @@ class TForm2 : public StepWindow {
     Q_OBJECT
 
 public:
-    explicit TForm2(ProgramEnd& programEnd);
+    TForm2(ProgramEnd& programEnd, conversion::TenderSession& session);
     ~TForm2() override;
 
     // The file types of the open dialog.

@@ -42,7 +42,8 @@ QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& t
 
 } // namespace
 
-TForm3::TForm3(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 3 von 5"), 392, 455, programEnd)
+TForm3::TForm3(ProgramEnd& programEnd, conversion::TenderSession& session)
+    : StepWindow(QStringLiteral("Varnelo - Schritt 3 von 5"), 392, 455, programEnd, session)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 6, 377, 80),
                                {QStringLiteral("Zu diesem Zeitpunkt muss Ihre Excel-Datei im Hintergrund sichtbar sein."),
@@ -153,7 +154,7 @@ bool TForm3::pos_check()
     const int row = SpinEdit2->Value();
     QString text;
     try {
-        text = conversion::tenderSession().firstPositionCell(row);
+        text = session().firstPositionCell(row);
         platform::serviceEventsNow();
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(platform::report(QStringLiteral("GetCell-Problem."), e));

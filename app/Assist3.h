@@ -21,7 +21,7 @@ class TForm3 : public StepWindow {
     Q_OBJECT
 
 public:
-    explicit TForm3(ProgramEnd& programEnd);
+    TForm3(ProgramEnd& programEnd, conversion::TenderSession& session);
 
     void setSummaryWindow(TForm4* form4) { form4_ = form4; }
 

@@ -36,18 +36,18 @@ void useMenuBarColour(QWidget* widget)
 
 // The folder the save dialog starts in: the one last saved to, else the
 // workbook's.
-QString saveFolder()
+QString saveFolder(const QString& workbook)
 {
     const QString recent = recentFolder(FolderUse::Save);
     if (!recent.isEmpty())
         return recent;
-    const QString workbook = excel::session().workbook_path;
     return workbook.isEmpty() ? QString() : QFileInfo(workbook).absolutePath();
 }
 
 } // namespace
 
-TForm4::TForm4(ProgramEnd& programEnd) : StepWindow(QStringLiteral("Varnelo - Schritt 4 von 5"), 392, 473, programEnd)
+TForm4::TForm4(ProgramEnd& programEnd, conversion::TenderSession& session)
+    : StepWindow(QStringLiteral("Varnelo - Schritt 4 von 5"), 392, 473, programEnd, session)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 89),
                                {QStringLiteral("Dies ist der letzte Schritt vor der Erstellung der Anfragedatei."),
@@ -145,7 +145,7 @@ std::optional<TForm4::Choice> TForm4::chooseRequestFile()
     // No default suffix: the dialog would give every type's name the same
     // one; the chosen type's extension is added below.
     request.confirmOverwrite = true;
-    request.directory = saveFolder();
+    request.directory = saveFolder(session().spreadsheet().workbook_path);
     QString chosenFilter = requestFileType(recentFormat().value_or(requestFileTypes().front().format)).filter;
     request.selectedFilter = &chosenFilter;
     const auto chosen = platform::dialogs().saveFile(request);
@@ -176,7 +176,7 @@ void TForm4::DateiSpeichern()
         return;
 
     try {
-        conversion::tenderSession().openOutput(choice->path, choice->format);
+        session().openOutput(choice->path, choice->format);
     } catch (const std::exception& e) {
         platform::dialogs().showError(conversion::cannotCreateMessage(choice->path, platform::errorText(e)));
         return;
@@ -195,7 +195,7 @@ void TForm4::DateiSpeichern()
 
 void TForm4::Zurueck3()
 {
-    conversion::tenderSession().closeOutput();
+    session().closeOutput();
     Edit1->clear();
     Label8->clear();
     Button1->setEnabled(true);
@@ -215,13 +215,13 @@ void TForm4::Weiter5()
         return;
     moveForward(*this, *nextStep(), [this] {
         if (runRowTotal_)
-            runRowTotal_->setText(QStringLiteral("von %1").arg(excel::session().used_rows));
+            runRowTotal_->setText(QStringLiteral("von %1").arg(session().spreadsheet().used_rows));
     });
 }
 
 void TForm4::closeEvent(QCloseEvent* event)
 {
-    conversion::tenderSession().closeOutput();
+    session().closeOutput();
     event->accept();
     programEnd().request();
 }

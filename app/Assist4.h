@@ -20,7 +20,7 @@ class TForm4 : public StepWindow {
     Q_OBJECT
 
 public:
-    explicit TForm4(ProgramEnd& programEnd);
+    TForm4(ProgramEnd& programEnd, conversion::TenderSession& session);
 
     // One row of the summary list: a field name and its sheet column.
     void addSummaryRow(const QString& field, const QString& column);

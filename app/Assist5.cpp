@@ -4,8 +4,6 @@
 #include "app/SpreadsheetExit.h"
 #include "conversion/TenderSession.h"
 
-#include "d83/RunState.h"
-#include "excel/Session.h"
 #include "excel/SheetView.h"
 #include "platform/AskingWindow.h"
 #include "platform/ClassicControls.h"
@@ -44,8 +42,9 @@ QLabel* makeNavyLabel(QWidget* parent, const QRect& place, const QString& text =
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), endProgram_([] { QCoreApplication::exit(0); })
+TForm5::TForm5(conversion::TenderSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session),
+      endProgram_([] { QCoreApplication::exit(0); })
 {
     setWindowTitle(QStringLiteral("Varnelo - Schritt 5 von 5"));
     boldFont_.setBold(true);
@@ -58,7 +57,7 @@ TForm5::TForm5(QWidget* parent)
     buildControls();
     findingsWindow_ = new FindingsWindow(this);
     connect(findingsWindow_, &FindingsWindow::sheetRowChosen, this, &TForm5::showSheetRow);
-    run_ = std::make_unique<conversion::ConversionRun>(*this);
+    run_ = std::make_unique<conversion::ConversionRun>(*this, session_);
     On_Create5();
 }
 
@@ -101,7 +100,7 @@ void TForm5::On_Create5()
     Label1->setText(kWaiting);
     Label2->hide();
     Label3->hide();
-    conversion::tenderSession().setRunActive(false);
+    session_.setRunActive(false);
 }
 
 void TForm5::setWizardWindows(QWidget* first, QList<QWidget*> closeOrder)
@@ -143,12 +142,12 @@ void TForm5::showRequestFile()
     const QString name = QFileInfo(path).fileName();
     Label4->setText(Label4->fontMetrics().elidedText(name, Qt::ElideMiddle, Label4->width()));
     Label4->setToolTip(path);
-    Label5->setText(path.isEmpty() ? QString() : conversion::formatLine(conversion::tenderSession().format()));
+    Label5->setText(path.isEmpty() ? QString() : conversion::formatLine(session_.format()));
 }
 
 void TForm5::closeOutputFile()
 {
-    conversion::tenderSession().closeOutput();
+    session_.closeOutput();
 }
 
 void TForm5::endProgram()
@@ -163,13 +162,13 @@ void TForm5::AppClose()
     if (outputPath_ && !outputPath_().isEmpty())
         closeOutputFile();
     // Alerts stay on: the spreadsheet asks about the workbook the export changed.
-    offerToQuitSpreadsheet(AlertsOnQuit::Shown);
+    offerToQuitSpreadsheet(session_.spreadsheet(), AlertsOnQuit::Shown);
     endProgram();
 }
 
 bool TForm5::FormCloseQuery() const
 {
-    return !conversion::tenderSession().runActive();
+    return !session_.runActive();
 }
 
 void TForm5::FormClose5()
@@ -217,7 +216,7 @@ void TForm5::showRow(int row)
 
 void TForm5::serviceEvents()
 {
-    platform::serviceEvents();
+    eventPump_.service();
 }
 
 void TForm5::setButtonsEnabled(bool createEnabled, bool quitEnabled)
@@ -287,7 +286,7 @@ void TForm5::showFindings(const tender::Findings& findings)
 
 void TForm5::showSheetRow(int sheetRow)
 {
-    const std::shared_ptr<excel::Worksheet> sheet = excel::session().excel_sheet;
+    const std::shared_ptr<excel::Worksheet> sheet = session_.spreadsheet().excel_sheet;
     if (!sheet)
         return;
     try {

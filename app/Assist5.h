@@ -6,6 +6,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/RunFrontEnd.h"
 #include "d83/TenderEntries.h"
+#include "platform/EventPump.h"
 
 #include <QFont>
 #include <QList>
@@ -19,6 +20,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+namespace conversion {
+class TenderSession;
+}
 namespace excel {
 class SheetViewHost;
 }
@@ -30,7 +34,8 @@ class TForm5 : public QWidget, public conversion::RunFrontEnd {
     Q_OBJECT
 
 public:
-    explicit TForm5(QWidget* parent = nullptr);
+    // The run goes through `session`, which outlives the window.
+    explicit TForm5(conversion::TenderSession& session, QWidget* parent = nullptr);
     ~TForm5() override;
 
     // How the program is ended (by default the event loop is told to exit).
@@ -52,6 +57,8 @@ public:
     FindingsWindow* findingsWindow() const { return findingsWindow_; }
 
     conversion::ConversionRun& run() { return *run_; }
+    // How the run's rows service the event queue: at most once per pause.
+    platform::EventPump& eventPump() { return eventPump_; }
     // Whether the hourglass cursor is up.
     bool busyCursor() const { return busyCursor_; }
 
@@ -98,6 +105,8 @@ private:
     void showRequestFile();
     void endProgram();
 
+    conversion::TenderSession& session_;
+    platform::EventPump eventPump_;
     std::unique_ptr<conversion::ConversionRun> run_;
     std::function<void()> endProgram_;
     std::function<d83::TenderEntries()> tenderEntries_;

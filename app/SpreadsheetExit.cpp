@@ -7,9 +7,8 @@
 
 namespace wizard {
 
-void offerToQuitSpreadsheet(AlertsOnQuit alerts)
+void offerToQuitSpreadsheet(excel::Session& session, AlertsOnQuit alerts)
 {
-    auto& session = excel::session();
     try {
         if (!excel::Registry::IsObjectActive(excel::kProgId))
             return;

@@ -17,8 +17,9 @@ Qt::WindowFlags stepWindowFlags()
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
 }
 
-StepWindow::StepWindow(const QString& caption, int clientWidth, int clientHeight, ProgramEnd& programEnd)
-    : QWidget(nullptr, stepWindowFlags()), programEnd_(programEnd)
+StepWindow::StepWindow(const QString& caption, int clientWidth, int clientHeight, ProgramEnd& programEnd,
+                       conversion::TenderSession& session)
+    : QWidget(nullptr, stepWindowFlags()), programEnd_(programEnd), session_(session)
 {
     setWindowTitle(caption);
     setFont(wizardFont());

@@ -11,6 +11,10 @@
 
 class QStatusBar;
 
+namespace conversion {
+class TenderSession;
+}
+
 namespace wizard {
 
 class ProgramEnd;
@@ -19,7 +23,8 @@ class StepWindow : public QWidget {
     Q_OBJECT
 
 public:
-    StepWindow(const QString& caption, int clientWidth, int clientHeight, ProgramEnd& programEnd);
+    // `session` is the wizard's, shared by all steps; it outlives the window.
+    StepWindow(const QString& caption, int clientWidth, int clientHeight, ProgramEnd& programEnd, conversion::TenderSession& session);
 
     // From now on the window keeps the position it is given.
     void keepGivenPosition() { positionGiven_ = true; }
@@ -34,12 +39,15 @@ public:
 
 protected:
     ProgramEnd& programEnd() { return programEnd_; }
+    conversion::TenderSession& session() { return session_; }
+    const conversion::TenderSession& session() const { return session_; }
     QWidget* previousStep() const { return previous_; }
     QWidget* nextStep() const { return next_; }
     void showEvent(QShowEvent* event) override;
 
 private:
     ProgramEnd& programEnd_;
+    conversion::TenderSession& session_;
     QWidget* previous_ = nullptr;
     QWidget* next_ = nullptr;
     bool positionGiven_ = false;

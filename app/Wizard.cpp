@@ -12,7 +12,6 @@
 #include "app/ShownFocus.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
-#include "excel/Session.h"
 #include "excel/SheetView.h"
 #include "platform/Dialogs.h"
 
@@ -33,11 +32,11 @@ Wizard::Wizard()
     // Every window, the sheet view and the boxes included, shows the
     // program's icon.
     installProgramIcon();
-    Form1 = std::make_unique<TForm1>(programEnd_);
-    Form2 = std::make_unique<TForm2>(programEnd_);
-    Form3 = std::make_unique<TForm3>(programEnd_);
-    Form4 = std::make_unique<TForm4>(programEnd_);
-    Form5 = std::make_unique<TForm5>();
+    Form1 = std::make_unique<TForm1>(programEnd_, session());
+    Form2 = std::make_unique<TForm2>(programEnd_, session());
+    Form3 = std::make_unique<TForm3>(programEnd_, session());
+    Form4 = std::make_unique<TForm4>(programEnd_, session());
+    Form5 = std::make_unique<TForm5>(session());
     linkSteps();
     focusOnShow();
     setHintTime();
@@ -133,11 +132,11 @@ void Wizard::setSheetView(excel::SheetViewHost* sheetView)
 
 void Wizard::releaseSession()
 {
-    auto& session = excel::session();
-    session.workbook_path.clear();
-    session.excel_app.reset();
-    session.excel_sheet.reset();
-    session.sheet_name.clear();
+    excel::Session& spreadsheet = session_.spreadsheet;
+    spreadsheet.workbook_path.clear();
+    spreadsheet.excel_app.reset();
+    spreadsheet.excel_sheet.reset();
+    spreadsheet.sheet_name.clear();
 }
 
 } // namespace wizard

@@ -1,8 +1,11 @@
 #pragma once
 // The wizard as a whole: the five step windows, created at start in order
-// and living until the program ends, with exactly one of them visible.
+// and living until the program ends, with exactly one of them visible, and
+// the session they share: the workbook opened in step 2, the request file
+// of step 4 and the run of step 5.
 
 #include "app/ProgramEnd.h"
+#include "conversion/TenderSession.h"
 #include "varnelo/Version.h"
 
 #include <QList>
@@ -46,12 +49,14 @@ public:
     // row. Not owned; may be null.
     void setSheetView(excel::SheetViewHost* sheetView);
     ProgramEnd& programEnd() { return programEnd_; }
+    conversion::TenderSession& session() { return session_.tender; }
 
     // What the program holds from step 2 is released when it ends.
-    static void releaseSession();
+    void releaseSession();
 
-    // Declared first: the windows refer to it until they are gone.
+    // Declared first: the windows refer to them until they are gone.
     ProgramEnd programEnd_;
+    conversion::OwnedTenderSession session_;
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
         steps.setSheetView(&sheetView);
         steps.start(line.workbook);
         result = QApplication::exec();
-        wizard::Wizard::releaseSession();
+        steps.releaseSession();
     }
     return result;
 }

@@ -66,16 +66,15 @@ const QString& largeWorkbook()
     return path;
 }
 
-void openWorkbook()
+void openWorkbook(conversion::TenderSession& tender)
 {
-    conversion::TenderSession& tender = conversion::tenderSession();
     tender.connectSpreadsheet({});
     tender.openWorkbook(largeWorkbook());
 }
 
-void closeWorkbook()
+void closeWorkbook(conversion::TenderSession& tender)
 {
-    excel::Session& s = excel::session();
+    excel::Session& s = tender.spreadsheet();
     s.excel_sheet.reset();
     s.excel_app.reset();
     while (excel::Registry::IsObjectActive(excel::kProgId))
@@ -104,10 +103,11 @@ public:
 void BM_OpenWorkbook(benchmark::State& state)
 {
     largeWorkbook();
+    conversion::OwnedTenderSession session;
     for (auto _ : state) {
-        openWorkbook();
+        openWorkbook(session.tender);
         state.PauseTiming();
-        closeWorkbook();
+        closeWorkbook(session.tender);
         state.ResumeTiming();
     }
     reportPeak(state);
@@ -116,14 +116,15 @@ void BM_OpenWorkbook(benchmark::State& state)
 void BM_ExportSheet(benchmark::State& state)
 {
     SilentFrontEnd frontEnd;
+    conversion::OwnedTenderSession session;
     for (auto _ : state) {
         state.PauseTiming();
-        openWorkbook();
+        openWorkbook(session.tender);
         const QString csv = conversion::makeTempCsvPath();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(conversion::ExportSheet(csv, excel::session(), d83::runState(), frontEnd));
+        benchmark::DoNotOptimize(conversion::ExportSheet(csv, session.spreadsheet, session.state, frontEnd));
         state.PauseTiming();
-        closeWorkbook();
+        closeWorkbook(session.tender);
         state.ResumeTiming();
     }
     reportPeak(state);
@@ -132,10 +133,11 @@ void BM_ExportSheet(benchmark::State& state)
 void BM_LoadRows(benchmark::State& state)
 {
     SilentFrontEnd frontEnd;
-    openWorkbook();
+    conversion::OwnedTenderSession session;
+    openWorkbook(session.tender);
     const QString csv = conversion::makeTempCsvPath();
-    conversion::ExportSheet(csv, excel::session(), d83::runState(), frontEnd);
-    closeWorkbook();
+    conversion::ExportSheet(csv, session.spreadsheet, session.state, frontEnd);
+    closeWorkbook(session.tender);
     for (auto _ : state) {
         gridstore::CsvTable rows(5);
         rows.load(csv, platform::regional().listSeparator);
@@ -156,11 +158,12 @@ void BM_FullConversion(benchmark::State& state)
     const conversion::OutputFormat format = formats[state.range(0)];
     const QString output =
         workDir().filePath(format == conversion::OutputFormat::X83 ? QStringLiteral("gross.x83") : QStringLiteral("gross.d83"));
+    conversion::OwnedTenderSession session;
     for (auto _ : state) {
         state.PauseTiming();
-        openWorkbook();
-        conversion::tenderSession().openOutput(output, format);
-        conversion::ConversionRun run(frontEnd);
+        openWorkbook(session.tender);
+        session.tender.openOutput(output, format);
+        conversion::ConversionRun run(frontEnd, session.tender);
         d83::TenderEntries entries;
         entries.lv_info = QStringLiteral("LV");
         entries.project_name = QStringLiteral("Großprojekt");
@@ -171,7 +174,7 @@ void BM_FullConversion(benchmark::State& state)
         state.PauseTiming();
         if (run.outcome() != conversion::ConversionRun::Outcome::Finished)
             state.SkipWithError("conversion did not finish");
-        closeWorkbook();
+        closeWorkbook(session.tender);
         state.ResumeTiming();
     }
     reportPeak(state);

@@ -61,7 +61,8 @@ ExitStatus runConversion(const ConvertOptions& options)
 {
     platform::ConsoleDialogs dialogs;
     platform::ScopedDialogs useConsole(dialogs);
-    conversion::TenderSession& tender = conversion::tenderSession();
+    conversion::OwnedTenderSession session;
+    conversion::TenderSession& tender = session.tender;
     const d83::TenderEntries& entries = options.entries;
 
     if (!openWorkbook(tender, options.workbook))

@@ -22,7 +22,7 @@ public:
     // and the records written are kept beside it (D83File::abandon).
     enum class Outcome { NotRun, Running, ExportFailed, Refused, Finished, Incomplete, Fatal };
 
-    explicit ConversionRun(RunFrontEnd& frontEnd, TenderSession& session = tenderSession());
+    ConversionRun(RunFrontEnd& frontEnd, TenderSession& session);
 
     // CreateLauf: one press of "&Datei erstellen". A press while a run is
     // under way (the export services the event queue) starts nothing.

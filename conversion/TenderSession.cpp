@@ -146,10 +146,4 @@ QString TenderSession::abandonRun()
     return kept;
 }
 
-TenderSession& tenderSession()
-{
-    static TenderSession session(excel::session(), d83::runState());
-    return session;
-}
-
 } // namespace conversion

@@ -93,8 +93,17 @@ private:
 // more memory than there is.
 QString tooLargeMessage(const QString& workbookPath);
 
-// The program's one session, over the program-wide spreadsheet objects and
-// run state.
-TenderSession& tenderSession();
+// What a front end (the wizard, varnelo-convert, a benchmark, a test) owns
+// for its tenders: the spreadsheet objects, the run state and the session
+// over them. Neither copied nor moved, as the session refers to the other two.
+struct OwnedTenderSession {
+    OwnedTenderSession() = default;
+    OwnedTenderSession(const OwnedTenderSession&) = delete;
+    OwnedTenderSession& operator=(const OwnedTenderSession&) = delete;
+
+    excel::Session spreadsheet;
+    d83::RunState state;
+    TenderSession tender{spreadsheet, state};
+};
 
 } // namespace conversion

@@ -13,10 +13,4 @@ void RunState::resetForRun()
     text_records = 0;
 }
 
-RunState& runState()
-{
-    static RunState state;
-    return state;
-}
-
 } // namespace d83

@@ -1,5 +1,5 @@
 #pragma once
-// The state of the conversion run, one instance for the whole program.
+// The state of the conversion run, held by the session it belongs to.
 
 #include "d83/D83File.h"
 
@@ -38,8 +38,5 @@ struct RunState {
     // What a new run starts from (the output file is left alone).
     void resetForRun();
 };
-
-// The program's one run state.
-RunState& runState();
 
 } // namespace d83

@@ -1,6 +1,6 @@
 #pragma once
 // The spreadsheet objects that the wizard holds from step 2 until the
-// program ends, program-wide as the steps share them.
+// program ends; the steps share them through the wizard's session.
 
 #include "excel/SpreadsheetHost.h"
 
@@ -20,8 +20,5 @@ struct Session {
     // workbook names as active (Workbook::ActiveSheetNote); else empty.
     QString active_sheet_note;
 };
-
-// The one session of the program.
-Session& session();
 
 } // namespace excel

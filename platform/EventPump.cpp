@@ -1,12 +1,16 @@
 #include "platform/EventPump.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace platform {
 namespace {
-constexpr qint64 kIntervalMs = 50;
+
+EventPump::Milliseconds steadyNow()
+{
+    return std::chrono::duration_cast<EventPump::Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
+
+} // namespace
 
 void serviceEventsNow()
 {
@@ -14,13 +18,23 @@ void serviceEventsNow()
         QCoreApplication::processEvents();
 }
 
-void serviceEvents()
+EventPump::EventPump() : now_(steadyNow) {}
+
+void EventPump::setTimeSource(TimeSource now)
 {
-    static QElapsedTimer sinceLast;
-    if (sinceLast.isValid() && sinceLast.elapsed() < kIntervalMs)
+    now_ = now ? std::move(now) : TimeSource(steadyNow);
+}
+
+void EventPump::service()
+{
+    const Milliseconds now = now_();
+    if (servicedBefore_ && now - lastServiced_ < interval_)
         return;
     serviceEventsNow();
-    sinceLast.start();
+    // The time after servicing: a long pass through the queue does not
+    // count towards the next pause.
+    lastServiced_ = now_();
+    servicedBefore_ = true;
 }
 
 } // namespace platform

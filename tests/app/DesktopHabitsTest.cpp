@@ -63,9 +63,9 @@ TEST_F(DesktopHabits, WorkbookFromTheCommandLineIsOpenedWhenStep2Shows)
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(form2().Edit1->text(), workbook);
-    EXPECT_EQ(excel::session().workbook_path, workbook);
-    EXPECT_EQ(excel::session().sheet_name, QStringLiteral("LV"));
-    EXPECT_EQ(excel::session().used_rows, 13);
+    EXPECT_EQ(spreadsheet().workbook_path, workbook);
+    EXPECT_EQ(spreadsheet().sheet_name, QStringLiteral("LV"));
+    EXPECT_EQ(spreadsheet().used_rows, 13);
     EXPECT_TRUE(form2().Button2->isEnabled());
     click(form1().Button2);
     EXPECT_EQ(visibleStep(), &form2());
@@ -101,14 +101,14 @@ TEST_F(DesktopHabits, DroppedWorkbookOpensAsThePickWould)
     // Nothing that is not a local workbook is taken.
     EXPECT_FALSE(drop(&form2(), {QUrl(QStringLiteral("https://example.org/lv.xlsx"))}));
     EXPECT_FALSE(drop(&form2(), {QUrl::fromLocalFile(text), QUrl::fromLocalFile(folder)}));
-    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
 
     // Of several files the first workbook is opened, also when dropped on
     // the text field.
     EXPECT_TRUE(drop(form2().Edit1, {QUrl::fromLocalFile(text), QUrl::fromLocalFile(workbook), QUrl::fromLocalFile(workbook)}));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(form2().Edit1->text(), workbook);
-    EXPECT_EQ(excel::session().sheet_name, QStringLiteral("LV"));
+    EXPECT_EQ(spreadsheet().sheet_name, QStringLiteral("LV"));
     EXPECT_TRUE(form2().Button2->isEnabled());
     EXPECT_TRUE(dialogs.fileRequests.empty());
 }
@@ -146,9 +146,7 @@ TEST_F(DesktopHabits, OpenFolderIsRememberedBetweenStarts)
     openWorkbook(workbook);
 
     // A new start of the program finds the folder in its settings file.
-    wizard.reset();
-    wizard = std::make_unique<Wizard>();
-    wizard->programEnd().setHandler([this] { ++endRequests; });
+    startWizard();
     startAtStep2();
     dialogs.fileAnswers.push_back(std::nullopt);
     click(form2().Button3);
@@ -169,9 +167,7 @@ TEST_F(DesktopHabits, SaveFolderIsRememberedBetweenStarts)
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     chooseOutput(folder + QStringLiteral("/anfrage.d83"));
 
-    wizard.reset();
-    wizard = std::make_unique<Wizard>();
-    wizard->programEnd().setHandler([this] { ++endRequests; });
+    startWizard();
     walkToStep4(tenderWorkbook());
     chooseOutput(folder + QStringLiteral("/zweite.d83"));
     EXPECT_EQ(dialogs.fileRequests.back().directory, folder);
@@ -417,7 +413,7 @@ TEST_F(SheetViewHabits, DroppedWorkbookOpensAsOnStep2)
     EXPECT_FALSE(drop(view, {QUrl::fromLocalFile(text)}));
     EXPECT_TRUE(drop(view, {QUrl::fromLocalFile(second)}));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(excel::session().workbook_path, second);
+    EXPECT_EQ(spreadsheet().workbook_path, second);
     EXPECT_EQ(form2().Edit1->text(), second);
     EXPECT_TRUE(form2().Button2->isEnabled());
     ASSERT_EQ(sheetView->view(), view);
@@ -426,7 +422,7 @@ TEST_F(SheetViewHabits, DroppedWorkbookOpensAsOnStep2)
 
     toStep3();
     EXPECT_FALSE(drop(view, {QUrl::fromLocalFile(tenderWorkbook())}));
-    EXPECT_EQ(excel::session().workbook_path, second);
+    EXPECT_EQ(spreadsheet().workbook_path, second);
 }
 
 TEST_F(SheetViewHabits, CtrlHomeAndCtrlEndGoToTheFirstAndLastUsedCell)

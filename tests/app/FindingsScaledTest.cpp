@@ -6,6 +6,7 @@
 #include "app/Assist5.h"
 #include "app/FindingsWindow.h"
 #include "app/WizardFont.h"
+#include "conversion/TenderSession.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,7 +44,8 @@ TEST(FindingsOnAScaledScreen, InsideTheAreaAndBesideTheButtons)
     const QPoint places[] = {{444, 123}, {444, 400}, {444, 258}, {888, 517}, {0, 0}, {0, 517}, {888, 0}};
     for (const QPoint& place : places) {
         SCOPED_TRACE(std::to_string(place.x()) + "," + std::to_string(place.y()));
-        TForm5 step5;
+        conversion::OwnedTenderSession session;
+        TForm5 step5(session.tender);
         step5.setFont(wizardFont());
         step5.move(place);
         step5.show();

@@ -79,11 +79,11 @@ TEST_F(GaebWizard, RequestFileOpensAsWorkbookWithTheEntriesFilled)
     EXPECT_EQ(form2().Edit1->text(), file);
     ASSERT_TRUE(form2().Button2->isEnabled());
     // The sheet in the view is the file's workbook.
-    const excel::Session& session = excel::session();
-    ASSERT_TRUE(session.excel_sheet);
-    EXPECT_EQ(session.excel_sheet->CellText(7, 1), QStringLiteral("Position-Nr."));
-    EXPECT_EQ(session.excel_sheet->CellText(8, 2), QStringLiteral("LV-Gruppe Abdichtung"));
-    EXPECT_EQ(session.excel_sheet->CellText(9, 1), QStringLiteral("01.0010"));
+    const excel::Session& opened = spreadsheet();
+    ASSERT_TRUE(opened.excel_sheet);
+    EXPECT_EQ(opened.excel_sheet->CellText(7, 1), QStringLiteral("Position-Nr."));
+    EXPECT_EQ(opened.excel_sheet->CellText(8, 2), QStringLiteral("LV-Gruppe Abdichtung"));
+    EXPECT_EQ(opened.excel_sheet->CellText(9, 1), QStringLiteral("01.0010"));
 
     toStep3();
     EXPECT_EQ(form3().Edit1->text(), QStringLiteral("Dachabdichtung"));

@@ -79,12 +79,12 @@ TEST_F(Navigation, ForwardAndBackCarryTheCornerAndKeepContents)
 
 TEST_F(Navigation, EndOnStep1LeavesTheSpreadsheetRunning)
 {
-    excel::session().excel_app = excel::Registry::start(excel::kProgId);
+    spreadsheet().excel_app = excel::Registry::start(excel::kProgId);
     wizard->start();
     click(form1().Button1);
     EXPECT_EQ(endRequests, 1);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
     EXPECT_TRUE(excel::Registry::IsObjectActive(excel::kProgId));
 }
 

@@ -95,7 +95,7 @@ protected:
         EXPECT_TRUE(form4().Edit1->text().isEmpty());
         EXPECT_TRUE(form4().Button1->isEnabled());
         EXPECT_FALSE(form4().Button3->isEnabled());
-        EXPECT_FALSE(conversion::tenderSession().isOutputOpen());
+        EXPECT_FALSE(session().isOutputOpen());
     }
 };
 
@@ -113,16 +113,16 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     // The extension follows the chosen type, so the dialog adds none of its own.
     EXPECT_EQ(request.defaultSuffix, QString());
     // With no folder remembered the dialog starts beside the workbook.
-    EXPECT_EQ(request.directory, QFileInfo(excel::session().workbook_path).absolutePath());
+    EXPECT_EQ(request.directory, QFileInfo(spreadsheet().workbook_path).absolutePath());
     // Without another choice the classic layout is written.
-    EXPECT_EQ(conversion::tenderSession().layout(), d83::Layout::Classic);
+    EXPECT_EQ(session().layout(), d83::Layout::Classic);
     EXPECT_TRUE(request.confirmOverwrite);
 
     EXPECT_EQ(form4().Edit1->text(), expected);
     EXPECT_TRUE(QFileInfo::exists(expected));
     EXPECT_FALSE(form4().Button1->isEnabled());
     EXPECT_TRUE(form4().Button3->isEnabled());
-    EXPECT_TRUE(conversion::tenderSession().isOutputOpen());
+    EXPECT_TRUE(session().isOutputOpen());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -141,8 +141,8 @@ TEST_F(OutputFileStep, TheChosenTypeGivesTheLayout)
         dialogs.filterAnswers.push_back(choice.filter);
         chooseOutput(path(QStringLiteral("anfrage")));
         EXPECT_EQ(form4().Edit1->text(), path(QStringLiteral("anfrage.d83")));
-        EXPECT_TRUE(conversion::tenderSession().isOutputOpen());
-        EXPECT_EQ(conversion::tenderSession().layout(), choice.layout);
+        EXPECT_TRUE(session().isOutputOpen());
+        EXPECT_EQ(session().layout(), choice.layout);
         // Back and forth, and the file is chosen again.
         click(form4().Button2);
         toStep4();
@@ -239,7 +239,7 @@ TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
                                             QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)")}));
         EXPECT_TRUE(real.boxTexts.isEmpty()) << real.boxTexts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(form4().Edit1->text(), path(choice.written));
-        EXPECT_EQ(conversion::tenderSession().format(), choice.format);
+        EXPECT_EQ(session().format(), choice.format);
         click(form4().Button2);
         toStep4();
     }
@@ -299,12 +299,13 @@ TEST_F(OutputFileStep, TypeAndNameCombinations)
             dialogs.confirmAnswers.push_back(c.question == Yes);
         chooseOutput(path(c.typed));
         ASSERT_EQ(dialogs.shown.size(), c.question == NotAsked ? 0u : 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-        if (c.question != NotAsked)
+        if (c.question != NotAsked) {
             EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+        }
         EXPECT_EQ(form4().Edit1->text(), path(c.written));
-        EXPECT_EQ(conversion::tenderSession().format(), c.format);
+        EXPECT_EQ(session().format(), c.format);
         EXPECT_EQ(form4().Label8->text(), conversion::formatLine(c.format));
-        EXPECT_TRUE(conversion::tenderSession().isOutputOpen());
+        EXPECT_TRUE(session().isOutputOpen());
         // Only the one name is created.
         const QString stem = c.typed.left(2);
         EXPECT_EQ(QDir(dir.path()).entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden), QStringList{c.written});
@@ -405,9 +406,7 @@ TEST_F(OutputFileStep, TheLastTypeIsPreselectedAtTheNextStart)
     ASSERT_EQ(form4().Edit1->text(), path(QStringLiteral("anfrage.x83")));
     EXPECT_EQ(recentFormat(), conversion::OutputFormat::X83);
 
-    wizard.reset();
-    wizard = std::make_unique<Wizard>();
-    wizard->programEnd().setHandler([this] { ++endRequests; });
+    startWizard();
     walkToStep4(tenderWorkbook());
     chooseOutput(path(QStringLiteral("zweite")));
     EXPECT_EQ(dialogs.preselectedFilters.back(), xml);
@@ -435,7 +434,7 @@ TEST_F(OutputFileStep, FileThatCannotBeCreatedIsReported)
 // workbook (a link) is refused.
 TEST_F(OutputFileStep, TheWorkbookItselfIsRefused)
 {
-    const QString workbook = excel::session().workbook_path;
+    const QString workbook = spreadsheet().workbook_path;
     const QByteArray before = readFile(workbook);
     ASSERT_FALSE(before.isEmpty());
     const QString link = path(QStringLiteral("verweis.d83"));
@@ -524,7 +523,7 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     EXPECT_TRUE(dialogs.shown.empty());
     form4().close(); // ends the program
     EXPECT_EQ(endRequests, 1);
-    EXPECT_FALSE(conversion::tenderSession().isOutputOpen());
+    EXPECT_FALSE(session().isOutputOpen());
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
 }
 

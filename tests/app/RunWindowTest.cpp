@@ -3,7 +3,6 @@
 
 #include "WizardFixture.h"
 
-#include "d83/RunState.h"
 #include "excel/Session.h"
 #include "grid/FullGrid.h"
 
@@ -30,7 +29,7 @@ TEST_F(RunWindow, WaitsForTheUserAfterCreation)
     EXPECT_FALSE(form5().Label3->isVisibleTo(&form5()));
     EXPECT_TRUE(form5().Button1->isEnabled());
     EXPECT_TRUE(form5().Button2->isEnabled());
-    EXPECT_FALSE(d83::runState().run_active);
+    EXPECT_FALSE(session().runActive());
 }
 
 TEST_F(RunWindow, ProgressDisplayDuringAndAfterTheWalk)
@@ -88,7 +87,7 @@ TEST_F(RunWindow, PreparingTheTableIsShownUntilTheFirstRow)
 TEST_F(RunWindow, ARunEndingBeforeItsRowsWaitsAgain)
 {
     walkToStep5(tenderWorkbook(), path(QStringLiteral("anfrage.d83")));
-    excel::session().excel_app.reset();
+    spreadsheet().excel_app.reset();
     click(form5().Button1);
     EXPECT_EQ(form5().Label1->text(), QStringLiteral("Warte auf Anwender.."));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -98,12 +97,12 @@ TEST_F(RunWindow, ARunEndingBeforeItsRowsWaitsAgain)
 TEST_F(RunWindow, CloseIsRefusedWhileTheRowsAreWalked)
 {
     form5().show();
-    d83::runState().run_active = true;
+    session().setRunActive(true);
     EXPECT_FALSE(form5().close());
     EXPECT_TRUE(form5().isVisible());
     EXPECT_EQ(endRequests, 0);
 
-    d83::runState().run_active = false;
+    session().setRunActive(false);
     EXPECT_TRUE(form5().close());
     EXPECT_EQ(endRequests, 1);
 }
@@ -118,24 +117,24 @@ TEST_F(RunWindow, QuitWithoutSpreadsheetAsksNothing)
 
 TEST_F(RunWindow, QuitWithYesEndsTheSpreadsheetToo)
 {
-    excel::session().excel_app = excel::Registry::start(excel::kProgId);
+    spreadsheet().excel_app = excel::Registry::start(excel::kProgId);
     form5().show();
     dialogs.confirmAnswers.push_back(true);
     click(form5().Button2);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Excel schliessen?")});
     EXPECT_FALSE(excel::Registry::IsObjectActive(excel::kProgId));
-    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
     EXPECT_EQ(endRequests, 1);
 }
 
 TEST_F(RunWindow, ClosingTheWindowClosesTheChosenFile)
 {
     const QString output = path(QStringLiteral("offen.d83"));
-    d83::runState().d83_file.open(output);
+    session().openOutput(output);
     form4().Edit1->setText(output);
     form5().show();
     EXPECT_TRUE(form5().close());
-    EXPECT_FALSE(d83::runState().d83_file.isOpen());
+    EXPECT_FALSE(session().isOutputOpen());
     EXPECT_EQ(endRequests, 1);
 }
 

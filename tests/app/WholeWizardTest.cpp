@@ -3,14 +3,11 @@
 #include "WizardFixture.h"
 
 #include "../excel/TestFiles.h"
-#include "d83/RunState.h"
-#include "excel/Session.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -49,14 +46,20 @@ TEST_F(WholeWizard, WritesTheRequestFileAndEndsOnQuit)
     EXPECT_EQ(endRequests, 1);
     // No: the spreadsheet keeps running, the program holds it no longer.
     EXPECT_TRUE(excel::Registry::IsObjectActive(excel::kProgId));
-    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
 }
 
 // Asks the run window to close as soon as the event queue is serviced
-// during the row walk, which begins when the row counter appears.
+// during the row walk, which begins when the row counter appears. The
+// window's pump services the queue at every row, so the next row handles
+// the request.
 class CloseDuringWalk : public QObject {
 public:
-    explicit CloseDuringWalk(TForm5& window) : window_(window) { window.Label2->installEventFilter(this); }
+    CloseDuringWalk(TForm5& window, const conversion::TenderSession& session) : window_(window), session_(session)
+    {
+        window.eventPump().setInterval(platform::EventPump::Milliseconds(0));
+        window.Label2->installEventFilter(this);
+    }
     std::optional<bool> closed;
     bool runActiveThen = false;
 
@@ -66,17 +69,16 @@ protected:
         if (event->type() == QEvent::Show && !posted_) {
             posted_ = true;
             QTimer::singleShot(0, &window_, [this] {
-                runActiveThen = d83::runState().run_active;
+                runActiveThen = session_.runActive();
                 closed = window_.close();
             });
-            // Past the pump's 50 ms pause, so the walk's next servicing handles the request.
-            QThread::msleep(60);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     TForm5& window_;
+    const conversion::TenderSession& session_;
     bool posted_ = false;
 };
 
@@ -84,7 +86,7 @@ TEST_F(WholeWizard, CloseIsRefusedWhileTheRowsAreWalked)
 {
     const QString output = path(QStringLiteral("waehrend.d83"));
     walkToStep5(tenderWorkbook(), output);
-    CloseDuringWalk closer(form5());
+    CloseDuringWalk closer(form5(), session());
 
     click(form5().Button1);
 
@@ -116,7 +118,7 @@ TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
                                                     "geschriebenen Sätze stehen in %1.")
                                          .arg(kept));
     EXPECT_GE(endRequests, 1);
-    EXPECT_FALSE(d83::runState().run_active);
+    EXPECT_FALSE(session().runActive());
     EXPECT_FALSE(form5().busyCursor());
     // The windows of steps 5 to 2 are closed and the first one is shown.
     EXPECT_EQ(visibleStep(), &form1());
@@ -124,14 +126,14 @@ TEST_F(WholeWizard, FatalRowErrorShowsOneMessageAndEndsTheProgram)
     // records before the faulty row are kept beside it, without record 99.
     EXPECT_FALSE(QFileInfo::exists(output));
     expectSameRecords(readFile(kept), expectedTenderFile().left(10 * 82));
-    EXPECT_FALSE(d83::runState().d83_file.isOpen());
+    EXPECT_FALSE(session().isOutputOpen());
 }
 
 TEST_F(WholeWizard, FailedExportIsReportedAndTheWindowWaitsAgain)
 {
     walkToStep5(tenderWorkbook(), path(QStringLiteral("ohne-excel.d83")));
     // Without the spreadsheet application the export cannot run.
-    excel::session().excel_app.reset();
+    spreadsheet().excel_app.reset();
 
     click(form5().Button1);
 

@@ -2,9 +2,6 @@
 #include "TestSupport.h"
 #include "conversion/TenderSession.h"
 
-#include "d83/RunState.h"
-#include "excel/Session.h"
-
 #include <QAbstractButton>
 #include <QDate>
 #include <QFile>
@@ -23,26 +20,6 @@ void quitEveryEngine()
         excel::Registry::attach(excel::kProgId)->Quit();
 }
 
-void resetProgramState()
-{
-    auto& session = excel::session();
-    session = excel::Session{};
-    // A program runs once; every test starts as a new program would.
-    auto& state = d83::runState();
-    state.d83_file.close();
-    state.run_active = false;
-    state.record_number = 0;
-    state.headline_rows = 0;
-    state.row_text.clear();
-    state.first_oz.clear();
-    state.first_group_oz.clear();
-    state.first_group_title.clear();
-    state.group_oz.clear();
-    state.group_title.clear();
-    state.open_group_oz.clear();
-    state.position_oz.clear();
-}
-
 } // namespace
 
 void WizardFixture::SetUp()
@@ -54,23 +31,27 @@ void WizardFixture::SetUp()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     setApplicationTitle();
     quitEveryEngine();
-    resetProgramState();
-    conversion::tenderSession().setClock(&clock);
     scopedDialogs = std::make_unique<platform::ScopedDialogs>(dialogs);
     sheetView = std::make_unique<excel::SheetViewHost>();
-    wizard = std::make_unique<Wizard>();
-    wizard->setSheetView(sheetView.get());
-    wizard->programEnd().setHandler([this] { ++endRequests; });
+    startWizard();
 }
 
 void WizardFixture::TearDown()
 {
     wizard.reset();
     quitEveryEngine();
-    resetProgramState();
     sheetView.reset();
     scopedDialogs.reset();
-    conversion::tenderSession().setClock(nullptr);
+}
+
+void WizardFixture::startWizard()
+{
+    // The wizard before goes first, with its session and its windows.
+    wizard.reset();
+    wizard = std::make_unique<Wizard>();
+    wizard->session().setClock(&clock);
+    wizard->setSheetView(sheetView.get());
+    wizard->programEnd().setHandler([this] { ++endRequests; });
 }
 
 QString WizardFixture::tenderWorkbook(const std::vector<SheetRow>& rows)

@@ -42,6 +42,13 @@ protected:
     TForm3& form3() { return *wizard->Form3; }
     TForm4& form4() { return *wizard->Form4; }
     TForm5& form5() { return *wizard->Form5; }
+    // The session of the wizard under test: its own, fresh with the wizard.
+    conversion::TenderSession& session() { return wizard->session(); }
+    excel::Session& spreadsheet() { return session().spreadsheet(); }
+
+    // A new start of the program: a wizard with a session of its own, bound
+    // to the sheet view, the test's clock and the recorded end.
+    void startWizard();
 
     QString path(const QString& name) const { return dir.filePath(name); }
     // Writes the tender workbook (or `rows`) into the test folder.

@@ -25,16 +25,16 @@ TEST_F(WorkbookStep, OpenSequenceHoldsSheetAndEnablesWeiter)
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.preselectedFilters.value(0), QStringLiteral("Excel-Dateien (*.xl*)"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    const auto& session = excel::session();
+    const excel::Session& opened = spreadsheet();
     EXPECT_EQ(form2().Edit1->text(), workbook);
-    EXPECT_EQ(session.workbook_path, workbook);
-    EXPECT_EQ(session.sheet_name, QStringLiteral("LV"));
-    ASSERT_NE(session.excel_sheet, nullptr);
-    ASSERT_NE(session.excel_app, nullptr);
-    EXPECT_EQ(session.used_rows, 13);
-    EXPECT_TRUE(session.excel_app->Visible());
-    EXPECT_EQ(session.excel_app->WindowState(), excel::xlMaximized);
-    EXPECT_EQ(session.excel_app->DisplayAlerts(), true);
+    EXPECT_EQ(opened.workbook_path, workbook);
+    EXPECT_EQ(opened.sheet_name, QStringLiteral("LV"));
+    ASSERT_NE(opened.excel_sheet, nullptr);
+    ASSERT_NE(opened.excel_app, nullptr);
+    EXPECT_EQ(opened.used_rows, 13);
+    EXPECT_TRUE(opened.excel_app->Visible());
+    EXPECT_EQ(opened.excel_app->WindowState(), excel::xlMaximized);
+    EXPECT_EQ(opened.excel_app->DisplayAlerts(), true);
     EXPECT_TRUE(form2().Button2->isEnabled());
     EXPECT_EQ(form2().focusWidget(), form2().Button2);
 }
@@ -69,7 +69,7 @@ TEST_F(WorkbookStep, CancelledDialogDoesNothing)
     click(form2().Button3);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(form2().Button2->isEnabled());
-    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
     EXPECT_FALSE(excel::Registry::IsObjectActive(excel::kProgId));
 }
 
@@ -100,7 +100,7 @@ TEST_F(WorkbookStep, BackWithYesQuitsTheSpreadsheet)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Excel schliessen?")});
     EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
     EXPECT_FALSE(excel::Registry::IsObjectActive(excel::kProgId));
-    EXPECT_EQ(excel::session().excel_app, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
     EXPECT_EQ(visibleStep(), &form1());
     // "&Weiter" keeps its state.
     EXPECT_TRUE(form2().Button2->isEnabled());
@@ -113,8 +113,8 @@ TEST_F(WorkbookStep, BackWithNoKeepsTheSpreadsheetOpen)
     dialogs.confirmAnswers.push_back(false);
     click(form2().Button1);
     EXPECT_TRUE(excel::Registry::IsObjectActive(excel::kProgId));
-    EXPECT_EQ(excel::session().excel_app, nullptr);
-    EXPECT_NE(excel::session().excel_sheet, nullptr);
+    EXPECT_EQ(spreadsheet().excel_app, nullptr);
+    EXPECT_NE(spreadsheet().excel_sheet, nullptr);
     EXPECT_EQ(visibleStep(), &form1());
 }
 

@@ -51,30 +51,24 @@ class RunFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString outputPath;
-    excel::Session& session = excel::session();
-    d83::RunState& state = d83::runState();
-    TenderSession& tender = tenderSession();
-    RecordingFrontEnd frontEnd;
     const platform::FixedClock clock{runDay()};
+    // Every test has a session of its own, as a new program would.
+    OwnedTenderSession owned;
+    excel::Session& session = owned.spreadsheet;
+    d83::RunState& state = owned.state;
+    TenderSession& tender = owned.tender;
+    RecordingFrontEnd frontEnd;
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("TMPDIR", QFile::encodeName(dir.path()));
-        state.d83_file.close();
-        state.record_number = 0;
-        state.headline_rows = 0;
-        state.open_group_oz.clear();
-        state.first_group_oz.clear();
-        state.first_group_title.clear();
-        state.run_active = false;
         tender.setClock(&clock);
         outputPath = dir.filePath(QStringLiteral("out.d83"));
     }
 
     void TearDown() override
     {
-        tender.setClock(nullptr);
         state.d83_file.close();
         if (session.excel_app)
             session.excel_app->Quit();

@@ -4,7 +4,6 @@
 #include "EngineFixture.h"
 #include "TestFiles.h"
 
-#include "excel/Session.h"
 #include "excel/ViewHook.h"
 
 #include "platform/Errors.h"
@@ -169,14 +168,6 @@ TEST_F(Engine, SettingsAreRecordedAndTheViewHookHearsOfThem)
     EXPECT_EQ(selected.selectedColumn, 1);
     EXPECT_FALSE(seen.back().visible);
     EXPECT_EQ(seen.back().sheet, nullptr);
-}
-
-TEST(Session, IsOneForTheProgram)
-{
-    session().used_rows = 17;
-    EXPECT_EQ(&session(), &session());
-    EXPECT_EQ(session().used_rows, 17);
-    session() = Session{};
 }
 
 } // namespace
