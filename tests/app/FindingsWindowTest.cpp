@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest/QTest>
 
@@ -139,12 +140,15 @@ TEST_F(FindingsList, DoubleClickShowsTheRowInTheSheetView)
     EXPECT_TRUE(becomesActive(&view));
     EXPECT_TRUE(window().isVisible());
 
-    // A finding without a sheet row has nowhere to go.
+    // A finding without a sheet row has nowhere to go: no row is chosen, and
+    // with the event queue worked off the list is still the active window.
     window().activateWindow();
     EXPECT_TRUE(becomesActive(&window()));
+    QSignalSpy chosen(&window(), &FindingsWindow::sheetRowChosen);
     doubleClickListRow(2);
+    EXPECT_EQ(chosen.count(), 0);
     EXPECT_EQ(grid.Row(), 12);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &window());
 
     doubleClickListRow(0);

@@ -18,9 +18,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace excel::test {
 namespace {
@@ -296,18 +299,25 @@ TEST_F(OfficeStandIn, EndlessOutputKeepsOnlyItsLastPart)
     EXPECT_TRUE(loadFailureText(input).endsWith(QStringLiteral("Error: zuletzt gesagt")));
 }
 
-// True once the process is gone (or only a zombie of it is left).
+// True once the process is gone (or only a zombie of it is left): waits
+// for its end on a process descriptor, which becomes readable when the
+// process ends, for at most five seconds.
 bool processEnds(pid_t pid)
 {
-    for (int i = 0; i < 100; ++i) {
-        if (::kill(pid, 0) != 0)
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0) {
+        if (errno == ESRCH)
             return true;
-        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (status.open(QIODevice::ReadOnly) && status.readAll().contains(") Z "))
-            return true;
-        std::this_thread::sleep_for(50ms);
+        ADD_FAILURE() << "no descriptor for process " << pid << ": " << std::strerror(errno);
+        return false;
     }
-    return false;
+    pollfd end{process, POLLIN, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&end, 1, 5000);
+    while (ready < 0 && errno == EINTR);
+    ::close(process);
+    return ready == 1;
 }
 
 TEST_F(OfficeStandIn, ConversionBeyondTheTimeLimitIsStoppedWithItsHelpers)

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 
 #include <QBuffer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -424,10 +425,13 @@ TEST_F(PopupTest, RightClickOpensTheColumnMenuAtTheMouse)
 
 TEST_F(PopupTest, NoMenuWithoutAutoPopupOrInOtherColumns)
 {
+    // The menu is about to show the moment it would be opened.
+    QSignalSpy shown(menu, &QMenu::aboutToShow);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.CellRect(1, 2).center());
     menu->setAutoPopup(false);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.CellRect(2, 2).center());
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.count(), 0);
     EXPECT_FALSE(menu->isVisible());
 }
 
