@@ -12,6 +12,7 @@
 #include "grid/SortTypes.h"
 #include "grid/SortedList.h"
 #include "grid/StringGrid.h"
+#include "platform/Clock.h"
 
 #include <QStringList>
 
@@ -125,6 +126,11 @@ public:
     bool ClickSorting() const { return fClickSorting; }
     void setClickSorting(bool Value) { fClickSorting = Value; }
     bool Sorting() const { return fSorting; }
+    // Today for the date columns (the editor's "today" letters, a date
+    // without a year, two-digit years): the system's unless another is
+    // set. Not owned; nullptr restores the system's clock.
+    const platform::Clock& clock() const { return *fClock; }
+    void setClock(const platform::Clock* clock) { fClock = clock ? clock : &platform::systemClock(); }
 
     // The editor's button was pressed: fires OnEditButtonClick.
     virtual void EditButtonClick();
@@ -193,4 +199,5 @@ private:
     std::unique_ptr<TBitmap> FBGImage;
     std::unique_ptr<std::vector<HiddenCol>> FHiddenCols;
     std::unique_ptr<QStringList> FLockedCols;
+    const platform::Clock* fClock = &platform::systemClock();
 };

@@ -123,9 +123,9 @@ void TFullGridInplaceEdit::CheckCellText()
             case cfDate: {
                 QDate date;
                 if (QStringLiteral("NTHJD").contains(foldAscii(value[0])))
-                    date = QDate::currentDate();
+                    date = g->clock().today();
                 else
-                    ok = gridconvert::tryStrToDate(value, date);
+                    ok = gridconvert::tryStrToDate(value, date, g->clock());
                 if (ok)
                     value = gridconvert::dateToStr(date);
                 break;

@@ -31,7 +31,7 @@ void TFullGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState 
                     text = gridconvert::formatFloat(column->DisplayMask(), number);
             } else if (column->Format() == cfDate) {
                 QDateTime date;
-                if (gridconvert::tryStrToDateTime(text, date))
+                if (gridconvert::tryStrToDateTime(text, date, clock()))
                     text = gridconvert::formatDateTime(column->DisplayMask(), date);
             }
         }

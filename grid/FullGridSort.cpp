@@ -72,7 +72,7 @@ TSortStyle TFullGrid::DetectSortStyle(int ACol)
                 break;
         }
         QDate date;
-        if (isDate && !gridconvert::tryStrToDate(text, date)) {
+        if (isDate && !gridconvert::tryStrToDate(text, date, clock())) {
             isDate = false;
             if (!isNumber)
                 break;
@@ -97,7 +97,7 @@ int TFullGrid::compareEntries(const TSortedListEntry& a, const TSortedListEntry&
     case ssDate: {
         QDateTime d1;
         QDateTime d2;
-        if (gridconvert::tryStrToDateTime(s1, d1) && gridconvert::tryStrToDateTime(s2, d2))
+        if (gridconvert::tryStrToDateTime(s1, d1, clock()) && gridconvert::tryStrToDateTime(s2, d2, clock()))
             result = compareValues(d1, d2);
         break;
     }

@@ -45,11 +45,10 @@ bool allDigits(QStringView s)
     return true;
 }
 
-int expandYear(int year, int digits)
+int expandYear(int year, int digits, int now)
 {
     if (digits > 2)
         return year;
-    const int now = QDate::currentDate().year();
     year += now - now % 100;
     if (year < now - 50)
         year += 100;
@@ -95,7 +94,7 @@ QString floatToStr(double value)
     return locale.toString(value, 'g', 15);
 }
 
-bool tryStrToDate(const QString& text, QDate& value)
+bool tryStrToDate(const QString& text, QDate& value, const platform::Clock& clock)
 {
     QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.endsWith(dateSeparator()))
@@ -109,7 +108,8 @@ bool tryStrToDate(const QString& text, QDate& value)
     const QString order = dateOrder();
     int day = 0;
     int month = 0;
-    int year = QDate::currentDate().year();
+    const int thisYear = clock.today().year();
+    int year = thisYear;
     if (parts.size() == 3) {
         for (int i = 0; i < 3; ++i) {
             const int n = parts[i].toInt();
@@ -118,7 +118,7 @@ bool tryStrToDate(const QString& text, QDate& value)
             else if (order[i] == u'M')
                 month = n;
             else
-                year = expandYear(n, static_cast<int>(parts[i].size()));
+                year = expandYear(n, static_cast<int>(parts[i].size()), thisYear);
         }
     } else {
         // Without a year: day and month in their order.
@@ -133,17 +133,17 @@ bool tryStrToDate(const QString& text, QDate& value)
     return true;
 }
 
-bool tryStrToDateTime(const QString& text, QDateTime& value)
+bool tryStrToDateTime(const QString& text, QDateTime& value, const platform::Clock& clock)
 {
     const QString trimmed = text.trimmed();
     QDate date;
-    if (tryStrToDate(trimmed, date)) {
+    if (tryStrToDate(trimmed, date, clock)) {
         value = QDateTime(date, QTime(0, 0));
         return true;
     }
     QTime time;
     const qsizetype blank = trimmed.indexOf(u' ');
-    if (blank > 0 && tryStrToDate(trimmed.left(blank), date) && parseTime(QStringView(trimmed).mid(blank + 1), time)) {
+    if (blank > 0 && tryStrToDate(trimmed.left(blank), date, clock) && parseTime(QStringView(trimmed).mid(blank + 1), time)) {
         value = QDateTime(date, time);
         return true;
     }

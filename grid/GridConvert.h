@@ -3,6 +3,8 @@
 // (decimal separator, short date format): reading cell text for sorting and
 // checking, writing it back, and display masks for painting.
 
+#include "platform/Clock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,10 +19,10 @@ QString floatToStr(double value);
 
 // A date in the order of the regional short date format (day, month and year
 // divided by its separator; a missing year is this year; a two-digit year
-// lies within 50 years of today). No time of day.
-bool tryStrToDate(const QString& text, QDate& value);
+// lies within 50 years of today, both by `clock`). No time of day.
+bool tryStrToDate(const QString& text, QDate& value, const platform::Clock& clock);
 // A date, a date followed by a time of day, or a time of day alone (hh:mm[:ss]).
-bool tryStrToDateTime(const QString& text, QDateTime& value);
+bool tryStrToDateTime(const QString& text, QDateTime& value, const platform::Clock& clock);
 // In the regional short date format.
 QString dateToStr(const QDate& value);
 

@@ -112,7 +112,9 @@ TEST_F(EditorTest, NumberColumnNormalisesOrRestores)
 TEST_F(EditorTest, DateColumnTakesTodayByLetterAndRestoresBadDates)
 {
     column(1).setFormat(cfDate);
-    const QString today = QDate::currentDate().toString(platform::regional().shortDateFormat);
+    const platform::FixedClock clock(QDate(2026, 3, 9));
+    grid.setClock(&clock);
+    const QString today = QDate(2026, 3, 9).toString(platform::regional().shortDateFormat);
     for (const char* letter : {"h", "n", "T", "j", "d"}) {
         grid.setCells(1, 1, "");
         auto* editor = edit(1, 1);
@@ -132,6 +134,13 @@ TEST_F(EditorTest, DateColumnTakesTodayByLetterAndRestoresBadDates)
     QTest::keyClicks(editor, "3.4.24");
     QTest::keyClick(editor, Qt::Key_Up);
     EXPECT_EQ(grid.Cells(1, 3), QDate(2024, 4, 3).toString(platform::regional().shortDateFormat));
+
+    // A day and month alone are in the grid's year.
+    grid.setCells(1, 4, "");
+    editor = edit(1, 4);
+    QTest::keyClicks(editor, "24.12.");
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(grid.Cells(1, 4), QDate(2026, 12, 24).toString(platform::regional().shortDateFormat));
 }
 
 TEST_F(EditorTest, LeavingAnUnchangedCellFiresNothing)

@@ -49,11 +49,18 @@ TEST_F(GermanSettings, WritesNumbersInTheShortestForm)
 
 TEST_F(GermanSettings, ReadsDates)
 {
-    const int year = QDate::currentDate().year();
+    // Today is 9 March 2026: a date without a year is in 2026, a two-digit
+    // year lies from 1976 to 2075.
+    const platform::FixedClock clock(QDate(2026, 3, 9));
     const std::vector<std::pair<QString, std::optional<QDate>>> cases = {
         {"03.01.2024", QDate(2024, 1, 3)},
         {"3.1.24", QDate(2024, 1, 3)},
-        {"24.12.", QDate(year, 12, 24)},
+        {"24.12.", QDate(2026, 12, 24)},
+        {"29.2.", {}},
+        {"1.1.75", QDate(2075, 1, 1)},
+        {"1.1.76", QDate(1976, 1, 1)},
+        {"1.1.00", QDate(2000, 1, 1)},
+        {"1.1.0075", QDate(75, 1, 1)},
         {"29.02.2023", {}},
         {"01.13.2024", {}},
         {"01.01.2024 10:00", {}},
@@ -62,15 +69,17 @@ TEST_F(GermanSettings, ReadsDates)
     };
     for (const auto& [text, expected] : cases) {
         QDate value;
-        EXPECT_EQ(tryStrToDate(text, value), expected.has_value()) << text.toStdString();
+        EXPECT_EQ(tryStrToDate(text, value, clock), expected.has_value()) << text.toStdString();
         if (expected) {
             EXPECT_EQ(value, *expected) << text.toStdString();
         }
     }
     QDateTime withTime;
-    ASSERT_TRUE(tryStrToDateTime("01.01.2024 10:30", withTime));
+    ASSERT_TRUE(tryStrToDateTime("01.01.2024 10:30", withTime, clock));
     EXPECT_EQ(withTime, QDateTime(QDate(2024, 1, 1), QTime(10, 30)));
-    EXPECT_FALSE(tryStrToDateTime("01.01.2024 25:00", withTime));
+    ASSERT_TRUE(tryStrToDateTime("24.12. 18:00", withTime, clock));
+    EXPECT_EQ(withTime, QDateTime(QDate(2026, 12, 24), QTime(18, 0)));
+    EXPECT_FALSE(tryStrToDateTime("01.01.2024 25:00", withTime, clock));
 }
 
 TEST_F(GermanSettings, NumberMasks)
