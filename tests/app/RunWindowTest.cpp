@@ -94,6 +94,31 @@ TEST_F(RunWindow, ARunEndingBeforeItsRowsWaitsAgain)
     EXPECT_FALSE(form5().busyCursor());
 }
 
+// The walk services the event queue after every row, but the queue is
+// worked off at most once per pause of 50 ms, by the pump's own time.
+TEST_F(RunWindow, RowsServiceTheEventQueueAtMostOncePerPause)
+{
+    platform::EventPump& pump = form5().eventPump();
+    EXPECT_EQ(pump.interval(), std::chrono::milliseconds(50));
+    std::chrono::milliseconds now(1000);
+    pump.setTimeSource([&now] { return now; });
+    int handled = 0;
+    const auto postEvent = [&] { QTimer::singleShot(0, &form5(), [&handled] { ++handled; }); };
+    conversion::RunFrontEnd& frontEnd = form5();
+
+    postEvent();
+    frontEnd.serviceEvents();
+    EXPECT_EQ(handled, 1); // the first servicing works the queue off
+    postEvent();
+    now += std::chrono::milliseconds(49);
+    frontEnd.serviceEvents();
+    EXPECT_EQ(handled, 1); // within the pause: left waiting
+    now += std::chrono::milliseconds(1);
+    frontEnd.serviceEvents();
+    EXPECT_EQ(handled, 2);
+    pump.setTimeSource({});
+}
+
 TEST_F(RunWindow, CloseIsRefusedWhileTheRowsAreWalked)
 {
     form5().show();
