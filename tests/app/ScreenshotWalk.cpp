@@ -27,9 +27,17 @@ namespace {
 
 using Screenshots = WizardFixture;
 
+// Waits until `window` is on the screen and everything queued for it
+// (layout, painting) is done.
+void settle(QWidget& window)
+{
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << window.windowTitle().toStdString();
+    QCoreApplication::processEvents();
+}
+
 void shoot(QWidget& window, const QString& folder, const QString& name)
 {
-    QTest::qWait(100);
+    settle(window);
     const QPixmap picture = window.grab();
     ASSERT_FALSE(picture.isNull()) << name.toStdString();
     ASSERT_TRUE(picture.save(QDir(folder).filePath(name))) << name.toStdString();
@@ -39,7 +47,7 @@ void shoot(QWidget& window, const QString& folder, const QString& name)
 // (an open list of a combo box is a window of its own).
 void shootScreen(const QRect& area, const QString& folder, const QString& name)
 {
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
@@ -66,13 +74,14 @@ void shootSaveDialog(QPushButton* saveAs, const QString& folderOfWorkbook, const
         if (!dialog)
             return;
         poll.stop();
-        QTest::qWait(200);
+        settle(*dialog);
         if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
             types->showPopup();
-            QTest::qWait(200);
             QRect area = dialog->frameGeometry();
-            if (QWidget* popup = QApplication::activePopupWidget())
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                settle(*popup);
                 area = area.united(popup->frameGeometry());
+            }
             shootScreen(area.adjusted(-4, -4, 4, 4), folder, QStringLiteral("step4-save-dialog.png"));
             types->hidePopup();
             shot = true;
