@@ -29,8 +29,6 @@
 namespace check {
 namespace {
 
-constexpr int kMostPerRule = 20;
-
 void checkFields(const RecordFile& file, int phase, tender::Findings& findings)
 {
     const auto records = file.records();
@@ -67,7 +65,7 @@ void checkFields(const RecordFile& file, int phase, tender::Findings& findings)
 
 } // namespace
 
-tender::Findings capPerRule(const tender::Findings& findings)
+tender::Findings capPerRule(const tender::Findings& findings, const QHash<QString, int>& leftOut)
 {
     tender::Findings kept;
     QHash<QString, int> counts;
@@ -81,7 +79,9 @@ tender::Findings capPerRule(const tender::Findings& findings)
     }
     for (auto it = firstLeftOut.begin(); it != firstLeftOut.end(); ++it) {
         tender::Finding more = it.value();
-        more.text = QStringLiteral("Ab hier %1 weitere Stellen wie oben (%2)").arg(counts.value(it.key()) - kMostPerRule).arg(it.key());
+        more.text = QStringLiteral("Ab hier %1 weitere Stellen wie oben (%2)")
+                        .arg(counts.value(it.key()) + leftOut.value(it.key()) - kMostPerRule)
+                        .arg(it.key());
         more.fromColumn = more.toColumn = 0;
         kept.push_back(more);
     }

@@ -9,6 +9,7 @@
 #include "tender/Finding.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace check {
@@ -36,6 +37,11 @@ QByteArray requestFileBytes(const QString& path);
 // The first findings of each rule, and in place of the rest one finding at
 // the first of them that says how many there are: a file broken the same
 // way everywhere would otherwise bury everything else.
-tender::Findings capPerRule(const tender::Findings& findings);
+inline constexpr int kMostPerRule = 20;
+// `leftOut`: per rule, further findings that are not in `findings` and come
+// after all of that rule's there (a check that drops them as they come,
+// once more than kMostPerRule + 1 of the rule are ahead of them); they
+// count in the finding that says how many there are.
+tender::Findings capPerRule(const tender::Findings& findings, const QHash<QString, int>& leftOut = {});
 
 } // namespace check

@@ -61,6 +61,21 @@ struct Ranked {
 
 } // namespace
 
+void RecordStreamCheck::keep(tender::Finding&& finding)
+{
+    RuleCount& count = ruleCounts_[finding.rule];
+    // The findings of a line come before those of any later line, so one
+    // that lies past the line of the last of the first kMostPerRule + 1 of
+    // its rule is neither shown nor the one that stands for the rest.
+    if (count.kept > check::kMostPerRule && finding.fileLine > count.lastKeptLine) {
+        ++count.leftOut;
+        return;
+    }
+    ++count.kept;
+    count.lastKeptLine = std::max(count.lastKeptLine, finding.fileLine);
+    findings_.push_back(std::move(finding));
+}
+
 void RecordStreamCheck::line(int number, QByteArrayView bytes, int sheetRow)
 {
     rows_.push_back(sheetRow);
@@ -76,7 +91,7 @@ void RecordStreamCheck::line(int number, QByteArrayView bytes, int sheetRow)
     for (tender::Finding& f : found) {
         if (f.rule == QLatin1String(check::rule::kCodePage) && frameLines_++ > 0)
             continue;
-        findings_.push_back(std::move(f));
+        keep(std::move(f));
     }
 
     if (line.isRecord()) {
@@ -84,15 +99,14 @@ void RecordStreamCheck::line(int number, QByteArrayView bytes, int sheetRow)
         const QString wanted = QString::number(expectedNumber_).rightJustified(6, QLatin1Char('0'));
         const QString rule = QLatin1String(check::rule::kRecordNumber);
         if (!check::isDigits(field)) {
-            findings_.push_back(check::errorAt(
+            keep(check::errorAt(
                 line, 75, 80,
                 QStringLiteral("Satznummer \"%1\" ist keine sechsstellige Zahl (erwartet %2)").arg(check::shownText(field), wanted), rule));
             ++expectedNumber_;
         } else {
             const int foundNumber = field.toInt();
             if (foundNumber != expectedNumber_)
-                findings_.push_back(
-                    check::errorAt(line, 75, 80, QStringLiteral("Satznummer %1 statt %2").arg(QString::fromLatin1(field), wanted), rule));
+                keep(check::errorAt(line, 75, 80, QStringLiteral("Satznummer %1 statt %2").arg(QString::fromLatin1(field), wanted), rule));
             expectedNumber_ = foundNumber + 1;
         }
         const QByteArray type = line.type();
@@ -101,7 +115,7 @@ void RecordStreamCheck::line(int number, QByteArrayView bytes, int sheetRow)
         tender::Findings fields;
         checkFields(line, positionRecords_, fields);
         for (tender::Finding& f : fields)
-            findings_.push_back(std::move(f));
+            keep(std::move(f));
         // The order and ordinal rules need every record but the text lines;
         // of those only the first after a record 20, which must have one.
         if (type != "26" || previousType_ == "20") {
@@ -149,7 +163,12 @@ tender::Findings RecordStreamCheck::finish()
     sorted.reserve(all.size());
     for (Ranked& r : all)
         sorted.push_back(std::move(r.finding));
-    tender::Findings result = check::capPerRule(sorted);
+    QHash<QString, int> leftOut;
+    for (auto it = ruleCounts_.cbegin(); it != ruleCounts_.cend(); ++it) {
+        if (it->leftOut > 0)
+            leftOut.insert(it.key(), it->leftOut);
+    }
+    tender::Findings result = check::capPerRule(sorted, leftOut);
     std::stable_sort(result.begin(), result.end(),
                      [](const tender::Finding& a, const tender::Finding& b) { return a.fileLine < b.fileLine; });
     for (tender::Finding& f : result) {

@@ -31,7 +31,20 @@ public:
     tender::Findings finish();
 
 private:
+    // Keeps a finding of the lines. Of a rule found on more lines than the
+    // check shows (check::capPerRule), those past the line of the last one
+    // that can be shown or stand for the rest are only counted: a file
+    // broken on every line (record numbers past 999999) costs no memory
+    // per line.
+    void keep(tender::Finding&& finding);
+
     tender::Findings findings_;
+    struct RuleCount {
+        int kept = 0;
+        int lastKeptLine = 0;
+        int leftOut = 0;
+    };
+    QHash<QString, RuleCount> ruleCounts_;
     std::vector<int> rows_; // sheet row of each line
     QByteArray kept_;       // the structural records, each with CR LF
     std::vector<int> keptNumbers_;

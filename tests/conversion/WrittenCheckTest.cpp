@@ -67,5 +67,45 @@ TEST(WrittenCheckTest, LineByLineFindsWhatTheWholeFileCheckFinds)
     EXPECT_EQ(shown(streamed), shown(whole));
 }
 
+// A file broken the same way on every line (record numbers that stop
+// counting, as past 999999, short text lines, one ordinal number over and
+// over): the findings past those shown are counted, not kept, and the
+// check says the same, with the same counts, as the whole-file check, also
+// around the number of findings shown per rule.
+TEST(WrittenCheckTest, RulesBrokenOnEveryLineGiveTheWholeFileCheckCounts)
+{
+    for (const int positions : {check::kMostPerRule - 1, check::kMostPerRule, check::kMostPerRule + 1, check::kMostPerRule + 2, 40}) {
+        SCOPED_TRACE(positions);
+        QList<QByteArray> lines = {
+            record("00        83L" + QByteArray(49, ' ') + "1PPI00000" + "90", 1),
+            record("01LV", 2),
+            record("02Projekt", 3),
+            record("03Kunde", 4),
+            record("11" + QByteArray("1").leftJustified(9, ' ') + "N", 5),
+            record("12Gruppe", 6),
+        };
+        for (int p = 0; p < positions; ++p) {
+            lines.append(record("21" + QByteArray("110").leftJustified(9, ' ') + "NNN" + QByteArray(9, ' ') + "00000001000m   ", 7));
+            lines.append("26   Text zu kurz " + QByteArray::number(p));
+        }
+        lines.append(record("31" + QByteArray("1").leftJustified(9, ' '), 7));
+        lines.append(
+            record("99" + QByteArray(19, ' ') + "1900" + QByteArray(44, ' ') + QByteArray::number(positions).rightJustified(5, '0'), 7));
+        QByteArray file;
+        RecordStreamCheck stream;
+        for (int n = 0; n < lines.size(); ++n) {
+            file += lines[n] + "\r\n";
+            stream.line(n + 1, lines[n], 100 + n);
+        }
+        tender::Findings whole = check::checkRequestBytes(file);
+        const tender::Findings streamed = stream.finish();
+        for (tender::Finding& f : whole)
+            f.sheetRow = f.fileLine >= 1 ? 99 + f.fileLine : 0;
+        EXPECT_EQ(shown(streamed), shown(whole));
+        if (positions == 40)
+            EXPECT_NE(shown(streamed).find("Ab hier 61 weitere Stellen wie oben (satznummer)"), std::string::npos) << shown(streamed);
+    }
+}
+
 } // namespace
 } // namespace conversion
