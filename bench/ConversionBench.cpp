@@ -3,7 +3,9 @@
 //
 //   varnelo-bench [--benchmark_filter=...]
 //
-// Each benchmark reports the process's peak resident memory (peak_MB).
+// Each benchmark reports the peak resident memory while it ran (peak_MB),
+// the conversions also the number of findings shown. Rows: 100,000, or as
+// many as VARNELO_BENCH_ROWS says.
 
 #include "conversion/ConversionRun.h"
 #include "conversion/SheetExport.h"
@@ -14,9 +16,11 @@
 #include "support/WorkbookWriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -81,8 +85,30 @@ void closeWorkbook(conversion::TenderSession& tender)
         excel::Registry::attach(excel::kProgId)->Quit();
 }
 
+// The peak resident memory counts from the start of each benchmark, after
+// the workbook was generated, so that neither generating it nor the
+// benchmarks before count: the kernel is told to start the peak afresh.
+// Where it cannot be (no /proc), the process's peak is reported.
+void startPeak()
+{
+    largeWorkbook();
+    malloc_trim(0); // the generator's freed memory goes back, as a fresh program has none of it
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 void reportPeak(benchmark::State& state)
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("VmHWM:")) {
+                state.counters["peak_MB"] = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+                return;
+            }
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -97,12 +123,15 @@ public:
     void walkStarted() override {}
     void walkFinished() override {}
     void RausNachFehler(const QString& msg) override { fprintf(stderr, "%s\n", qPrintable(msg)); }
-    void showFindings(const tender::Findings&) override {}
+    void showFindings(const tender::Findings& findings) override { shownFindings = findings.size(); }
+
+    // How many findings the last run showed.
+    size_t shownFindings = 0;
 };
 
 void BM_OpenWorkbook(benchmark::State& state)
 {
-    largeWorkbook();
+    startPeak();
     conversion::OwnedTenderSession session;
     for (auto _ : state) {
         openWorkbook(session.tender);
@@ -115,6 +144,7 @@ void BM_OpenWorkbook(benchmark::State& state)
 
 void BM_ExportSheet(benchmark::State& state)
 {
+    startPeak();
     SilentFrontEnd frontEnd;
     conversion::OwnedTenderSession session;
     for (auto _ : state) {
@@ -132,6 +162,7 @@ void BM_ExportSheet(benchmark::State& state)
 
 void BM_LoadRows(benchmark::State& state)
 {
+    startPeak();
     SilentFrontEnd frontEnd;
     conversion::OwnedTenderSession session;
     openWorkbook(session.tender);
@@ -152,6 +183,7 @@ void BM_LoadRows(benchmark::State& state)
 // written. The argument is the format (0 classic, 1 complete, 2 X83).
 void BM_FullConversion(benchmark::State& state)
 {
+    startPeak();
     SilentFrontEnd frontEnd;
     const conversion::OutputFormat formats[] = {conversion::OutputFormat::D83Classic, conversion::OutputFormat::D83Complete,
                                                 conversion::OutputFormat::X83};
@@ -174,6 +206,7 @@ void BM_FullConversion(benchmark::State& state)
         state.PauseTiming();
         if (run.outcome() != conversion::ConversionRun::Outcome::Finished)
             state.SkipWithError("conversion did not finish");
+        state.counters["findings"] = static_cast<double>(frontEnd.shownFindings);
         closeWorkbook(session.tender);
         state.ResumeTiming();
     }
