@@ -121,6 +121,8 @@ void ModelRun::writeComplete()
     st_.record_number = result.lineCount;
     st_.d83_file.finish();
     findings_.insert(findings_.end(), result.findings.begin(), result.findings.end());
+    // The file is written: the room of the bill goes to the check of its records.
+    tender_.boq = tender::Level();
     const tender::Findings checked = lines.check.finish();
     findings_.insert(findings_.end(), checked.begin(), checked.end());
 }
@@ -139,6 +141,7 @@ void ModelRun::writeX83()
     // which nothing was written, only held that name and is closed.
     file.close();
     st_.position_count = tender_.boq.itemCount();
+    tender_.boq = tender::Level();
     findings_.insert(findings_.end(), fitted.begin(), fitted.end());
     findings_.insert(findings_.end(), check.findings().begin(), check.findings().end());
 }

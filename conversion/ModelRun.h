@@ -36,9 +36,11 @@ public:
     bool build();
     // Writes the model and compares what was written with it. A failed
     // write ends the writing with its exception; the output then stays as
-    // it was before the run.
+    // it was before the run. Once written, the model's bill of quantities
+    // is given up, for the room the check of the written records needs.
     void write();
 
+    // The model built; after write() without its bill of quantities.
     const tender::Tender& tender() const { return tender_; }
 
 private:

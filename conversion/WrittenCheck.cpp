@@ -76,6 +76,25 @@ void RecordStreamCheck::keep(tender::Finding&& finding)
     findings_.push_back(std::move(finding));
 }
 
+// The findings of one family of rules, in the order they take among all:
+// of a rule, those behind its first kMostPerRule + 1 are neither shown nor
+// stand for the rest, so they are only counted.
+void RecordStreamCheck::leaveOutUnshown(tender::Findings& findings)
+{
+    std::stable_sort(findings.begin(), findings.end(), [](const tender::Finding& a, const tender::Finding& b) {
+        return std::tie(a.fileLine, a.fromColumn) < std::tie(b.fileLine, b.fromColumn);
+    });
+    QHash<QString, int> seen;
+    tender::Findings kept;
+    for (tender::Finding& f : findings) {
+        if (++seen[f.rule] > check::kMostPerRule + 1)
+            ++ruleCounts_[f.rule].leftOut;
+        else
+            kept.push_back(std::move(f));
+    }
+    findings = std::move(kept);
+}
+
 void RecordStreamCheck::line(int number, QByteArrayView bytes, int sheetRow)
 {
     rows_.push_back(sheetRow);
@@ -133,8 +152,14 @@ tender::Findings RecordStreamCheck::finish()
         structure.lines[i].number = keptNumbers_[i];
     tender::Findings order;
     check::checkRecordOrder(structure, order);
+    leaveOutUnshown(order);
     tender::Findings ordinals;
     check::checkOrdinalNumbers(structure, ordinals);
+    leaveOutUnshown(ordinals);
+    // The structure is checked; its records make room for sorting the findings.
+    structure = check::RecordFile();
+    kept_ = QByteArray();
+    std::vector<int>().swap(keptNumbers_);
 
     std::vector<Ranked> all;
     all.reserve(findings_.size() + order.size() + ordinals.size());
@@ -154,8 +179,7 @@ tender::Findings RecordStreamCheck::finish()
         all.push_back({std::move(f), kOrderRank});
     for (tender::Finding& f : ordinals)
         all.push_back({std::move(f), kOrdinalRank});
-    findings_.clear();
-    kept_.clear();
+    tender::Findings().swap(findings_);
     std::stable_sort(all.begin(), all.end(), [](const Ranked& a, const Ranked& b) {
         return std::tie(a.finding.fileLine, a.finding.fromColumn, a.rank) < std::tie(b.finding.fileLine, b.finding.fromColumn, b.rank);
     });

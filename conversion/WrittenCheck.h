@@ -37,6 +37,7 @@ private:
     // broken on every line (record numbers past 999999) costs no memory
     // per line.
     void keep(tender::Finding&& finding);
+    void leaveOutUnshown(tender::Findings& findings);
 
     tender::Findings findings_;
     struct RuleCount {
