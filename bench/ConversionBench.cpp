@@ -5,7 +5,8 @@
 //
 // Each benchmark reports the peak resident memory while it ran (peak_MB),
 // the conversions also the number of findings shown. Rows: 100,000, or as
-// many as VARNELO_BENCH_ROWS says.
+// many as VARNELO_BENCH_ROWS says; VARNELO_BENCH_WORKBOOK=FILE keeps the
+// generated workbook there.
 
 #include "conversion/ConversionRun.h"
 #include "conversion/SheetExport.h"
@@ -42,7 +43,11 @@ const QString& largeWorkbook()
 {
     static const QString path = [] {
         using testsupport::Cell;
-        const QString file = workDir().filePath(QStringLiteral("gross.xlsx"));
+        // VARNELO_BENCH_WORKBOOK names a file to keep it in (to run
+        // varnelo-convert on the same workbook); else it lives in a folder
+        // of its own that goes at the end.
+        const QString kept = qEnvironmentVariable("VARNELO_BENCH_WORKBOOK");
+        const QString file = kept.isEmpty() ? workDir().filePath(QStringLiteral("gross.xlsx")) : kept;
         testsupport::WorkbookWriter book(file, testsupport::WorkbookWriter::Mode::Streaming);
         const int lv = book.addSheet(QStringLiteral("LV"));
         book.writeRow(lv, 1, {"Ausschreibung Großprojekt"});
