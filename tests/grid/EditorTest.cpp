@@ -112,7 +112,8 @@ TEST_F(EditorTest, NumberColumnNormalisesOrRestores)
 TEST_F(EditorTest, DateColumnTakesTodayByLetterAndRestoresBadDates)
 {
     column(1).setFormat(cfDate);
-    const platform::FixedClock clock(QDate(2026, 3, 9));
+    // Outlives the grid, which keeps it.
+    static const platform::FixedClock clock(QDate(2026, 3, 9));
     grid.setClock(&clock);
     const QString today = QDate(2026, 3, 9).toString(platform::regional().shortDateFormat);
     for (const char* letter : {"h", "n", "T", "j", "d"}) {
