@@ -145,6 +145,8 @@ OfficeRun runOfficeConversion(const QString& program, const QString& input, cons
         }
     }
     output.take(process);
+    // A conversion ended by our own signal handling is no failure to report.
+    platform::waitIfTerminating();
     run.outcome = OfficeRun::Outcome::Finished;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = output.text();

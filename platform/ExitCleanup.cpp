@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -12,6 +14,10 @@
 
 namespace platform {
 namespace {
+
+// Set by the signal thread before it ends what the program started: from
+// then on the program ends only by that thread's exit status.
+std::atomic<bool> terminating{false};
 
 enum class Kind { File, Folder, Placeholder, ProcessGroup };
 
@@ -165,10 +171,21 @@ void endOnTerminationSignals()
             int signal = 0;
             while (::sigwait(&set, &signal) != 0) {
             }
+            terminating.store(true);
             cleanUpRegistered();
             ::_exit(128 + signal);
         }).detach();
+        // A main thread that ends because the signal thread stopped its
+        // helper (a conversion that "failed") must not exit with its own
+        // status first: it waits here for the signal thread's exit.
+        std::atexit(waitIfTerminating);
     });
+}
+
+void waitIfTerminating()
+{
+    while (terminating.load())
+        ::pause();
 }
 
 void unblockTerminationSignals()

@@ -18,6 +18,12 @@ namespace platform {
 // blocked in every thread and taken by one thread of their own.
 void endOnTerminationSignals();
 
+// Never returns while a signal is ending the program: for a thread that
+// has just seen a helper process end, which may be the signal's doing, so
+// that it reports no failure of its own and the program ends with the
+// signal's status. Returns at once otherwise.
+void waitIfTerminating();
+
 // For a child process between fork and exec: the signals blocked above are
 // let through again, so that the child can be interrupted as usual.
 // Async-signal-safe.
