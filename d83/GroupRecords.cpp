@@ -31,7 +31,6 @@ void create11csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = true;
-    st.note_record_owed = false;
     st.group_title.clear();
     st.group_oz = make_posnr(ctx.cell(0));
 

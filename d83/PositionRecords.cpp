@@ -63,8 +63,6 @@ void create21csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = true;
-    // A note block that had no text ends here without its record 20.
-    st.note_record_owed = false;
     st.position_oz = make_posnr(ctx.cell(0));
     const QString kind = positionKind(ctx.cell(1));
     const QByteArray quantity = FormatMenge(ctx.cell(2)).left(11);
@@ -83,7 +81,6 @@ void create21csv(WriterContext& ctx)
         .writeTo(ctx.output, st.record_number);
     ++st.record_number;
     ++st.position_count;
-    st.text_records = 0;
 }
 
 } // namespace d83

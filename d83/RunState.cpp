@@ -9,8 +9,6 @@ void RunState::resetForRun()
     error_type = 0;
     note_pending = true;
     in_position = false;
-    note_record_owed = false;
-    text_records = 0;
 }
 
 } // namespace d83

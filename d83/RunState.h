@@ -24,15 +24,12 @@ struct RunState {
     QString group_title;
     QString open_group_oz;
     QString position_oz;
-    // The complete layout: the group title uncut, the record 20 that the
-    // next note text line is to be preceded by, the records 26 of the
-    // position at hand.
+    // The group title uncut (a longer one is cut to the record's field
+    // with a finding) and the sheet row it came from.
     QString first_group_title_full;
     int first_group_sheet_row = 0;
     QString group_title_full;
     int group_sheet_row = 0;
-    bool note_record_owed = false;
-    int text_records = 0;
     D83File d83_file;
 
     // What a new run starts from (the output file is left alone).

@@ -27,7 +27,6 @@ void writeTextLine(WriterContext& ctx, const QByteArray& piece)
     RunState& st = ctx.state;
     RecordLine("26").blanks(3).add(piece.leftJustified(kLineWidth, ' ')).blanks(14).writeTo(ctx.output, st.record_number);
     ++st.record_number;
-    ++st.text_records;
 }
 
 // Walks the rows from csv_row on while `belongs` holds, at most to the row
@@ -80,7 +79,6 @@ void create20csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = false;
-    st.text_records = 0;
     writeRecord20(ctx);
 }
 

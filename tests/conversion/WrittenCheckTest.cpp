@@ -102,8 +102,9 @@ TEST(WrittenCheckTest, RulesBrokenOnEveryLineGiveTheWholeFileCheckCounts)
         for (tender::Finding& f : whole)
             f.sheetRow = f.fileLine >= 1 ? 99 + f.fileLine : 0;
         EXPECT_EQ(shown(streamed), shown(whole));
-        if (positions == 40)
+        if (positions == 40) {
             EXPECT_NE(shown(streamed).find("Ab hier 61 weitere Stellen wie oben (satznummer)"), std::string::npos) << shown(streamed);
+        }
     }
 }
 
