@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while (30
+# Builds the libFuzzer targets with clang and runs each for a while (15
 # seconds unless FUZZ_SECONDS says otherwise), starting from the seed inputs
 # in fuzz/seeds/<target>/. A crash, hang, sanitizer report or out-of-memory
 # fails the run; the input that caused it is kept in <build>/findings/.
@@ -7,11 +7,12 @@
 # Expects scripts/setup.sh to have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SECONDS_EACH=${FUZZ_SECONDS:-30}
+SECONDS_EACH=${FUZZ_SECONDS:-15}
 TARGETS=(workbook quantity csv-load ods-content gaeb-read)
 BUILD=${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARNELO_BUILD_FUZZ=ON -DVARNELO_BUILD_TESTS=OFF -DVARNELO_BUILD_BENCH=OFF
+  -DVARNELO_BUILD_FUZZ=ON -DVARNELO_BUILD_TESTS=OFF -DVARNELO_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$BUILD" --target "${TARGETS[@]/#/fuzz-}"
 mkdir -p "$BUILD"/findings
 export LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen

@@ -31,6 +31,29 @@ std::string shown(const tender::Findings& findings)
     return text;
 }
 
+// The lines through the check as they are written and, as one file,
+// through the check of the whole file: what each shows, the whole file's
+// findings tied to the same sheet rows (line n on row 99 + n).
+struct BothChecks {
+    std::string streamed;
+    std::string whole;
+};
+
+BothChecks bothChecks(const QList<QByteArray>& lines)
+{
+    QByteArray file;
+    RecordStreamCheck stream;
+    for (int n = 0; n < lines.size(); ++n) {
+        file += lines[n] + "\r\n";
+        stream.line(n + 1, lines[n], 100 + n);
+    }
+    tender::Findings whole = check::checkRequestBytes(file);
+    const tender::Findings streamed = stream.finish();
+    for (tender::Finding& f : whole)
+        f.sheetRow = f.fileLine >= 1 ? 99 + f.fileLine : 0;
+    return {shown(streamed), shown(whole)};
+}
+
 TEST(WrittenCheckTest, LineByLineFindsWhatTheWholeFileCheckFinds)
 {
     // A file broken in many ways: a record number skipped, a position of a
@@ -53,18 +76,9 @@ TEST(WrittenCheckTest, LineByLineFindsWhatTheWholeFileCheckFinds)
         record("31" + QByteArray("2").leftJustified(9, ' '), 15),
         record("99" + QByteArray(19, ' ') + "1900" + QByteArray(44, ' ') + "00003", 16),
     };
-    QByteArray file;
-    RecordStreamCheck stream;
-    for (int n = 0; n < lines.size(); ++n) {
-        file += lines[n] + "\r\n";
-        stream.line(n + 1, lines[n], 100 + n);
-    }
-    tender::Findings whole = check::checkRequestBytes(file);
-    const tender::Findings streamed = stream.finish();
-    ASSERT_FALSE(whole.empty());
-    for (tender::Finding& f : whole)
-        f.sheetRow = f.fileLine >= 1 ? 99 + f.fileLine : 0;
-    EXPECT_EQ(shown(streamed), shown(whole));
+    const BothChecks found = bothChecks(lines);
+    ASSERT_NE(found.whole, "");
+    EXPECT_EQ(found.streamed, found.whole);
 }
 
 // A file broken the same way on every line (record numbers that stop
@@ -91,19 +105,10 @@ TEST(WrittenCheckTest, RulesBrokenOnEveryLineGiveTheWholeFileCheckCounts)
         lines.append(record("31" + QByteArray("1").leftJustified(9, ' '), 7));
         lines.append(
             record("99" + QByteArray(19, ' ') + "1900" + QByteArray(44, ' ') + QByteArray::number(positions).rightJustified(5, '0'), 7));
-        QByteArray file;
-        RecordStreamCheck stream;
-        for (int n = 0; n < lines.size(); ++n) {
-            file += lines[n] + "\r\n";
-            stream.line(n + 1, lines[n], 100 + n);
-        }
-        tender::Findings whole = check::checkRequestBytes(file);
-        const tender::Findings streamed = stream.finish();
-        for (tender::Finding& f : whole)
-            f.sheetRow = f.fileLine >= 1 ? 99 + f.fileLine : 0;
-        EXPECT_EQ(shown(streamed), shown(whole));
+        const BothChecks found = bothChecks(lines);
+        EXPECT_EQ(found.streamed, found.whole);
         if (positions == 40) {
-            EXPECT_NE(shown(streamed).find("Ab hier 61 weitere Stellen wie oben (satznummer)"), std::string::npos) << shown(streamed);
+            EXPECT_NE(found.streamed.find("Ab hier 61 weitere Stellen wie oben (satznummer)"), std::string::npos) << found.streamed;
         }
     }
 }
