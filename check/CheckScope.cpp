@@ -66,17 +66,6 @@ gaeb::FileType xmlKind(const QByteArray& bytes)
     return kind;
 }
 
-// The phase a name like "angebot.X84" or "lv.d83" gives for `family`; 0
-// for none.
-int phaseOfName(const QString& fileName, gaeb::Family family)
-{
-    const QChar letter = family == gaeb::Family::Gaeb90 ? QLatin1Char('d') : QLatin1Char('x');
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix.size() != 3 || suffix[0] != letter || suffix[1] != QLatin1Char('8') || !suffix[2].isDigit())
-        return 0;
-    return 80 + suffix[2].digitValue();
-}
-
 // The line (from 1) of the head where `pattern` first matches; 0 when it
 // does not.
 int lineOf(const QString& head, const QRegularExpression& pattern)
@@ -89,7 +78,7 @@ int lineOf(const QString& head, const QRegularExpression& pattern)
 // for another phase than its content states as that phase.
 std::optional<tender::Finding> nameDisagrees(const QByteArray& bytes, const gaeb::FileType& kind, const QString& fileName)
 {
-    const int named = phaseOfName(fileName, kind.family);
+    const int named = gaeb::phaseOfName(fileName, kind.family == gaeb::Family::Gaeb90 ? QLatin1Char('d') : QLatin1Char('x'));
     if (named == 0 || kind.phase == 0 || named == kind.phase)
         return std::nullopt;
     tender::Finding finding;
@@ -97,7 +86,8 @@ std::optional<tender::Finding> nameDisagrees(const QByteArray& bytes, const gaeb
     finding.rule = QLatin1String(rule::kPhaseName);
     const QString suffix = QFileInfo(fileName).suffix();
     if (kind.family == gaeb::Family::Gaeb90) {
-        const RecordFile file = splitLines(bytes);
+        // Record 00 opens the file: its head is enough to find it.
+        const RecordFile file = splitLines(bytes.left(kHeadBytes));
         for (const RecordLine* line : file.records()) {
             if (line->type() == "00") {
                 finding.fileLine = line->number;

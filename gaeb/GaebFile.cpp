@@ -11,14 +11,11 @@
 namespace gaeb {
 namespace {
 
-// The phase a name like "angebot.X84" or "lv.d81" gives; 0 for none.
+// The phase of a name for the phases the readers know (81 to 86).
 int phaseFromName(const QString& fileName, QChar letter)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix.size() != 3 || suffix[0] != letter || suffix[1] != QLatin1Char('8'))
-        return 0;
-    const int digit = suffix[2].digitValue();
-    return digit >= 1 && digit <= 6 ? 80 + digit : 0;
+    const int phase = phaseOfName(fileName, letter);
+    return phase >= 81 && phase <= 86 ? phase : 0;
 }
 
 // The bytes after a byte order mark and leading white space.
@@ -84,6 +81,14 @@ FileType detectGaeb90(QByteArrayView bytes, const QString& fileName)
 }
 
 } // namespace
+
+int phaseOfName(const QString& fileName, QChar letter)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix.size() != 3 || suffix[0] != letter || suffix[1] != QLatin1Char('8') || !suffix[2].isDigit())
+        return 0;
+    return 80 + suffix[2].digitValue();
+}
 
 FileType detect(const QByteArray& head, const QString& fileName)
 {

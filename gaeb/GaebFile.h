@@ -31,6 +31,10 @@ struct FileType {
 
 FileType detect(const QByteArray& head, const QString& fileName);
 
+// The phase a name like "angebot.X84" or "lv.d89" gives with `letter` ('d'
+// for GAEB 90, 'x' for XML, 'p' for GAEB 2000): 80 to 89; 0 for none.
+int phaseOfName(const QString& fileName, QChar letter);
+
 // The family, version and phase in words: "GAEB DA XML 3.1, Phase 84".
 QString describe(const FileType& type);
 
