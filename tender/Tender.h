@@ -72,6 +72,9 @@ struct Header {
     // When the file was written (GAEBInfo Date/Time, record 00/01).
     QDate fileDate;
     QTime fileTime;
+    // Offers: the date the bidder gives for the offer (AwardInfo/BidDate);
+    // invalid where the file gives none.
+    QDate bidDate;
 };
 
 // One level of the ordinal-number breakdown (OZ-Maske, BoQBkdn).
