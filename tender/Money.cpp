@@ -71,9 +71,9 @@ std::optional<Decimal> countedTotal(const Item& item)
         return std::nullopt;
     const std::optional<Decimal> total = itemTotal(item.quantity, *item.unitPrice, item.lumpSum);
     if (!total)
-        throw MoneyOverflow(QStringLiteral("Position %1: Menge %2 × Einheitspreis %3 liegt außerhalb des Zahlenbereichs")
-                                .arg(item.ordinal.trimmed(), item.quantity ? plain(*item.quantity) : QStringLiteral("1"),
-                                     plain(*item.unitPrice)));
+        throw MoneyOverflow(
+            QStringLiteral("Position %1: Menge %2 × Einheitspreis %3 liegt außerhalb des Zahlenbereichs")
+                .arg(item.ordinal.trimmed(), item.quantity ? plain(*item.quantity) : QStringLiteral("1"), plain(*item.unitPrice)));
     return total;
 }
 
@@ -81,8 +81,7 @@ void CheckedSum::add(Decimal value, const QString& what)
 {
     const std::optional<Decimal> sum = checkedSum(value_, value);
     if (!sum)
-        throw MoneyOverflow(QStringLiteral("%1: Summe %2 + %3 liegt außerhalb des Zahlenbereichs")
-                                .arg(what, plain(value_), plain(value)));
+        throw MoneyOverflow(QStringLiteral("%1: Summe %2 + %3 liegt außerhalb des Zahlenbereichs").arg(what, plain(value_), plain(value)));
     value_ = *sum;
 }
 

@@ -22,14 +22,14 @@ TEST(Money, ItemTotalsRoundHalfUpToTheCentAndRefuseTheRangesEdge)
         const char* total; // nullptr: out of range
     };
     const Case cases[] = {
-        {"412.75", "18.5", false, "7635.88"},  // 7635.875 goes up
+        {"412.75", "18.5", false, "7635.88"},   // 7635.875 goes up
         {"412.75", "-18.5", false, "-7635.88"}, // and away from zero below it
         {"3", "0.333", false, "1"},             // 0.999
         {"2", "1500", true, "1500"},            // a lump sum's total is its price
         {nullptr, "12.345", false, "12.35"},
         {"1", "9000000000000", false, "9000000000000"},
-        {"2", "9000000000000", false, nullptr},      // 1.8e13 wraps around in millionths
-        {"1000000", "1000000000", false, nullptr},   // 1e15
+        {"2", "9000000000000", false, nullptr},    // 1.8e13 wraps around in millionths
+        {"1000000", "1000000000", false, nullptr}, // 1e15
         {"-2", "9000000000000", false, nullptr},
         {"1", "9223372036854.775807", false, nullptr}, // rounding up to the cent leaves the range
     };
