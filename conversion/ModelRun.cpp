@@ -65,6 +65,15 @@ public:
 
 } // namespace
 
+QString unwritableOrdinalMessage(const d83::UnwritableOrdinal& unwritable)
+{
+    return QStringLiteral(
+               "Die Ordnungszahl „%1“ in der Zeile %2 lässt sich in GAEB 90 nicht unverändert schreiben: %3.\n\nProgrammabbruch!")
+        .arg(unwritable.ordinal)
+        .arg(unwritable.origin.sheetRow)
+        .arg(unwritable.problem);
+}
+
 ModelRun::ModelRun(d83::RunState& state, const excel::Worksheet* sheet, const d83::TenderEntries& entries, OutputFormat format,
                    QTime creationTime, tender::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
     : st_(state), sheet_(sheet), entries_(entries), format_(format), creationTime_(creationTime), findings_(findings), frontEnd_(frontEnd),
@@ -102,6 +111,14 @@ bool ModelRun::build()
         return false;
     }
     st_.first_oz = sheet_->CellText(entries_.oz_start_row, 1);
+    // A number the OZ field cannot hold as it is would read back as
+    // another: nothing is written.
+    if (format_ == OutputFormat::D83Complete) {
+        if (const auto unwritable = d83::unwritableOrdinal(tender_)) {
+            fatal_(unwritableOrdinalMessage(*unwritable));
+            return false;
+        }
+    }
     return true;
 }
 

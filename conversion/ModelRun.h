@@ -6,6 +6,7 @@
 
 #include "conversion/OutputFormat.h"
 #include "conversion/RunFrontEnd.h"
+#include "d83/CompleteWriter.h"
 #include "d83/RunState.h"
 #include "d83/TenderEntries.h"
 #include "tender/Finding.h"
@@ -20,6 +21,10 @@ class Worksheet;
 }
 
 namespace conversion {
+
+// The fatal message for an ordinal number the complete GAEB 90 layout
+// cannot carry as it is.
+QString unwritableOrdinalMessage(const d83::UnwritableOrdinal& unwritable);
 
 class ModelRun {
 public:
