@@ -185,7 +185,9 @@ int convertThroughWorkbook(const Arguments& args, const QString& input, const QS
     if (!options->missing.isEmpty())
         return rejected(missingOptionMessage(*options) + QStringLiteral("\n\n") + usageText());
     printFindings(input, fromFile.notes, imported->findings());
-    return runConversion(*options);
+    ConvertOptions withBreakdown = *options;
+    withBreakdown.entries.breakdown = imported->tender().breakdown;
+    return runConversion(withBreakdown);
 }
 
 } // namespace

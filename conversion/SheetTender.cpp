@@ -476,13 +476,28 @@ private:
     }
 
     // The levels of the breakdown as long as the longest part of each over
-    // the whole sheet: the first position gives only how many levels there
-    // are. An index that no number uses gives up its place where the
+    // the whole sheet (and at least as long as those of the GAEB file the
+    // workbook was made from): the first position gives only how many
+    // levels there are. An index that no number uses gives up its place where the
     // nine places of the OZ mask would not hold it.
     void fitBreakdown()
     {
         tender::Breakdown& breakdown = tender_.breakdown;
         tender::widenToParts(breakdown, tender_.boq);
+        // A workbook made from a GAEB file keeps the places of that file's
+        // breakdown where its levels are those of the sheet's numbers.
+        const tender::Breakdown& file = in_.entries.breakdown;
+        if (file.groupLevels() == breakdown.groupLevels()) {
+            const auto isGroup = [](const tender::BreakdownLevel& level) {
+                return level.type != tender::BreakdownLevel::Type::Item && level.type != tender::BreakdownLevel::Type::Index;
+            };
+            for (size_t i = 0; i < breakdown.levels.size() && i < file.levels.size(); ++i) {
+                tender::BreakdownLevel& level = breakdown.levels[i];
+                const tender::BreakdownLevel& given = file.levels[i];
+                if (given.type == level.type || (isGroup(given) && isGroup(level)))
+                    level.length = std::max(level.length, std::min(given.length, kLongestPart));
+            }
+        }
         for (tender::BreakdownLevel& level : breakdown.levels)
             level.length = std::min(level.length, kLongestPart);
         if (breakdown.hasIndex() && tender::placesOf(breakdown) > tender::kOzPlaces && !tender::usesIndex(breakdown, tender_.boq))

@@ -84,7 +84,7 @@ QString ozField(const Breakdown& breakdown, const QStringList& parts, QString* p
         const int length = std::max(breakdown.levels[i].length, 0);
         const QString part = qsizetype(i) < parts.size() ? parts[qsizetype(i)].trimmed() : QString();
         if (part.size() > length)
-            return fail(QStringLiteral("der Teil „%1“ hat mehr als %2 Stellen").arg(part).arg(length));
+            return fail(QStringLiteral("der Teil „%1“ hat mehr Stellen als die %2 seiner Stufe").arg(part).arg(length));
         if (!plainPart(part))
             return fail(QStringLiteral("der Teil „%1“ hat andere Zeichen als Buchstaben und Ziffern").arg(part));
         if (!part.isEmpty() && field.size() + length > kOzPlaces)

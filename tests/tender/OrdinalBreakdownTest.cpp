@@ -57,9 +57,9 @@ TEST(OrdinalBreakdown, OzFieldRefusesWhatItCannotHoldAsItIs)
         QStringList parts;
         const char* problem;
     } cases[] = {
-        {narrow, {"1", "10"}, "der Teil „10“ hat mehr als 1 Stellen"},
+        {narrow, {"1", "10"}, "der Teil „10“ hat mehr Stellen als die 1 seiner Stufe"},
         {narrow, {"1", "1", "1"}, "sie hat 3 Stufen, die Gliederung 2"},
-        {narrow, {"1", "A-"}, "der Teil „A-“ hat andere Zeichen als Buchstaben und Ziffern"},
+        {narrow, {"1", "-"}, "der Teil „-“ hat andere Zeichen als Buchstaben und Ziffern"},
         {wide, {"1", "2", "0010"}, "die Gliederung braucht mehr als 9 Stellen"},
     };
     for (const auto& c : cases) {
