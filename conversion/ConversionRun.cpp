@@ -228,7 +228,7 @@ public:
         unwritable.ordinal = st_.ordinals.unwritableOrdinal;
         unwritable.origin.sheetRow = sheetRow(st_.ordinals.unwritableRow);
         unwritable.problem = st_.ordinals.problem;
-        return fail(unwritableOrdinalMessage(unwritable));
+        return fail(unwritableOrdinalMessage(unwritable, QStringLiteral("GAEB 90")));
     }
 
     // Every row from the first position to the row past the last line,

@@ -216,6 +216,47 @@ TEST_F(OrdinalNumberTest, NumberTheNinePlacesCannotHoldEndsTheRun)
               (QStringList{"B BoQLevel 1 No", "B Item 9 No", "C 1", "I 1", "I 123456789"}));
 }
 
+// A number the format would write as another ends the run with its row:
+// more parts than the breakdown (they would be joined by "_"), a part GAEB
+// DA XML does not take as it is (it would become "_1").
+TEST_F(OrdinalNumberTest, NumberAFormatWouldChangeEndsTheRun)
+{
+    const struct {
+        const char* ordinal;
+        const char* format;
+        const char* message;
+    } cases[] = {
+        {"1.12.3.4", "x83",
+         "Die Ordnungszahl „1.12.3.4“ in der Zeile 4 lässt sich in GAEB DA XML nicht unverändert schreiben: sie hat 4 "
+         "Stufen, die Gliederung der Ordnungszahlen 3."},
+        {"1.12.3.4", "d83-full",
+         "Die Ordnungszahl „1.12.3.4“ in der Zeile 4 lässt sich in GAEB 90 nicht unverändert schreiben: sie hat "
+         "4 Stufen, die Gliederung der Ordnungszahlen 3."},
+        {"1.Ä1", "x83",
+         "Die Ordnungszahl „1.Ä1“ in der Zeile 4 lässt sich in GAEB DA XML nicht unverändert schreiben: der Teil „Ä1“ "
+         "hat Zeichen, die GAEB DA XML in einer Ordnungszahl nicht kennt (nur Ziffern, Buchstaben ohne Umlaute und "
+         "„_“, höchstens 14)."},
+        {"1.Ä1", "d83-full",
+         "Die Ordnungszahl „1.Ä1“ in der Zeile 4 lässt sich in GAEB 90 nicht unverändert schreiben: der Teil „Ä1“ "
+         "hat andere Zeichen als Buchstaben und Ziffern."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ordinal) + " " + c.format);
+        TestWorkbook book;
+        book.addSheet(QStringLiteral("LV"))
+            .row(1, {"Position-Nr.", "Text", "Menge", "Einheit"})
+            .row(2, {"1.", "LV-Gruppe Mauerwerk"})
+            .row(3, {"1.1", "Mauer", num(1), "m"})
+            .row(4, {c.ordinal, "Pfeiler", num(3), "St"});
+        const QString output = QStringLiteral("lv.") + QLatin1String(c.format).left(3);
+        const ConvertResult result = run(book, entries() + QStringList{QStringLiteral("--format"), QLatin1String(c.format)}, output);
+        ASSERT_TRUE(result.finished) << describe(result);
+        EXPECT_EQ(result.exitCode, 1) << describe(result);
+        EXPECT_EQ(result.standardError, QString::fromUtf8(c.message) + QStringLiteral("\n\nProgrammabbruch!\n")) << describe(result);
+        EXPECT_FALSE(QFile::exists(path(output)));
+    }
+}
+
 // Another program's request: remarks in a group before its first item,
 // numbers of different widths. GAEB file -> workbook -> request, the
 // workbook converted with no option at all.
