@@ -2,10 +2,12 @@
 
 #include "cli/ConsoleFrontEnd.h"
 #include "conversion/ConversionRun.h"
+#include "conversion/EntriesBlock.h"
 #include "conversion/RequestFileChoice.h"
 #include "conversion/TenderChecks.h"
 #include "conversion/TenderSession.h"
 #include "platform/Errors.h"
+#include "platform/TextChars.h"
 
 #include <QFileInfo>
 
@@ -43,11 +45,83 @@ bool checkFirstPosition(const conversion::TenderSession& tender, int row, QStrin
     return conversion::positionCellPasses(cellText, row);
 }
 
-ExitStatus exitStatusOf(conversion::ConversionRun::Outcome outcome)
+// The entries the command line leaves out, from the workbook's labelled
+// entries block where it has one (options given win), and the first
+// position's row below its heading line. False after the message when a
+// required entry is still missing or the block's value cannot be taken.
+bool takeEntriesBlock(conversion::TenderSession& tender, ConvertOptions& options)
 {
-    switch (outcome) {
+    const bool firstRowGiven = options.given.contains(QLatin1String("--first-row"));
+    if (options.missing.isEmpty() && firstRowGiven && options.given.contains(QLatin1String("--currency")) &&
+        options.given.contains(QLatin1String("--vat")))
+        return true;
+    conversion::EntriesBlock block;
+    try {
+        if (const excel::Worksheet* sheet = tender.spreadsheet().excel_sheet.get())
+            block = conversion::readEntriesBlock(*sheet);
+    } catch (const std::exception& e) {
+        printMessage(platform::report(QStringLiteral("GetCell-Problem."), e));
+        return false;
+    }
+    if (block.found) {
+        d83::TenderEntries& entries = options.entries;
+        const struct {
+            const char* option;
+            const char* label;
+            const std::optional<QString>& value;
+            QString* field;
+            int maxLength;
+        } texts[] = {
+            {"--lv-info", "Leistungsverzeichnis", block.lvInfo, &entries.lv_info, d83::TenderEntries::kLvInfoLength},
+            {"--project", "Projekt", block.project, &entries.project_name, d83::TenderEntries::kProjectLength},
+            {"--client", "Auftraggeber", block.client, &entries.client_name, d83::TenderEntries::kClientLength},
+            {"--currency", "Währung", block.currency, &entries.currency, d83::TenderEntries::kCurrencyLength},
+        };
+        for (const auto& text : texts) {
+            if (options.given.contains(QLatin1String(text.option)) || !text.value)
+                continue;
+            const qsizetype length = platform::charCount(*text.value);
+            if (length > text.maxLength) {
+                printMessage(QStringLiteral("%1 (Angabe der Arbeitsmappe): höchstens %2 Zeichen erlaubt, dort stehen %3. Bitte %4 angeben.")
+                                 .arg(QString::fromUtf8(text.label))
+                                 .arg(text.maxLength)
+                                 .arg(length)
+                                 .arg(QLatin1String(text.option)));
+                return false;
+            }
+            *text.field = *text.value;
+            options.missing.removeAll(QLatin1String(text.option));
+        }
+        if (!options.given.contains(QLatin1String("--vat")) && block.vat) {
+            bool ok = false;
+            const int vat = block.vat->toInt(&ok);
+            if (!ok || vat < d83::TenderEntries::kVatMin || vat > d83::TenderEntries::kVatMax) {
+                printMessage(QStringLiteral("Mehrwertsteuer (%) (Angabe der Arbeitsmappe): erwartet wird eine ganze Zahl von %1 bis %2, "
+                                            "dort steht \"%3\". Bitte --vat angeben.")
+                                 .arg(d83::TenderEntries::kVatMin)
+                                 .arg(d83::TenderEntries::kVatMax)
+                                 .arg(*block.vat));
+                return false;
+            }
+            entries.vat_percent = vat;
+        }
+        if (!firstRowGiven && block.firstPositionRow >= d83::TenderEntries::kFirstRowMin &&
+            block.firstPositionRow <= d83::TenderEntries::kFirstRowMax)
+            entries.oz_start_row = block.firstPositionRow;
+    }
+    if (!options.missing.isEmpty()) {
+        printMessage(missingOptionMessage(options) + QStringLiteral("\n\n") + usageText());
+        return false;
+    }
+    return true;
+}
+
+ExitStatus exitStatusOf(const conversion::ConversionRun& run)
+{
+    switch (run.outcome()) {
     case conversion::ConversionRun::Outcome::Finished:
-        return kWritten;
+        // A file that fails the check of what was written is no success.
+        return run.writtenFileErrors() > 0 ? kRunFailed : kWritten;
     case conversion::ConversionRun::Outcome::Refused:
         return kRejected;
     default:
@@ -57,15 +131,18 @@ ExitStatus exitStatusOf(conversion::ConversionRun::Outcome outcome)
 
 } // namespace
 
-ExitStatus runConversion(const ConvertOptions& options)
+ExitStatus runConversion(const ConvertOptions& given)
 {
     platform::ConsoleDialogs dialogs;
     platform::ScopedDialogs useConsole(dialogs);
     conversion::OwnedTenderSession session;
     conversion::TenderSession& tender = session.tender;
+    ConvertOptions options = given;
     const d83::TenderEntries& entries = options.entries;
 
     if (!openWorkbook(tender, options.workbook))
+        return kRejected;
+    if (!takeEntriesBlock(tender, options))
         return kRejected;
 
     QString firstCell;
@@ -103,7 +180,7 @@ ExitStatus runConversion(const ConvertOptions& options)
     tender.closeOutput();
     tender.spreadsheet().excel_sheet.reset();
     tender.spreadsheet().excel_app.reset();
-    return exitStatusOf(run.outcome());
+    return exitStatusOf(run);
 }
 
 } // namespace cli

@@ -68,6 +68,9 @@ QString usageText()
                           "ARBEITSMAPPE darf eine GAEB-Datei sein (GAEB 90 oder GAEB DA XML, am Inhalt erkannt): sie wird\n"
                           "zur Arbeitsmappe, und die Angaben (auch --first-row) kommen aus der Datei, soweit nicht angegeben.\n"
                           "\n"
+                          "Eine Arbeitsmappe mit beschrifteten Angaben über der Zeile \"Position-Nr.\" (wie sie der\n"
+                          "Import einer GAEB-Datei schreibt) gibt die fehlenden Angaben und die Zeile der ersten Position.\n"
+                          "\n"
                           "  --lv-info TEXT    Information über das Leistungsverzeichnis (Pflicht, höchstens %1 Zeichen)\n"
                           "  --project TEXT    Bezeichnung des Projektes (Pflicht, höchstens %2 Zeichen)\n"
                           "  --client TEXT     Auftraggeber (Pflicht, höchstens %3 Zeichen)\n"
@@ -85,8 +88,10 @@ QString usageText()
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
-                          "Rückgabewert: 0 Datei vollständig geschrieben, 1 Abbruch während der Umsetzung,\n"
-                          "2 falsche Angaben, Arbeitsmappe nicht lesbar oder Prüfung nicht bestanden.\n")
+                          "Rückgabewert: 0 Datei vollständig geschrieben und von der Prüfung angenommen\n"
+                          "(Warnungen ausgenommen), 1 Abbruch während der Umsetzung oder die geschriebene\n"
+                          "Datei besteht die Prüfung nicht (sie bleibt erhalten), 2 falsche Angaben,\n"
+                          "Arbeitsmappe nicht lesbar oder Prüfung der Angaben nicht bestanden.\n")
         .arg(Entries::kLvInfoLength)
         .arg(Entries::kProjectLength)
         .arg(Entries::kClientLength)
@@ -98,6 +103,13 @@ QString usageText()
         .arg(Entries::kFirstRowMin)
         .arg(Entries::kFirstRowMax)
         .arg(Entries::kFirstRowDefault);
+}
+
+QString missingOptionMessage(const ConvertOptions& options)
+{
+    if (options.missing.isEmpty())
+        return QString();
+    return QStringLiteral("Die Option %1 fehlt.").arg(options.missing.front());
 }
 
 std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QString& error)
@@ -217,11 +229,10 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
         return std::nullopt;
     }
     for (size_t t = 0; t < 3; ++t) {
-        if (!textOptionSeen[t]) {
-            error = QStringLiteral("Die Option %1 fehlt.").arg(QLatin1String(kTextOptions[t].name));
-            return std::nullopt;
-        }
+        if (!textOptionSeen[t])
+            options.missing << QLatin1String(kTextOptions[t].name);
     }
+    options.given = seen;
     options.workbook = positional[0];
     options.output = positional[1];
     // Without --format, the name ending in ".x83" asks for the XML document;

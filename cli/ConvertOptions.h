@@ -20,7 +20,17 @@ struct ConvertOptions {
     conversion::OutputFormat format = conversion::OutputFormat::D83Classic;
     bool help = false;
     bool version = false;
+    // The options given ("--vat"), so that what a workbook's entries
+    // block gives takes the place of the others only.
+    QStringList given;
+    // The required options not given ("--lv-info"): the workbook's entries
+    // block may give them (missingOptionMessage() otherwise).
+    QStringList missing;
 };
+
+// "Die Option --lv-info fehlt." for the first required option still
+// missing; empty when none is.
+QString missingOptionMessage(const ConvertOptions& options);
 
 // Reads the arguments (without the program name). On a bad argument returns
 // nothing and sets `error` to a German message.

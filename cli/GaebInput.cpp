@@ -151,6 +151,8 @@ int writeWorkbook(const Arguments& args, const QString& input, const QString& ou
         parseArguments(withoutFormat(args.options) + entryOptions(args, fromFile.entries) + QStringList{input, output}, error);
     if (!options)
         return rejected(error + QStringLiteral("\n\n") + usageText());
+    if (!options->missing.isEmpty())
+        return rejected(missingOptionMessage(*options) + QStringLiteral("\n\n") + usageText());
     workbook::applyEntries(read.tender.header, options->entries);
     workbook::WrittenWorkbook written;
     try {
@@ -180,8 +182,12 @@ int convertThroughWorkbook(const Arguments& args, const QString& input, const QS
         parseArguments(args.options + entryOptions(args, fromFile.entries) + QStringList{imported->workbookPath(), output}, error);
     if (!options)
         return rejected(error + QStringLiteral("\n\n") + usageText());
+    if (!options->missing.isEmpty())
+        return rejected(missingOptionMessage(*options) + QStringLiteral("\n\n") + usageText());
     printFindings(input, fromFile.notes, imported->findings());
-    return runConversion(*options);
+    ConvertOptions withBreakdown = *options;
+    withBreakdown.entries.breakdown = imported->tender().breakdown;
+    return runConversion(withBreakdown);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/Errors.h"
 #include "platform/Regional.h"
 #include "platform/TextChars.h"
+#include "tender/OrdinalBreakdown.h"
 
 #include <QHash>
 
@@ -210,6 +211,26 @@ public:
         return fail(firstPositionNotFound(text, QString()));
     }
 
+    // The OZ mask and the fields of the numbers, from the first position
+    // and every number of the sheet; a number that the fields cannot hold
+    // as it is ends the run before anything is written.
+    bool fitOrdinals()
+    {
+        QString firstOz;
+        try {
+            firstOz = sheet_.cellText(ctx_.tender.oz_start_row, 1);
+        } catch (const std::exception&) {
+        }
+        st_.ordinals = d83::classicOrdinals(firstOz, rows_);
+        if (st_.ordinals.unwritableRow < 0)
+            return true;
+        d83::UnwritableOrdinal unwritable;
+        unwritable.ordinal = st_.ordinals.unwritableOrdinal;
+        unwritable.origin.sheetRow = sheetRow(st_.ordinals.unwritableRow);
+        unwritable.problem = st_.ordinals.problem;
+        return fail(unwritableOrdinalMessage(unwritable, QStringLiteral("GAEB 90")));
+    }
+
     // Every row from the first position to the row past the last line,
     // classified by which of its columns A to D are empty. Failures other
     // than the writers' own leave as exceptions.
@@ -352,17 +373,20 @@ private:
     // An ordinal number met before, or one smaller than the one before it.
     void reportOrdinalOrder()
     {
-        const QString oz = d83::make_posnr(a());
+        // The same field is the same number in the file; the order goes
+        // part by part, parts of digits by their value ("1.10" after "1.2").
+        const QString oz = d83::classicOz(st_.ordinals, a(), false);
+        const QStringList parts = ordinalParts(a());
         const auto seen = seenOrdinals_.constFind(oz);
         if (seen != seenOrdinals_.constEnd())
             addFinding(sheetRow(st_.csv_row), QStringLiteral("Die Ordnungszahl „%1“ steht schon in Zeile %2.").arg(a()).arg(*seen),
                        ordinalElement(), ordinalLine());
-        else if (!lastOrdinal_.isEmpty() && oz < lastOrdinal_)
+        else if (!lastOrdinal_.isEmpty() && tender::ordinalLess(parts, lastOrdinal_))
             addFinding(sheetRow(st_.csv_row),
                        QStringLiteral("Die Ordnungszahl „%1“ ist kleiner als die vorige („%2“).").arg(a(), lastOrdinalText_),
                        ordinalElement(), ordinalLine());
         seenOrdinals_.insert(oz, sheetRow(st_.csv_row));
-        lastOrdinal_ = oz;
+        lastOrdinal_ = parts;
         lastOrdinalText_ = a();
     }
 
@@ -425,7 +449,7 @@ private:
     D83Output output_;
     tender::Findings& findings_;
     QHash<QString, int> seenOrdinals_; // OZ field -> its sheet row
-    QString lastOrdinal_;
+    QStringList lastOrdinal_;
     QString lastOrdinalText_;
     RunFrontEnd& frontEnd_;
     std::function<void(const QString&)> fatal_;
@@ -487,6 +511,7 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
     if (outcome_ != Outcome::NotRun && outcome_ != Outcome::ExportFailed && outcome_ != Outcome::Refused)
         return;
     outcome_ = Outcome::Running;
+    writtenFileErrors_ = 0;
     state_.resetForRun();
     if (!exportSheet())
         return;
@@ -505,6 +530,23 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
         runClassic(tender);
     else
         runModel(tender);
+}
+
+void ConversionRun::judgeWrittenFile()
+{
+    outcome_ = Outcome::Finished;
+    for (const tender::Finding& finding : findings_) {
+        if (finding.severity == tender::Severity::Error)
+            ++writtenFileErrors_;
+    }
+    if (writtenFileErrors_ == 0)
+        return;
+    tender::Finding failed;
+    failed.severity = tender::Severity::Error;
+    failed.text = QStringLiteral("Die geschriebene Datei besteht die Prüfung nicht (%1 Fehler). Sie bleibt erhalten, die Umsetzung ist "
+                                 "aber nicht gelungen.")
+                      .arg(writtenFileErrors_);
+    findings_.push_back(failed);
 }
 
 void ConversionRun::endWalk()
@@ -534,7 +576,7 @@ void ConversionRun::runClassic(const d83::TenderEntries& tender)
 
     RecordRun records(state_, csvReader_, session_.excel_sheet.get(), tender, findings_, frontEnd_,
                       [this](const QString& message) { endFatally(message); });
-    if (!records.checkFirstPositionCell() || !records.writeHeader())
+    if (!records.checkFirstPositionCell() || !records.fitOrdinals() || !records.writeHeader())
         return;
 
     frontEnd_.walkStarted();
@@ -552,7 +594,7 @@ void ConversionRun::runClassic(const d83::TenderEntries& tender)
         // them, so their memory is free for it.
         csvReader_ = gridstore::CsvTable(5);
         records.checkWrittenLines();
-        outcome_ = Outcome::Finished;
+        judgeWrittenFile();
     } catch (const std::exception& e) {
         endIncomplete(e);
     }
@@ -574,7 +616,7 @@ void ConversionRun::runModel(const d83::TenderEntries& tender)
         return;
     try {
         model.write();
-        outcome_ = Outcome::Finished;
+        judgeWrittenFile();
     } catch (const platform::EInternalError& e) {
         endFatally(platform::describe(e) + QStringLiteral("\n\nProgrammabbruch!"));
         return;

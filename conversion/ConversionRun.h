@@ -29,6 +29,10 @@ public:
     void CreateLauf(const d83::TenderEntries& entries);
 
     Outcome outcome() const { return outcome_; }
+    // Errors the check of the written file found in a finished run (its
+    // warnings aside): the file stays, but the run has not succeeded. The
+    // findings then end with one that says so.
+    int writtenFileErrors() const { return writtenFileErrors_; }
     // What the last run found, in the order found (see RunFrontEnd::showFindings).
     const tender::Findings& findings() const { return findings_; }
 
@@ -44,6 +48,9 @@ private:
     void endFatally(const QString& message);
     // The end of a run whose write failed, after the message.
     void endIncomplete(const std::exception& e);
+    // The run finished: the errors the check of the written file found
+    // decide whether it succeeded.
+    void judgeWrittenFile();
     // The walk is over: the front end is told, and shown the findings.
     void endWalk();
 
@@ -60,6 +67,7 @@ private:
     // The exported sheet's rows (the loading grid of the run).
     gridstore::CsvTable csvReader_{5};
     Outcome outcome_ = Outcome::NotRun;
+    int writtenFileErrors_ = 0;
     tender::Findings findings_;
     QString tempCsvPath_;
     // The file of its own the sheet is exported to, removed after loading.

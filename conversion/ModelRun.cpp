@@ -7,6 +7,7 @@
 #include "excel/SpreadsheetHost.h"
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
+#include "x83/BoQBuilder.h"
 #include "x83/TenderWriter.h"
 
 #include <QIODevice>
@@ -65,6 +66,81 @@ public:
 
 } // namespace
 
+QString unwritableOrdinalMessage(const d83::UnwritableOrdinal& unwritable, const QString& format)
+{
+    return QStringLiteral("Die Ordnungszahl „%1“ in der Zeile %2 lässt sich in %3 nicht unverändert schreiben: %4.\n\nProgrammabbruch!")
+        .arg(unwritable.ordinal)
+        .arg(unwritable.origin.sheetRow)
+        .arg(format, unwritable.problem);
+}
+
+namespace {
+
+// The first number of the sheet that either model format would write as
+// another: one with more parts than the breakdown (its last parts would be
+// joined by "_") or, in GAEB DA XML, with a part the schema does not take
+// as it is.
+class ModelOrdinals {
+public:
+    ModelOrdinals(const tender::Tender& tender, bool xml) : tender_(tender), xml_(xml) {}
+
+    std::optional<d83::UnwritableOrdinal> run()
+    {
+        visit(tender_.boq, QStringList());
+        return found_;
+    }
+
+private:
+    bool fail(const QString& ordinal, const tender::Origin& origin, const QString& problem)
+    {
+        found_ = d83::UnwritableOrdinal{ordinal, origin, problem};
+        return false;
+    }
+
+    bool partsFit(const QStringList& parts, const QString& ordinal, const tender::Origin& origin)
+    {
+        if (!xml_)
+            return true;
+        for (const QString& part : parts) {
+            if (x83::BoQBuilder::fittedPart(part.trimmed()) != part.trimmed())
+                return fail(ordinal, origin,
+                            QStringLiteral("der Teil „%1“ hat Zeichen, die GAEB DA XML in einer Ordnungszahl nicht kennt (nur Ziffern, "
+                                           "Buchstaben ohne Umlaute und „_“, höchstens 14)")
+                                .arg(part.trimmed()));
+        }
+        return true;
+    }
+
+    bool visit(const tender::Level& level, const QStringList& path)
+    {
+        for (const tender::Level::Entry& entry : level.order) {
+            if (entry.type == tender::Level::EntryType::Level) {
+                const tender::Level& child = level.levels[size_t(entry.index)];
+                const QStringList parts = path + QStringList{child.ordinalPart.trimmed()};
+                if (!partsFit({child.ordinalPart}, parts.join(QLatin1Char('.')), child.origin) || !visit(child, parts))
+                    return false;
+            } else if (entry.type == tender::Level::EntryType::Item) {
+                const tender::Item& item = level.items[size_t(entry.index)];
+                const QStringList given = ordinalParts(item.ordinal);
+                if (!item.ordinalParts.isEmpty() && given.size() > item.ordinalParts.size())
+                    return fail(item.ordinal, item.origin,
+                                QStringLiteral("sie hat %1 Stufen, die Gliederung der Ordnungszahlen %2")
+                                    .arg(given.size())
+                                    .arg(tender_.breakdown.levels.size()));
+                if (!partsFit(item.ordinalParts, item.ordinal, item.origin))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const tender::Tender& tender_;
+    bool xml_;
+    std::optional<d83::UnwritableOrdinal> found_;
+};
+
+} // namespace
+
 ModelRun::ModelRun(d83::RunState& state, const excel::Worksheet* sheet, const d83::TenderEntries& entries, OutputFormat format,
                    QTime creationTime, tender::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal)
     : st_(state), sheet_(sheet), entries_(entries), format_(format), creationTime_(creationTime), findings_(findings), frontEnd_(frontEnd),
@@ -102,6 +178,16 @@ bool ModelRun::build()
         return false;
     }
     st_.first_oz = sheet_->CellText(entries_.oz_start_row, 1);
+    // A number the OZ field cannot hold as it is would read back as
+    // another: nothing is written.
+    const bool xml = format_ == OutputFormat::X83;
+    auto unwritable = ModelOrdinals(tender_, xml).run();
+    if (!unwritable && !xml)
+        unwritable = d83::unwritableOrdinal(tender_);
+    if (unwritable) {
+        fatal_(unwritableOrdinalMessage(*unwritable, xml ? QStringLiteral("GAEB DA XML") : QStringLiteral("GAEB 90")));
+        return false;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "conversion/OutputFormat.h"
 #include "conversion/RunFrontEnd.h"
+#include "d83/CompleteWriter.h"
 #include "d83/RunState.h"
 #include "d83/TenderEntries.h"
 #include "tender/Finding.h"
@@ -21,6 +22,10 @@ class Worksheet;
 
 namespace conversion {
 
+// The fatal message for an ordinal number `format` ("GAEB 90") cannot
+// carry as it is.
+QString unwritableOrdinalMessage(const d83::UnwritableOrdinal& unwritable, const QString& format);
+
 class ModelRun {
 public:
     // `fatal` ends the run with the message (the caller abandons the
@@ -32,7 +37,7 @@ public:
     // (after the fatal end) when it fails.
     bool checkFirstPositionCell();
     // Builds the model from the sheet; false (after the fatal end) when a
-    // row ends the run.
+    // row ends the run, or a number the format would write as another.
     bool build();
     // Writes the model and compares what was written with it. A failed
     // write ends the writing with its exception; the output then stays as

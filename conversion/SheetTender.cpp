@@ -8,6 +8,7 @@
 #include "d83/TextRecords.h"
 #include "excel/SpreadsheetHost.h"
 #include "platform/TextChars.h"
+#include "tender/OrdinalBreakdown.h"
 #include "varnelo/Version.h"
 
 #include <QHash>
@@ -101,6 +102,7 @@ public:
         }
         endBlock();
         numberAlternatives();
+        fitBreakdown();
         // In the order of the sheet's rows.
         std::stable_sort(findings_.begin() + qsizetype(firstFinding), findings_.end(),
                          [](const tender::Finding& a, const tender::Finding& b) { return a.sheetRow < b.sheetRow; });
@@ -148,68 +150,58 @@ private:
         throw ESheetRowFatal(firstPositionNotFound(firstOz, QString()));
     }
 
-    // The rows between the heading line and the first position: the first
-    // note block (a remark at the top), the headings of the first
-    // position's groups; note rows of a later block are not taken.
+    // The rows between the heading line and the first position: remarks
+    // where they stand (those before any heading at the top, before the
+    // groups of the first position), the headings that open levels.
     void walkAbove(int firstRow)
     {
-        // The first note block stands at the top, before any group, as in
-        // the classic layout: it starts at the first "H" row, even one
-        // without text of its own (the block then holds nothing).
-        int blockStart = firstRow;
-        int blockEnd = firstRow;
-        for (int row = in_.headlineRows + 1; row < firstRow; ++row) {
-            if (classifyRow(rowAt(row), WordRule::Word).kind != RowKind::NoteMarker)
-                continue;
-            tender::Remark remark;
-            remark.origin.sheetRow = row;
-            blockStart = row;
-            blockEnd = row + 1;
-            for (int next = row; next < firstRow; ++next) {
-                const SheetRow note = rowAt(next);
-                if (!d83::isNoteMarker(note.a) || note.b.isEmpty() || !note.c.isEmpty())
-                    break;
-                remark.paragraphs << d83::trimControls(note.b);
-                blockEnd = next + 1;
-            }
-            if (!remark.paragraphs.isEmpty())
-                tender_.boq.addRemark(std::move(remark));
-            break;
+        int row = in_.headlineRows + 1;
+        // Remarks above every heading stand at the top of the bill, as in
+        // the classic layout, even where the first position's groups were
+        // titled above the heading line.
+        for (; row < firstRow; ++row) {
+            const SheetRow r = rowAt(row);
+            const RowClass kind = classifyRow(r, WordRule::Word);
+            if (kind.kind == RowKind::Heading)
+                break;
+            walkAboveRow(row, r, kind, firstRow);
         }
+        endBlock();
         // "LV-Gruppe" headings above the heading line whose numbers enclose
         // the first position title its groups, as the first group of the
         // classic layout is found there too.
         const QStringList firstParts = ordinalParts(cell(firstRow, 1));
-        for (int row = 2; row <= in_.headlineRows && row < firstRow; ++row) {
-            const SheetRow r = rowAt(row);
+        for (int above = 2; above <= in_.headlineRows && above < firstRow; ++above) {
+            const SheetRow r = rowAt(above);
             const QStringList parts = ordinalParts(r.a);
             if (r.a.isEmpty() || !d83::asciiUpper(r.b).contains(QLatin1String("LV-GRUPPE")) || parts.size() > groupLevels_ ||
                 parts != firstParts.mid(0, parts.size()))
                 continue;
-            heading(row, r);
+            heading(above, r);
         }
-        for (int row = in_.headlineRows + 1; row < firstRow; ++row) {
-            if (row >= blockStart && row < blockEnd)
-                continue;
+        for (; row < firstRow; ++row) {
             const SheetRow r = rowAt(row);
-            const RowClass kind = classifyRow(r, WordRule::Word);
-            if (kind.kind == RowKind::NoteMarker) {
-                if (!r.b.isEmpty())
-                    add(row, QStringLiteral("Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird nicht "
-                                            "übernommen."));
-            } else if (kind.kind == RowKind::Heading) {
-                heading(row, r);
-                inPosition_ = false;
-            } else if (kind.kind == RowKind::Skipped) {
-                add(row, skippedRowText(kind));
-            } else if (kind.kind == RowKind::Text) {
-                add(row, QStringLiteral("Die Textzeile steht unter einer Überschrift, nicht unter einer Position; sie steht nicht in der "
-                                        "Datei."));
-            } else if (kind.kind == RowKind::Position) {
-                add(row,
-                    QStringLiteral("Die Position steht über der ersten Position (Zeile %1); sie steht nicht in der Datei.").arg(firstRow));
-            }
+            walkAboveRow(row, r, classifyRow(r, WordRule::Word), firstRow);
         }
+    }
+
+    void walkAboveRow(int row, const SheetRow& r, const RowClass& kind, int firstRow)
+    {
+        if (kind.kind == RowKind::NoteMarker) {
+            note(row, r);
+        } else if (kind.kind == RowKind::Heading) {
+            heading(row, r);
+            inPosition_ = false;
+        } else if (kind.kind == RowKind::Skipped) {
+            add(row, skippedRowText(kind));
+        } else if (kind.kind == RowKind::Text) {
+            add(row,
+                QStringLiteral("Die Textzeile steht unter einer Überschrift, nicht unter einer Position; sie steht nicht in der Datei."));
+        } else if (kind.kind == RowKind::Position) {
+            add(row, QStringLiteral("Die Position steht über der ersten Position (Zeile %1); sie steht nicht in der Datei.").arg(firstRow));
+        }
+        if (kind.kind != RowKind::NoteMarker && kind.kind != RowKind::Empty)
+            endBlock();
     }
 
     void walkRow(int row)
@@ -409,16 +401,19 @@ private:
         }
     }
 
+    // Numbers compare part by part, parts of digits by their value: "1.10"
+    // comes after "1.2".
     void reportOrdinalOrder(int row, const QString& ordinal)
     {
-        const QString oz = d83::make_posnr(ordinal);
-        const auto seen = seenOrdinals_.constFind(oz);
+        const QStringList parts = ordinalParts(ordinal);
+        const QString key = parts.join(QLatin1Char('.'));
+        const auto seen = seenOrdinals_.constFind(key);
         if (seen != seenOrdinals_.constEnd())
             add(row, QStringLiteral("Die Ordnungszahl „%1“ steht schon in Zeile %2.").arg(ordinal).arg(*seen));
-        else if (!lastOrdinal_.isEmpty() && oz < lastOrdinal_)
+        else if (!lastOrdinal_.isEmpty() && tender::ordinalLess(parts, lastOrdinal_))
             add(row, QStringLiteral("Die Ordnungszahl „%1“ ist kleiner als die vorige („%2“).").arg(ordinal, lastOrdinalText_));
-        seenOrdinals_.insert(oz, row);
-        lastOrdinal_ = oz;
+        seenOrdinals_.insert(key, row);
+        lastOrdinal_ = parts;
         lastOrdinalText_ = ordinal;
     }
 
@@ -478,6 +473,35 @@ private:
             }
         }
         block_ = Block::None;
+    }
+
+    // The levels of the breakdown as long as the longest part of each over
+    // the whole sheet (and at least as long as those of the GAEB file the
+    // workbook was made from): the first position gives only how many
+    // levels there are. An index that no number uses gives up its place where the
+    // nine places of the OZ mask would not hold it.
+    void fitBreakdown()
+    {
+        tender::Breakdown& breakdown = tender_.breakdown;
+        tender::widenToParts(breakdown, tender_.boq);
+        // A workbook made from a GAEB file keeps the places of that file's
+        // breakdown where its levels are those of the sheet's numbers.
+        const tender::Breakdown& file = in_.entries.breakdown;
+        if (file.groupLevels() == breakdown.groupLevels()) {
+            const auto isGroup = [](const tender::BreakdownLevel& level) {
+                return level.type != tender::BreakdownLevel::Type::Item && level.type != tender::BreakdownLevel::Type::Index;
+            };
+            for (size_t i = 0; i < breakdown.levels.size() && i < file.levels.size(); ++i) {
+                tender::BreakdownLevel& level = breakdown.levels[i];
+                const tender::BreakdownLevel& given = file.levels[i];
+                if (given.type == level.type || (isGroup(given) && isGroup(level)))
+                    level.length = std::max(level.length, std::min(given.length, kLongestPart));
+            }
+        }
+        for (tender::BreakdownLevel& level : breakdown.levels)
+            level.length = std::min(level.length, kLongestPart);
+        if (breakdown.hasIndex() && tender::placesOf(breakdown) > tender::kOzPlaces && !tender::usesIndex(breakdown, tender_.boq))
+            breakdown.levels.pop_back();
     }
 
     // ---- alternatives ----
@@ -578,8 +602,8 @@ private:
     // "."); the writers tell about those left without a title.
     std::set<QString> untitled_;
     std::vector<AlternativeLabel> alternatives_;
-    QHash<QString, int> seenOrdinals_;
-    QString lastOrdinal_;
+    QHash<QString, int> seenOrdinals_; // parts joined by "." -> sheet row
+    QStringList lastOrdinal_;
     QString lastOrdinalText_;
 };
 

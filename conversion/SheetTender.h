@@ -6,7 +6,10 @@
 // control characters blanked, letters composed), so every character
 // reaches the model.
 //
-// The levels of the bill of quantities follow one rule: a level for each
+// The breakdown has the first position's group levels, each as long as
+// its longest part over the whole sheet. Remarks stand where they are, in
+// the level of the heading above them (those above every heading at the
+// top). The levels of the bill of quantities follow one rule: a level for each
 // group level of the OZ mask (the first position's ordinal number), opened
 // where its ordinal part first appears, by a heading row or by a position;
 // a level's title is the text of its own heading row ("LV-Gruppe" left

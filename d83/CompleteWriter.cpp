@@ -6,6 +6,7 @@
 #include "d83/TextBreak.h"
 #include "platform/CodePage.h"
 #include "platform/TextChars.h"
+#include "tender/OrdinalBreakdown.h"
 
 namespace d83 {
 
@@ -105,7 +106,7 @@ public:
     CompleteResult run()
     {
         writeHeader();
-        writeEntries(tender_.boq, 0, QString(), QString());
+        writeEntries(tender_.boq, 0, QString(), QString(), {});
         writeTrailer();
         result_.lineCount = sink_.lines();
         return std::move(result_);
@@ -184,12 +185,12 @@ private:
 
     // The children of `level` (at `depth`: 0 the root) in their order.
     // `oz` is the group's OZ without points, `ordinal` with them.
-    void writeEntries(const tender::Level& level, int depth, const QString& oz, const QString& ordinal)
+    void writeEntries(const tender::Level& level, int depth, const QString& oz, const QString& ordinal, const QStringList& parts)
     {
         for (const tender::Level::Entry& entry : level.order) {
             switch (entry.type) {
             case tender::Level::EntryType::Level:
-                writeGroup(level.levels[size_t(entry.index)], depth + 1, oz, ordinal);
+                writeGroup(level.levels[size_t(entry.index)], depth + 1, oz, ordinal, parts);
                 break;
             case tender::Level::EntryType::Item:
                 writeItem(level.items[size_t(entry.index)], depth);
@@ -201,12 +202,14 @@ private:
         }
     }
 
-    void writeGroup(const tender::Level& group, int depth, const QString& parentOz, const QString& parentOrdinal)
+    void writeGroup(const tender::Level& group, int depth, const QString& parentOz, const QString& parentOrdinal,
+                    const QStringList& parentParts)
     {
         QString part = group.ordinalPart.trimmed();
         part.remove(QLatin1Char('.'));
         const QString oz = parentOz + part;
         const QString ordinal = parentOrdinal.isEmpty() ? part : parentOrdinal + QLatin1Char('.') + part;
+        const QStringList parts = parentParts + QStringList{part};
         sink_.origin = group.origin;
         if (depth > groupLevels_) {
             tell(group.origin, "11", 0,
@@ -215,16 +218,19 @@ private:
                      .arg(ordinal)
                      .arg(groupLevels_)
                      .arg(group.title));
-            writeEntries(group, depth, oz, ordinal);
+            writeEntries(group, depth, oz, ordinal, parts);
             return;
         }
-        if (platform::charCount(oz) > kOzWidth)
-            tell(group.origin, "11", sink_.next(),
-                 QStringLiteral("Die Ordnungszahl „%1“ hat mehr als 9 Stellen; geschrieben sind die ersten 9.").arg(ordinal));
-        const QString ozField = make_posnr(oz);
+        QString ozField = placedOz(parts);
+        if (ozField.isEmpty()) {
+            if (platform::charCount(oz) > kOzWidth)
+                tell(group.origin, "11", sink_.next(),
+                     QStringLiteral("Die Ordnungszahl „%1“ hat mehr als 9 Stellen; geschrieben sind die ersten 9.").arg(ordinal));
+            ozField = make_posnr(oz);
+        }
         write(RecordLine("11").add(plainField(ozField, kOzWidth)).add("N").blanks(62));
         writeTitle(group, ordinal);
-        writeEntries(group, depth, oz, ordinal);
+        writeEntries(group, depth, oz, ordinal, parts);
         sink_.origin = group.origin;
         write(RecordLine("31").add(plainField(ozField, kOzWidth)).blanks(63));
     }
@@ -291,16 +297,38 @@ private:
         return QByteArray(4, ' ');
     }
 
+    // The OZ field of a number whose parts stand by the breakdown (the
+    // group parts, then the item part and the index), each right-aligned in
+    // its level's places; empty where the parts do not fit the breakdown.
+    QString placedOz(const QStringList& parts) const
+    {
+        if (tender_.breakdown.levels.empty())
+            return QString();
+        return tender::ozField(tender_.breakdown, parts);
+    }
+
+    QString itemOz(const tender::Item& item) const
+    {
+        const qsizetype own = item.ordinalParts.size() - tender_.breakdown.groupLevels();
+        if (own != 1 && !(own == 2 && tender_.breakdown.hasIndex()))
+            return QString();
+        return placedOz(item.ordinalParts);
+    }
+
     void writeItem(const tender::Item& item, int depth)
     {
         sink_.origin = item.origin;
         const int line = sink_.next();
         const QString ordinal = ordinalOf(item);
-        QString digits = ordinal;
-        digits.remove(QLatin1Char('.'));
-        if (platform::charCount(digits) > kOzWidth)
-            tell(item.origin, "21", line,
-                 QStringLiteral("Die Ordnungszahl „%1“ hat mehr als 9 Stellen; geschrieben sind die ersten 9.").arg(ordinal));
+        QString ozField = itemOz(item);
+        if (ozField.isEmpty()) {
+            QString digits = ordinal;
+            digits.remove(QLatin1Char('.'));
+            if (platform::charCount(digits) > kOzWidth)
+                tell(item.origin, "21", line,
+                     QStringLiteral("Die Ordnungszahl „%1“ hat mehr als 9 Stellen; geschrieben sind die ersten 9.").arg(ordinal));
+            ozField = make_posnr(ordinal);
+        }
         if (depth < groupLevels_)
             tell(item.origin, "21", line,
                  depth == 0
@@ -318,7 +346,7 @@ private:
                  QStringLiteral("Die Einheit „%1“ ist länger als 4 Zeichen; geschrieben sind die ersten 4.").arg(unit));
         tellMissingCharacters(item.origin, "21", line, platform::leftChars(unit, kUnitWidth));
         write(RecordLine("21")
-                  .add(plainField(make_posnr(ordinal), kOzWidth))
+                  .add(plainField(ozField, kOzWidth))
                   .add(kind)
                   .add(groupNumberField(item, kind, line))
                   .blanks(5)
@@ -409,6 +437,71 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class OrdinalFit {
+public:
+    explicit OrdinalFit(const tender::Tender& tender) : tender_(tender), fit_(tender.breakdown) {}
+
+    std::optional<UnwritableOrdinal> run()
+    {
+        if (tender_.breakdown.levels.empty())
+            return std::nullopt;
+        visit(tender_.boq, {});
+        return found_;
+    }
+
+private:
+    bool fits(const QStringList& parts, const QString& ordinal, const tender::Origin& origin)
+    {
+        if (fit_.take(parts))
+            return true;
+        found_ = UnwritableOrdinal{ordinal, origin, fit_.problem()};
+        return false;
+    }
+
+    bool visit(const tender::Level& level, const QStringList& path)
+    {
+        const int groups = tender_.breakdown.groupLevels();
+        for (const tender::Level::Entry& entry : level.order) {
+            if (entry.type == tender::Level::EntryType::Level) {
+                const tender::Level& child = level.levels[size_t(entry.index)];
+                const QStringList parts = path + QStringList{child.ordinalPart.trimmed()};
+                if (parts.size() <= groups && !fits(parts, parts.join(QLatin1Char('.')), child.origin))
+                    return false;
+                if (!visit(child, parts))
+                    return false;
+            } else if (entry.type == tender::Level::EntryType::Item) {
+                const tender::Item& item = level.items[size_t(entry.index)];
+                if (item.ordinalParts.isEmpty())
+                    continue;
+                const qsizetype own = item.ordinalParts.size() - groups;
+                if (own < 1 || own > (tender_.breakdown.hasIndex() ? 2 : 1)) {
+                    found_ = UnwritableOrdinal{ordinalOf(item), item.origin,
+                                               QStringLiteral("sie hat %1 Stufen, die Gliederung %2")
+                                                   .arg(item.ordinalParts.size())
+                                                   .arg(tender_.breakdown.levels.size())};
+                    return false;
+                }
+                if (!fits(item.ordinalParts, ordinalOf(item), item.origin))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const tender::Tender& tender_;
+    tender::OzFieldFit fit_;
+    std::optional<UnwritableOrdinal> found_;
+};
+
+} // namespace
+
+std::optional<UnwritableOrdinal> unwritableOrdinal(const tender::Tender& tender)
+{
+    return OrdinalFit(tender).run();
+}
 
 CompleteResult writeComplete(const tender::Tender& tender, LineSink& output, CompleteObserver* observer)
 {

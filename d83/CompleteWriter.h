@@ -34,6 +34,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace d83 {
 
 // Told about every line as it is written, so that a run can tie the lines
@@ -71,6 +73,22 @@ struct CompleteResult {
     // Lines written, record 99 included.
     int lineCount = 0;
 };
+
+// An ordinal number the nine places of the OZ field cannot hold as it is
+// (cut or run together it would read back as another number).
+struct UnwritableOrdinal {
+    QString ordinal;
+    tender::Origin origin;
+    // Why, in German ("der Teil „A-1“ hat andere Zeichen als Buchstaben und Ziffern").
+    QString problem;
+};
+
+// The first level or item, in the order of the bill, whose number the file
+// cannot carry as it is: where the places of the breakdown run past nine,
+// the one whose part took them there. Nothing when every number fits, and
+// for a tender whose items carry no parts (their numbers are written as
+// they stand, cut to nine places with a finding).
+std::optional<UnwritableOrdinal> unwritableOrdinal(const tender::Tender& tender);
 
 // Writes the whole file. A failing sink (platform::EInOutError) ends the
 // writing at the line that failed; the exception reaches the caller.

@@ -32,7 +32,7 @@ void create11csv(WriterContext& ctx)
     RunState& st = ctx.state;
     st.note_pending = true;
     st.group_title.clear();
-    st.group_oz = make_posnr(ctx.cell(0));
+    st.group_oz = classicOz(st.ordinals, ctx.cell(0), true);
 
     if (!st.open_group_oz.isEmpty()) {
         st.group_title = platform::leftChars(ctx.cell(1), 60);

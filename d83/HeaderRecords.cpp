@@ -22,7 +22,7 @@ void findFirstGroup(WriterContext& ctx)
             st.first_group_title = title;
             st.first_group_title_full = fullTitle;
             st.first_group_sheet_row = n;
-            st.first_group_oz = make_posnr(oz);
+            st.first_group_oz = classicOz(st.ordinals, oz, true);
             return;
         }
     }
@@ -61,7 +61,7 @@ void create0csv(WriterContext& ctx)
         .add("83")
         .add("L")
         .blanks(49)
-        .add(platform::toCp1252(oz_schema(st.first_oz)))
+        .add(platform::toCp1252(st.ordinals.widened ? st.ordinals.mask : oz_schema(st.first_oz)))
         .add("90")
         .blanks(1)
         .writeTo(ctx.output, 1);

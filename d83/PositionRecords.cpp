@@ -63,7 +63,7 @@ void create21csv(WriterContext& ctx)
 {
     RunState& st = ctx.state;
     st.note_pending = true;
-    st.position_oz = make_posnr(ctx.cell(0));
+    st.position_oz = classicOz(st.ordinals, ctx.cell(0), false);
     const QString kind = positionKind(ctx.cell(1));
     const QByteArray quantity = FormatMenge(ctx.cell(2)).left(11);
     const QByteArray unit = textField(ctx.cell(3), 4);

@@ -9,6 +9,7 @@ void RunState::resetForRun()
     error_type = 0;
     note_pending = true;
     in_position = false;
+    ordinals = ClassicOrdinals();
 }
 
 } // namespace d83

@@ -1,6 +1,7 @@
 #pragma once
 // The state of the conversion run, held by the session it belongs to.
 
+#include "d83/ClassicOrdinals.h"
 #include "d83/D83File.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct RunState {
     int first_group_sheet_row = 0;
     QString group_title_full;
     int group_sheet_row = 0;
+    // The classic layout's OZ mask and how its numbers are written; set
+    // before the header (the first position's mask until then).
+    ClassicOrdinals ordinals;
     D83File d83_file;
 
     // What a new run starts from (the output file is left alone).

@@ -3,6 +3,8 @@
 // limits and defaults: the one description that the entry checks, the run
 // and the record writers share.
 
+#include "tender/Tender.h"
+
 #include <QDate>
 #include <QString>
 
@@ -34,6 +36,10 @@ struct TenderEntries {
     int oz_start_row = kFirstRowDefault;
     // The day of the run, set by the run from its clock.
     QDate run_date;
+    // Where the workbook was made from a GAEB file: that file's breakdown
+    // (its BoQBkdn or record 00 mask), so that the numbers keep the places
+    // the file gave them; empty for any other workbook.
+    tender::Breakdown breakdown;
 };
 
 } // namespace d83

@@ -15,13 +15,23 @@ namespace {
 
 using testsupport::TestWorkbook;
 
+// The last line of a run whose written file the check refuses.
+QString failedCheck(int errors)
+{
+    return QStringLiteral("Die geschriebene Datei besteht die Prüfung nicht (%1 Fehler). Sie bleibt erhalten, die Umsetzung ist aber "
+                          "nicht gelungen.")
+        .arg(errors);
+}
+
 class GoldenRunTest : public ConvertTest {
 protected:
     // Saves the workbook, runs the command on it and compares the request
     // file with the expected one; the workbook file must stay as it was.
     // `messages`: the lines on standard error (the long-number notice, the
-    // findings), in their order.
-    void expectRun(const TestWorkbook& workbook, const QStringList& options, const QString& expectedName, const QStringList& messages = {})
+    // findings), in their order. `exitCode`: 1 where the check of the
+    // written file finds an error (the file is still written).
+    void expectRun(const TestWorkbook& workbook, const QStringList& options, const QString& expectedName, const QStringList& messages = {},
+                   int exitCode = 0)
     {
         const QString workbookPath = path(QStringLiteral("Leistungsverzeichnis.xlsx"));
         const QString outputPath = path(QStringLiteral("anfrage.d83"));
@@ -30,7 +40,7 @@ protected:
 
         const ConvertResult result = convert(options + QStringList{workbookPath, outputPath});
         ASSERT_TRUE(result.finished) << describe(result);
-        EXPECT_EQ(result.exitCode, 0) << describe(result);
+        EXPECT_EQ(result.exitCode, exitCode) << describe(result);
         // A run that goes through shows no message but the notice on long
         // position numbers and what it found.
         EXPECT_EQ(result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts), messages) << describe(result);
@@ -61,7 +71,10 @@ TEST_F(GoldenRunTest, RohbauWithHeadingsGroupsNotesAndKinds)
          QStringLiteral("Zeile 20 (Satz 21 in Zeile 25 der Datei): OZ \"030010\" gehört nach der OZ-Maske zur Gruppe \"03\" (Stufe 1), die "
                         "kein Satz 11 eröffnet hat"),
          QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
-                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
+                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“."),
+         // Columns 15-18 are an error; the frame character and the group without record 11 are warnings.
+         failedCheck(1)},
+        1);
 }
 
 TEST_F(GoldenRunTest, InnenausbauWithoutHeadingsLongWordsAndRounding)
@@ -82,7 +95,10 @@ TEST_F(GoldenRunTest, InnenausbauWithoutHeadingsLongWordsAndRounding)
          QStringLiteral("Zeile 12 (Satz 21 in Zeile 17 der Datei): OZ \"4\" passt nicht zur OZ-Maske 1PPI00000: Positionsnummer fehlt"),
          QStringLiteral("Zeile 14 (Satz 21 in Zeile 19 der Datei): OZ \"5\" passt nicht zur OZ-Maske 1PPI00000: Positionsnummer fehlt"),
          QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
-                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
+                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“."),
+         // The three positions without a position number are errors.
+         failedCheck(3)},
+        1);
 }
 
 TEST_F(GoldenRunTest, EstrichOnActiveSecondSheetWithGroupOpenAtEnd)
@@ -107,7 +123,9 @@ TEST_F(GoldenRunTest, EinzelpositionWithFullWidthHeaderTexts)
              "Zeile 4 (Satz 21 in Zeile 6 der Datei): Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben sind die ersten 4."),
          QStringLiteral("Zeile 2 (Satz 20 in Zeile 5 der Datei): Satz 20 ohne folgenden Satz 26"),
          QStringLiteral("Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); ein strenger "
-                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“.")});
+                        "GAEB-Leser verlangt das Format „GAEB 90 vollständig“."),
+         failedCheck(1)},
+        1);
 }
 
 TEST_F(GoldenRunTest, LongPositionNumbersAreCutToNineCharacters)

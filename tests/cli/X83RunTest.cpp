@@ -243,17 +243,16 @@ TEST_F(X83RunTest, EinzelpositionWorkbookOfTheGoldenRun)
 }
 
 // What the schema does not take is fitted, each with a finding: group
-// numbers above 999, more than nine alternatives in a group, ordinal parts
-// with other characters than digits, ASCII letters and "_", more parts
-// than the breakdown has.
+// numbers above 999, more than nine alternatives in a group. (An ordinal
+// number it cannot take as it is ends the run: OrdinalNumberTest.)
 TEST_F(X83RunTest, SchemaLimitsAreKeptWithFindings)
 {
     TestWorkbook book;
     auto& sheet = book.addSheet(QStringLiteral("LV"));
     sheet.row(1, {"Position-Nr.", "Text", "Menge", "Einheit", "Gruppe"})
         .row(2, {"1.10", "Grund GNN", "1", "St", "1000"})
-        .row(3, {"1.Ä1", "Umlaut", "1", "St"})
-        .row(4, {"1.12.3.4", "Tiefer", "1", "St"});
+        .row(3, {"1.11", "Umlaut", "1", "St"})
+        .row(4, {"1.12", "Tiefer", "1", "St"});
     for (int n = 0; n < 10; ++n)
         sheet.row(5 + n, {QStringLiteral("1.%1").arg(20 + n), "Wahl ANN", "1", "St", "7"});
     QStringList messages;
@@ -261,15 +260,12 @@ TEST_F(X83RunTest, SchemaLimitsAreKeptWithFindings)
                                     header(QStringLiteral("Grenzen"), QStringLiteral("P"), QStringLiteral("C")) +
                                         QStringList{QStringLiteral("--first-row"), QStringLiteral("2")},
                                     &messages);
-    EXPECT_EQ(itemParts(document).mid(0, 3), (QStringList{QStringLiteral("10"), QStringLiteral("_1"), QStringLiteral("12_3_4")}));
+    EXPECT_EQ(itemParts(document).mid(0, 3), (QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")}));
     // Column E "1000" is a label, numbered 1; group 7 keeps nine alternatives.
     EXPECT_EQ(textsOf(document, QStringLiteral("ALNGroupNo")), QStringList{QStringLiteral("1")} + QStringList(9, QStringLiteral("7")));
     EXPECT_EQ(textsOf(document, QStringLiteral("ALNSerNo")).value(9), QStringLiteral("9"));
-    for (const char* expected :
-         {"Zeile 2: Spalte E („1000“) ist keine Gruppennummer von 1 bis 999; die Grundposition gehört zur Gruppe 1.",
-          "Zeile 3 (Satz Item in Zeile 69 der Datei): Die Ordnungszahl „1.Ä1“ hat Stufen, die GAEB DA XML so nicht kennt",
-          "Zeile 4: Die Ordnungszahl „1.12.3.4“ hat mehr Stufen als die Gliederung",
-          "Zeile 14 (Satz ALNSerNo in Zeile 219 der Datei): Die Gruppe 7 hat schon 9 Wahlpositionen"}) {
+    for (const char* expected : {"Zeile 2: Spalte E („1000“) ist keine Gruppennummer von 1 bis 999; die Grundposition gehört zur Gruppe 1.",
+                                 "Zeile 14 (Satz ALNSerNo in Zeile 219 der Datei): Die Gruppe 7 hat schon 9 Wahlpositionen"}) {
         EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                                 [&](const QString& line) { return line.startsWith(QString::fromUtf8(expected)); }))
             << expected << "\n"

@@ -25,6 +25,9 @@ protected:
 
 const QString kSummary = QStringLiteral("0: Die Datei folgt dem klassischen Aufbau (ohne Satz 08 und 25, das Datum in den Spalten 51-58); "
                                         "ein strenger GAEB-Leser verlangt das Format „GAEB 90 vollständig“.");
+// The last finding of a run whose written file fails the check (one error).
+const QString kFailedCheck = QStringLiteral("0: Die geschriebene Datei besteht die Prüfung nicht (1 Fehler). Sie bleibt erhalten, die "
+                                            "Umsetzung ist aber nicht gelungen.");
 
 TEST_F(RunFindingsTest, RowsThatBecomeNothingAndOrdinalNumbersOutOfOrder)
 {
@@ -37,7 +40,7 @@ TEST_F(RunFindingsTest, RowsThatBecomeNothingAndOrdinalNumbersOutOfOrder)
                                           "fehlt); sie steht nicht in der Datei."),
                            QStringLiteral("5: Die Ordnungszahl „1.10“ ist kleiner als die vorige („1.20“)."),
                            QStringLiteral("6: Die Ordnungszahl „1.20“ steht schon in Zeile 3."),
-                           QStringLiteral("6: Positions-OZ \"120\" steht schon in Zeile 7"), kSummary}))
+                           QStringLiteral("6: Positions-OZ \"120\" steht schon in Zeile 7"), kSummary, kFailedCheck}))
         << found.join(u'\n').toStdString();
 }
 
@@ -50,7 +53,7 @@ TEST_F(RunFindingsTest, AGroupTitleLongerThanTheClassicFieldIsCut)
         found,
         (QStringList{QStringLiteral("2: Der Gruppentitel ist länger als 60 Zeichen; geschrieben sind die ersten 60."),
                      QStringLiteral("2: Titel reicht über Spalte 42 hinaus; Leser nehmen nur Spalten 3-42, \"Mauerwerk\" geht verloren"),
-                     kSummary}))
+                     kSummary, kFailedCheck}))
         << found.join(u'\n').toStdString();
 }
 

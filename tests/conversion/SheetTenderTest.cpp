@@ -290,6 +290,51 @@ TEST(SheetTenderTest, EveryRowThatBecomesNothingIsAFinding)
     EXPECT_EQ(root.levels[0].remarks[0].paragraphs, (QStringList{"Hinweis nach der Position", "gehört zum Hinweis"}));
 }
 
+// Remarks above the first position stand where they are: those above
+// every heading at the top, the others in the level of the heading above
+// them. The breakdown has the first position's levels, each as long as its
+// longest part over the whole sheet; "1.1.10" after "1.1.2" is in order.
+TEST(SheetTenderTest, RemarksAboveTheFirstPositionAndTheBreakdownOfEveryNumber)
+{
+    MemorySheet sheet = withHeading();
+    sheet.row(2, {"H", "Vorbemerkung"})
+        .row(3, {"1.", "LV-Gruppe Erdarbeiten"})
+        .row(4, {"H", "Zum Erdbau"})
+        .row(5, {"H", "Boden trennen"})
+        .row(6, {"1.1.", "LV-Gruppe Aushub"})
+        .row(7, {"H", "Zum Aushub"})
+        .row(8, {"1.1.2", "Aushub", "1", "m3"})
+        .row(9, {"1.1.10", "Abfuhr", "2", "t"})
+        .row(10, {"1.12.", "LV-Gruppe Verfüllen"})
+        .row(11, {"1.12.3", "Verfüllen", "3", "m3"});
+    const Built built = build(sheet, 8);
+    EXPECT_EQ(built.told(), std::string());
+
+    using Type = tender::Level::EntryType;
+    const auto types = [](const tender::Level& level) {
+        std::vector<Type> all;
+        for (const tender::Level::Entry& entry : level.order)
+            all.push_back(entry.type);
+        return all;
+    };
+    const tender::Level& root = built.tender.boq;
+    EXPECT_EQ(types(root), (std::vector<Type>{Type::Remark, Type::Level}));
+    EXPECT_EQ(root.remarks[0].paragraphs, (QStringList{"Vorbemerkung"}));
+    const tender::Level& earth = root.levels[0];
+    EXPECT_EQ(types(earth), (std::vector<Type>{Type::Remark, Type::Level, Type::Level}));
+    EXPECT_EQ(earth.remarks[0].paragraphs, (QStringList{"Zum Erdbau", "Boden trennen"}));
+    EXPECT_EQ(earth.remarks[0].origin.sheetRow, 4);
+    const tender::Level& digging = earth.levels[0];
+    EXPECT_EQ(types(digging), (std::vector<Type>{Type::Remark, Type::Item, Type::Item}));
+    EXPECT_EQ(digging.remarks[0].paragraphs, (QStringList{"Zum Aushub"}));
+
+    std::vector<std::pair<tender::BreakdownLevel::Type, int>> levels;
+    for (const tender::BreakdownLevel& level : built.tender.breakdown.levels)
+        levels.emplace_back(level.type, level.length);
+    using B = tender::BreakdownLevel::Type;
+    EXPECT_EQ(levels, (std::vector<std::pair<B, int>>{{B::Level, 1}, {B::Level, 2}, {B::Item, 2}, {B::Index, 1}}));
+}
+
 TEST(SheetTenderTest, RowsThatEndTheRun)
 {
     {
