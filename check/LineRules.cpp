@@ -63,10 +63,7 @@ bool isFrameCharacter(QChar c)
 // 850 is named with that code page, once, at its first line beyond ASCII.
 bool checkOtherCodePage(const RecordFile& file, tender::Findings& findings)
 {
-    QByteArray bytes;
-    for (const RecordLine& line : file.lines)
-        bytes += line.bytes + '\n';
-    const platform::CodePage page = gaeb::gaeb90CodePage(bytes);
+    const platform::CodePage page = gaeb::gaeb90CodePage(file.data);
     if (page == platform::CodePage::Cp850)
         return false;
     for (const RecordLine& line : file.lines) {

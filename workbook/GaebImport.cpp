@@ -166,7 +166,9 @@ ImportedGaebFile::ImportedGaebFile(const QString& gaebPath) : gaebPath_(gaebPath
     folder_ = privateFolder();
     onSignal_ = platform::CleanupGuard::folder(folder_);
     FolderRemoval removal{folder_};
-    workbookPath_ = QDir(folder_).filePath(QString::fromLatin1(kWorkbookName));
+    // Named after the GAEB file, so that a message about the workbook still
+    // names the file the user gave.
+    workbookPath_ = QDir(folder_).filePath(QFileInfo(gaebPath).fileName() + QStringLiteral(".xlsx"));
     WrittenWorkbook written = writeTenderWorkbook(tender_, workbookPath_, QFileInfo(gaebPath).fileName());
     firstPositionRow_ = written.firstPositionRow;
     for (tender::Finding& finding : written.findings)

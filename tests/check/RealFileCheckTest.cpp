@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using checktest::Expected;
@@ -43,7 +45,7 @@ struct CodePageCase {
     const char* name;
     platform::CodePage page;
     const char* text;
-    std::vector<Expected> expected;
+    const char* named; // the finding's text; nullptr: none
 };
 
 class CodePageCheckTest : public ::testing::TestWithParam<CodePageCase> {};
@@ -51,28 +53,45 @@ class CodePageCheckTest : public ::testing::TestWithParam<CodePageCase> {};
 TEST_P(CodePageCheckTest, NamedOnceWithItsCodePage)
 {
     const CodePageCase& c = GetParam();
+    // The whole file in the code page, one text of the first position
+    // holding the characters that tell it.
     checktest::Lines lines = checktest::conformantFile();
-    // Record 25 of the first position, columns 3 on.
     const auto at = std::find_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("25"); });
     ASSERT_NE(at, lines.end());
-    const QByteArray text = platform::encode(c.page, QString::fromUtf8(c.text));
-    at->replace(2, text.size(), text);
-    const int line = int(at - lines.begin()) + 1;
-    const check::ScopedCheck result = check::checkInScope(checktest::joined(checktest::numbered(lines)), QStringLiteral("lv.d83"));
-    std::vector<Expected> expected = c.expected;
-    for (Expected& e : expected)
-        e.line = line;
+    checktest::overwrite(*at, 3, QString::fromUtf8(c.text));
+    for (QByteArray& line : lines)
+        line = platform::encode(c.page, platform::decode(platform::CodePage::Cp850, line));
+    lines = checktest::numbered(lines);
+    // The finding stands at the first byte beyond ASCII.
+    int line = 0;
+    int column = 0;
+    for (size_t i = 0; i < lines.size() && line == 0; ++i) {
+        const auto high = std::find_if(lines[i].begin(), lines[i].end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+        if (high != lines[i].end()) {
+            line = int(i) + 1;
+            column = int(high - lines[i].begin()) + 1;
+        }
+    }
+    const check::ScopedCheck result = check::checkInScope(checktest::joined(lines), QStringLiteral("lv.d83"));
+    std::vector<Expected> expected;
+    if (c.named)
+        expected.push_back(warning("codepage", line, column, column));
     EXPECT_EQ(checktest::summary(result.findings), expected) << checktest::texts(result.findings);
-    if (!result.findings.empty())
-        EXPECT_TRUE(result.findings[0].text.startsWith(QStringLiteral("Die Texte der Datei sind in Codepage")))
-            << checktest::texts(result.findings);
+    if (c.named) {
+        ASSERT_FALSE(result.findings.empty());
+        EXPECT_EQ(result.findings[0].text, QString::fromUtf8(c.named));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CodePageCheckTest,
-    ::testing::Values(CodePageCase{"Windows1252", platform::CodePage::Cp1252, "Stärke prüfen", {warning("codepage", 0, 5, 5)}},
-                      CodePageCase{"Cp437", platform::CodePage::Cp437, "Dicke ≥ 20 cm, Gefälle ≈ 2 %", {warning("codepage", 0, 9, 9)}},
-                      CodePageCase{"Cp850", platform::CodePage::Cp850, "Stärke prüfen", {}}),
+    ::testing::Values(CodePageCase{"Windows1252", platform::CodePage::Cp1252, "Stärke prüfen",
+                                   "Die Texte der Datei sind in Codepage 1252 (Windows) geschrieben, nicht in Codepage 850, wie GAEB 90 es "
+                                   "vorschreibt; gelesen wird sie in Codepage 1252 (Windows)"},
+                      CodePageCase{"Cp437", platform::CodePage::Cp437, "Dicke ≥ 20 cm, Gefälle ≈ 2 %",
+                                   "Die Texte der Datei sind in Codepage 437 (DOS, US) geschrieben, nicht in Codepage 850, wie GAEB 90 es "
+                                   "vorschreibt; gelesen wird sie in Codepage 437 (DOS, US)"},
+                      CodePageCase{"Cp850", platform::CodePage::Cp850, "Stärke prüfen", nullptr}),
     [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

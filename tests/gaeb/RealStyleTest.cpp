@@ -280,6 +280,26 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"Cp437LikeCp850", platform::CodePage::Cp437, "Größe prüfen, 20 °C", ""}),
     [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
 
+// Hidden control characters in texts and names (a C1 control, a direction
+// override) are replaced and named once per character, with the count.
+TEST(HiddenControlsTest, ReplacedAndNamedOnce)
+{
+    QByteArray award = kRequestAward;
+    award.replace("Gemeinde Nordheim", "Gemeinde \xE2\x80\xAEmiehdroN");
+    award.replace("<p><span>Boden lösen</span></p></TextOutlTxt>", "<p><span>Boden\xC2\x85lösen</span></p></TextOutlTxt>");
+    award.replace("<p><span>Boden lösen und laden.</span></p>", "<p><span>Boden\xC2\x85lösen \xE2\x80\xAEund laden.</span></p>");
+    const gaeb::ReadResult result = gaeb::readBytes(file2004("3.1", 83, award), QStringLiteral("lv.x83"));
+    EXPECT_EQ(result.tender.header.client.name, s("Gemeinde \uFFFDmiehdroN"));
+    EXPECT_EQ(summary(result.tender.boq).at(1), s("I 01.0010 NNN 120.5 m3 | Boden\uFFFDlösen | Boden\uFFFDlösen \uFFFDund laden."));
+    EXPECT_TRUE(
+        hasFinding(result, s("Das unsichtbare Zeichen U+202E (Steuerzeichen der Schreibrichtung) in einem Text wird nicht übernommen; "
+                             "an seiner Stelle steht „\uFFFD“. (2-mal, zuerst hier)")))
+        << findingsOf(result);
+    EXPECT_TRUE(hasFinding(result, s("Das unsichtbare Zeichen U+0085 (Steuerzeichen) in einem Text wird nicht übernommen; an seiner Stelle "
+                                     "steht „\uFFFD“. (2-mal, zuerst hier)")))
+        << findingsOf(result);
+}
+
 // Characters where the mask or the breakdown has no place are named.
 TEST(OrdinalBeyondBreakdownTest, Gaeb90AndXml)
 {
