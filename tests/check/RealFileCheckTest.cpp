@@ -58,9 +58,10 @@ TEST_P(CodePageCheckTest, NamedOnceWithItsCodePage)
     checktest::Lines lines = checktest::conformantFile();
     const auto at = std::find_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("25"); });
     ASSERT_NE(at, lines.end());
-    checktest::overwrite(*at, 3, QString::fromUtf8(c.text));
     for (QByteArray& line : lines)
         line = platform::encode(c.page, platform::decode(platform::CodePage::Cp850, line));
+    const QByteArray text = platform::encode(c.page, QString::fromUtf8(c.text));
+    at->replace(2, text.size(), text);
     lines = checktest::numbered(lines);
     // The finding stands at the first byte beyond ASCII.
     int line = 0;
