@@ -3,12 +3,14 @@
 #include "check/RecordFile.h"
 #include "check/RequestCheck.h"
 #include "check/RuleIds.h"
+#include "platform/Errors.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 namespace check {
@@ -159,7 +161,17 @@ ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
 
 ScopedCheck checkFileInScope(const QString& path)
 {
-    return checkInScope(requestFileBytes(path), path);
+    // A file within the size the check reads may still need more memory
+    // than the machine has; the check then ends with one message, and the
+    // memory it held is free again.
+    try {
+        return checkInScope(requestFileBytes(path), path);
+    } catch (const std::bad_alloc&) {
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht geprüft werden: Der Arbeitsspeicher reicht für diese Datei (%2 MB) nicht "
+                                                   "aus.")
+                                        .arg(path)
+                                        .arg(QFileInfo(path).size() / (1024 * 1024)));
+    }
 }
 
 } // namespace check

@@ -1,6 +1,6 @@
 #pragma once
 // What the check checks, and what it only names. It knows the rules of
-// phases 83 (request) and 84 (offer) of GAEB 90 and of GAEB DA XML 3.1 to
+// phases 83 (request) and 84 (offer) of GAEB 90 and of GAEB DA XML 3.0 to
 // 3.3; a file of another phase or version, and a GAEB 2000 file, is named
 // in one line ("GAEB DA XML 3.1, Phase 86: wird nicht geprüft") instead of
 // being measured against rules it does not follow. The files the check
@@ -26,9 +26,10 @@ struct CheckedKind {
 
 // Every kind of file whose rules the check knows.
 inline constexpr CheckedKind kCheckedKinds[] = {
-    {gaeb::Family::Gaeb90, "", 83},     {gaeb::Family::GaebXml, "3.1", 83}, {gaeb::Family::GaebXml, "3.2", 83},
-    {gaeb::Family::GaebXml, "3.3", 83}, {gaeb::Family::Gaeb90, "", 84},     {gaeb::Family::GaebXml, "3.1", 84},
-    {gaeb::Family::GaebXml, "3.2", 84}, {gaeb::Family::GaebXml, "3.3", 84},
+    {gaeb::Family::Gaeb90, "", 83},     {gaeb::Family::GaebXml, "3.0", 83}, {gaeb::Family::GaebXml, "3.1", 83},
+    {gaeb::Family::GaebXml, "3.2", 83}, {gaeb::Family::GaebXml, "3.3", 83}, {gaeb::Family::Gaeb90, "", 84},
+    {gaeb::Family::GaebXml, "3.0", 84}, {gaeb::Family::GaebXml, "3.1", 84}, {gaeb::Family::GaebXml, "3.2", 84},
+    {gaeb::Family::GaebXml, "3.3", 84},
 };
 
 // What the file is: gaeb::detect, and for an XML document also in UTF-16,

@@ -1,6 +1,7 @@
 #include "check/LineRules.h"
 
 #include "check/RuleIds.h"
+#include "gaeb/Gaeb90CodePage.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -58,8 +59,30 @@ bool isFrameCharacter(QChar c)
     return c.unicode() >= 0x2500 && c.unicode() <= 0x25FF;
 }
 
+// A file whose bytes read clearly better in another code page than in
+// 850 is named with that code page, once, at its first line beyond ASCII.
+bool checkOtherCodePage(const RecordFile& file, tender::Findings& findings)
+{
+    const platform::CodePage page = gaeb::gaeb90CodePage(file.data);
+    if (page == platform::CodePage::Cp850)
+        return false;
+    for (const RecordLine& line : file.lines) {
+        const auto high = std::find_if(line.bytes.begin(), line.bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (high == line.bytes.end())
+            continue;
+        const int column = static_cast<int>(high - line.bytes.begin()) + 1;
+        QString text = gaeb::notCp850Text(page);
+        text.chop(1); // findings of the check end without a full stop
+        findings.push_back(warningAt(line, column, column, text, QLatin1String(rule::kCodePage)));
+        break;
+    }
+    return true;
+}
+
 void checkCodePage(const RecordFile& file, tender::Findings& findings)
 {
+    if (checkOtherCodePage(file, findings))
+        return;
     const RecordLine* first = nullptr;
     int firstColumn = 0;
     QChar character;

@@ -1,5 +1,6 @@
 #include "check/RuleIds.h"
 #include "check/X83Rules.h"
+#include "gaeb/GaebFile.h"
 
 #include <QRegularExpression>
 
@@ -11,12 +12,18 @@ void addError(tender::Findings& findings, int line, const QString& element, cons
     findings.push_back(x83Finding(tender::Severity::Error, line, element, 0, text, rule));
 }
 
-// The namespaces of `phase` in the versions the check knows; the version
-// the namespace names is the one GAEBInfo/Version must state.
-QString namespaceVersion(const QString& uri, int phase)
+// The version the root's namespace stands for in `phase`, which
+// GAEBInfo/Version must state: "…/DA83/3.3" names it; the one namespace of
+// 3.0 and 3.1 for every phase ("…/200407") leaves it to GAEBInfo/Version.
+// Empty for a namespace the check does not know.
+QString namespaceVersion(const X83Document& document, int phase)
 {
+    if (document.rootNamespace == QLatin1String(gaeb::kGaebXml2004Namespace)) {
+        const QString stated = document.version.text;
+        return stated == QLatin1String("3.0") || stated == QLatin1String("3.1") ? stated : QString();
+    }
     static const QRegularExpression form(QStringLiteral("^http://www\\.gaeb\\.de/GAEB_DA_XML/DA(\\d\\d)/(3\\.[123])$"));
-    const auto match = form.match(uri);
+    const auto match = form.match(document.rootNamespace);
     return match.hasMatch() && match.captured(1).toInt() == phase ? match.captured(2) : QString();
 }
 
@@ -25,7 +32,7 @@ void checkRoot(const X83Document& document, int phase, tender::Findings& finding
     if (document.rootName != QLatin1String("GAEB"))
         addError(findings, document.rootLine, document.rootName,
                  QStringLiteral("Wurzelelement \"%1\" statt \"GAEB\"").arg(document.rootName), rule::kRootElement);
-    if (!namespaceVersion(document.rootNamespace, phase).isEmpty())
+    if (!namespaceVersion(document, phase).isEmpty())
         return;
     const QString wanted = x83Namespace(phase);
     const QString kind = phase == 84 ? QStringLiteral("ein Angebot") : QStringLiteral("eine Angebotsaufforderung");
@@ -56,7 +63,7 @@ QString x83Namespace(int phase)
 void checkX83Header(const X83Document& document, int phase, tender::Findings& findings)
 {
     checkRoot(document, phase, findings);
-    const QString version = namespaceVersion(document.rootNamespace, phase);
+    const QString version = namespaceVersion(document, phase);
     checkValue(document.version, version.isEmpty() ? QStringLiteral("3.3") : version, QStringLiteral("GAEBInfo/Version"),
                QStringLiteral("GAEB-DA-XML-Version"), rule::kVersion, document.rootLine, findings);
     checkValue(document.phase, QString::number(phase), QStringLiteral("Award/DP"), QStringLiteral("Austauschphase"), rule::kPhase,

@@ -12,8 +12,9 @@
 namespace check {
 
 // The root element GAEB in the namespace of `phase` (83 a request, 84 an
-// offer) and of version 3.1 to 3.3, GAEBInfo/Version the namespace's
-// version, Award/DP the phase, and a bill of quantities.
+// offer) and of version 3.1 to 3.3 (or the one namespace of 3.0 and 3.1
+// for every phase), GAEBInfo/Version the namespace's version, Award/DP the
+// phase, and a bill of quantities.
 void checkX83Header(const X83Document& document, int phase, tender::Findings& findings);
 // "http://www.gaeb.de/GAEB_DA_XML/DA84/3.3" for phase 84.
 QString x83Namespace(int phase);

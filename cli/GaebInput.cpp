@@ -86,9 +86,10 @@ QStringList withoutFormat(const QStringList& options)
     return kept;
 }
 
-// The file's entries for the options the command line does not give; an
-// empty text is left out, so that the parser names the missing option.
-QStringList entryOptions(const Arguments& args, const d83::TenderEntries& entries)
+// The file's entries for the options the command line does not give. An
+// empty text is left out for a request, so that the parser names the
+// missing option; a workbook needs none of them and takes it empty.
+QStringList entryOptions(const Arguments& args, const d83::TenderEntries& entries, bool keepEmpty = false)
 {
     const std::pair<const char*, QString> values[] = {
         {"--lv-info", entries.lv_info},
@@ -100,10 +101,32 @@ QStringList entryOptions(const Arguments& args, const d83::TenderEntries& entrie
     };
     QStringList added;
     for (const auto& [name, value] : values) {
-        if (!args.given.contains(QLatin1String(name)) && !value.isEmpty())
+        if (!args.given.contains(QLatin1String(name)) && (keepEmpty || !value.isEmpty()))
             added << QLatin1String(name) << value;
     }
     return added;
+}
+
+// A request needs LV information, project and client; where the file
+// names one of them not and the command line does not give it, the
+// message names the file and the option to give.
+QString missingFromFile(const Arguments& args, const QString& input, const d83::TenderEntries& entries)
+{
+    const struct {
+        const char* option;
+        const QString& value;
+        const char* what;
+    } needed[] = {
+        {"--lv-info", entries.lv_info, "keine LV-Bezeichnung"},
+        {"--project", entries.project_name, "kein Projekt"},
+        {"--client", entries.client_name, "keinen Auftraggeber"},
+    };
+    for (const auto& entry : needed) {
+        if (!args.given.contains(QLatin1String(entry.option)) && entry.value.trimmed().isEmpty())
+            return QStringLiteral("%1: die Datei nennt %2; bitte %3 angeben")
+                .arg(QFileInfo(input).fileName(), QString::fromUtf8(entry.what), QLatin1String(entry.option));
+    }
+    return QString();
 }
 
 // A finding of the reader, located in the GAEB file.
@@ -145,10 +168,17 @@ int writeWorkbook(const Arguments& args, const QString& input, const QString& ou
     } catch (const std::exception& e) {
         return rejected(platform::report(QStringLiteral("Die GAEB-Datei kann nicht gelesen werden."), e));
     }
-    const workbook::GaebEntries fromFile = workbook::entriesOf(read.tender.header, workbook::layOut(read.tender).firstPositionRow);
+    const QString name = QFileInfo(input).fileName();
+    int firstPositionRow = 0;
+    try {
+        firstPositionRow = workbook::layOut(read.tender, name).firstPositionRow;
+    } catch (const std::exception& e) {
+        return rejected(platform::report(QStringLiteral("Die GAEB-Datei kann nicht übernommen werden."), e));
+    }
+    const workbook::GaebEntries fromFile = workbook::entriesOf(read.tender.header, firstPositionRow);
     QString error;
     const auto options =
-        parseArguments(withoutFormat(args.options) + entryOptions(args, fromFile.entries) + QStringList{input, output}, error);
+        parseArguments(withoutFormat(args.options) + entryOptions(args, fromFile.entries, true) + QStringList{input, output}, error);
     if (!options)
         return rejected(error + QStringLiteral("\n\n") + usageText());
     if (!options->missing.isEmpty())
@@ -156,7 +186,7 @@ int writeWorkbook(const Arguments& args, const QString& input, const QString& ou
     workbook::applyEntries(read.tender.header, options->entries);
     workbook::WrittenWorkbook written;
     try {
-        written = workbook::writeWorkbookFile(read.tender, QFileInfo(output).absoluteFilePath());
+        written = workbook::writeWorkbookFile(read.tender, QFileInfo(output).absoluteFilePath(), name);
     } catch (const std::exception& e) {
         return rejected(platform::report(QStringLiteral("Die Arbeitsmappe kann nicht geschrieben werden."), e));
     }
@@ -177,6 +207,11 @@ int convertThroughWorkbook(const Arguments& args, const QString& input, const QS
         return rejected(platform::report(QStringLiteral("Die GAEB-Datei kann nicht gelesen werden."), e));
     }
     const workbook::GaebEntries& fromFile = imported->entries();
+    const QString missing = missingFromFile(args, input, fromFile.entries);
+    if (!missing.isEmpty()) {
+        printFindings(input, fromFile.notes, imported->findings());
+        return rejected(missing);
+    }
     QString error;
     const auto options =
         parseArguments(args.options + entryOptions(args, fromFile.entries) + QStringList{imported->workbookPath(), output}, error);

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace excel {
 namespace {
 
-// More blanks than a cell can show; a larger count is clipped to it.
+// More blanks than a cell can hold: a larger count (a file that would
+// blow a few bytes up into gigabytes of blanks) refuses the workbook.
 constexpr long long kMaxBlanks = 32767;
+
+// A count beyond what a number holds.
+constexpr long long kTooManyBlanks = std::numeric_limits<long long>::max();
 
 bool isSpace(char c)
 {
@@ -41,7 +46,15 @@ public:
         }
     }
 
-    void blanks(long long count) { append(std::string(std::size_t(std::clamp(count, 1LL, kMaxBlanks)), ' ')); }
+    void blanks(long long count)
+    {
+        if (count > kMaxBlanks)
+            throw LoadFailure(LoadFailure::Reason::TooLarge,
+                              QStringLiteral("Eine Zelle enthält eine Folge von %1 Leerzeichen; eine Zelle fasst höchstens %2 Zeichen.")
+                                  .arg(count == kTooManyBlanks ? QStringLiteral("mehr als 9223372036854775807") : QString::number(count))
+                                  .arg(kMaxBlanks));
+        append(std::string(std::size_t(std::max(count, 1LL)), ' '));
+    }
     void character(char c) { append(std::string_view(&c, 1)); }
 
 private:
@@ -71,7 +84,7 @@ long long blankCount(const XmlScanner& scanner)
     long long count = 1;
     const auto [ptr, ec] = std::from_chars(c.data(), c.data() + c.size(), count);
     if (ec == std::errc::result_out_of_range)
-        return kMaxBlanks;
+        return kTooManyBlanks;
     return ec == std::errc() && ptr == c.data() + c.size() ? count : 1;
 }
 

@@ -1,4 +1,5 @@
-// GAEB 90 (phases 81 to 86): records of 80 columns in code page 850, the
+// GAEB 90 (phases 81 to 86): records of 80 columns in code page 850 (or,
+// where the bytes show it, in the code page an older program wrote), the
 // record type in columns 1-2, the data in 3-74, the record number in 75-80
 // (not read: the order of the lines is what counts). Lines may end with
 // CR LF, LF or CR. Every field the format defines is read; what the tender
@@ -6,11 +7,15 @@
 // with a count, never a silent loss.
 
 #include "gaeb/FindingSink.h"
+#include "gaeb/Gaeb90CodePage.h"
+#include "gaeb/HiddenControls.h"
 #include "gaeb/Readers.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace gaeb {
 namespace {
@@ -53,6 +58,10 @@ private:
     void finding(const QString& key, Severity severity, const Record& r, int from, int to, const QString& text,
                  const QString& rule = QString());
 
+    // An offer: its text complements are the bidder's filled-in words and
+    // its groups may come without records 11; neither is a loss there.
+    bool isOffer() const { return result_.tender.header.phase == 84; }
+
     // ---- structure ----
     void readMask(const Record& r);
     QStringList groupParts(const Record& r, int* depth, QString* item, QString* index);
@@ -86,8 +95,10 @@ private:
     ReadResult result_;
     FindingSink sink_;
     std::vector<Record> records_;
+    platform::CodePage codePage_ = platform::CodePage::Cp850;
 
     std::vector<MaskPart> mask_;
+    QString maskText_;
     bool maskRead_ = false;
     bool hasLots_ = false;
     QString lot_;
@@ -137,6 +148,8 @@ void Gaeb90::splitRecords()
             QStringLiteral("Die Datei beginnt mit der Kennung für UTF-8; gelesen wird sie, wie GAEB 90 es vorschreibt, in Codepage 850."),
             QStringLiteral("gaeb90-codepage"));
     }
+    codePage_ = gaeb90CodePage(data);
+    bool codePageNamed = codePage_ == platform::CodePage::Cp850;
     int line = 0;
     qsizetype start = 0;
     int emptyLines = 0;
@@ -175,10 +188,21 @@ void Gaeb90::splitRecords()
             bytes.truncate(kColumns);
         }
         r.bytes = bytes.leftJustified(kColumns, ' ');
-        r.type = platform::decode(platform::CodePage::Cp850, QByteArrayView(r.bytes).first(2));
+        r.type = platform::decode(codePage_, QByteArrayView(r.bytes).first(2));
+        if (!codePageNamed && std::any_of(r.bytes.begin(), r.bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            codePageNamed = true;
+            finding(QStringLiteral("codepage-read"), Severity::Warning, r, 0, 0, notCp850Text(codePage_),
+                    QStringLiteral("gaeb90-codepage"));
+        }
         if (control)
             finding(QStringLiteral("control"), Severity::Warning, r, 0, 0,
                     QStringLiteral("Steuerzeichen in der Zeile werden als Leerzeichen gelesen."), QStringLiteral("gaeb90-steuerzeichen"));
+        // Bytes the code page leaves open read as control characters.
+        for (const QChar c : platform::decode(codePage_, QByteArrayView(r.bytes).sliced(2, 72))) {
+            if (isHiddenControl(c.unicode()))
+                finding(QStringLiteral("hidden:%1").arg(c.unicode()), Severity::Warning, r, 3, 74, hiddenControlText(c.unicode()),
+                        QStringLiteral("gaeb90-steuerzeichen"));
+        }
         // Umlauts of UTF-8 (and some of code page 1252) become frame and
         // block characters in code page 850, which no tender text holds.
         const QString data = field(r, 3, 74);
@@ -204,7 +228,12 @@ void Gaeb90::splitRecords()
 
 QString Gaeb90::field(const Record& r, int from, int to) const
 {
-    return platform::decode(platform::CodePage::Cp850, QByteArrayView(r.bytes).sliced(from - 1, to - from + 1));
+    QString text = platform::decode(codePage_, QByteArrayView(r.bytes).sliced(from - 1, to - from + 1));
+    for (QChar& c : text) {
+        if (isHiddenControl(c.unicode()))
+            c = QChar(kReplacementCharacter);
+    }
+    return text;
 }
 
 bool Gaeb90::blank(const Record& r, int from, int to) const
@@ -337,6 +366,7 @@ void Gaeb90::readMask(const Record& r)
         parts = {{tender::BreakdownLevel::Type::Item, 0, 9}};
     }
     mask_ = parts;
+    maskText_ = QString::fromLatin1(mask);
     tender::Breakdown& breakdown = result_.tender.breakdown;
     breakdown.levels.clear();
     if (hasLots_)
@@ -364,6 +394,20 @@ QStringList Gaeb90::groupParts(const Record& r, int* depth, QString* item, QStri
             *item = value;
         else
             *index = value;
+    }
+    // Characters where the mask has no place are not part of any level;
+    // two numbers that differ only there would read as one.
+    for (int i = 0; i < 9; ++i) {
+        const bool covered =
+            std::any_of(mask_.begin(), mask_.end(), [i](const MaskPart& part) { return i >= part.start && i < part.start + part.length; });
+        if (!covered && r.bytes[2 + i] != ' ') {
+            finding(QStringLiteral("oz-beyond"), Severity::Error, r, 3, 11,
+                    QStringLiteral("Die Ordnungszahl „%1“ hat Zeichen, wo die OZ-Maske „%2“ (Satz 00, Spalten 63-71) keine Stelle hat; "
+                                   "sie werden nicht übernommen.")
+                        .arg(number.trimmed(), maskText_),
+                    QStringLiteral("gaeb90-oz-maske"));
+            break;
+        }
     }
     *depth = 0;
     while (*depth < groups.size() && !groups[*depth].isEmpty())
@@ -410,7 +454,7 @@ void Gaeb90::openPath(const QStringList& parts, int depth, int line, bool explic
         const QString key = QStringList(parts.mid(0, level + 1)).join(QLatin1Char('\n'));
         if (!groups_.contains(key))
             groups_.insert(key, openPath_);
-        if (!(explicitLast && level == depth - 1)) {
+        if (!(explicitLast && level == depth - 1) && !isOffer()) {
             Record r;
             r.line = line;
             r.type = QStringLiteral("11");
@@ -604,7 +648,8 @@ void Gaeb90::record20(const Record& r)
     remark_.emplace();
     remark_->origin.fileLine = r.line;
     target_ = TextTarget::Remark;
-    unplaced(r, 3, 3, QStringLiteral("Textergänzung Auftraggeber"));
+    if (!isOffer())
+        unplaced(r, 3, 3, QStringLiteral("Textergänzung Auftraggeber"));
     filler(r, 4, 4);
     unplaced(r, 5, 5, QStringLiteral("Textsystem"));
     unplaced(r, 6, 22, QStringLiteral("Standardleistungsnummer"));
@@ -723,8 +768,10 @@ void Gaeb90::record21(const Record& r)
     item.quantity = number(r, 24, 34, 3, 23, QStringLiteral("Menge"));
     item.unit = text(r, 35, 38);
     unplaced(r, 39, 41, QStringLiteral("Nachtragskennzeichen"));
-    unplaced(r, 42, 42, QStringLiteral("Textergänzung Auftraggeber"));
-    unplaced(r, 43, 43, QStringLiteral("Textergänzung Bieter"));
+    if (!isOffer()) {
+        unplaced(r, 42, 42, QStringLiteral("Textergänzung Auftraggeber"));
+        unplaced(r, 43, 43, QStringLiteral("Textergänzung Bieter"));
+    }
     unplaced(r, 44, 44, QStringLiteral("Textsystem"));
     unplaced(r, 45, 61, QStringLiteral("Standardleistungsnummer"));
     unplaced(r, 62, 62, QStringLiteral("Positionsstatus"));
@@ -806,7 +853,8 @@ void Gaeb90::record25(const Record& r)
                 QStringLiteral("gaeb90-satz-verwaist"));
         return;
     }
-    unplaced(r, 73, 74, QStringLiteral("Kennzahl einer Textergänzung"));
+    if (!isOffer())
+        unplaced(r, 73, 74, QStringLiteral("Kennzahl einer Textergänzung"));
 }
 
 void Gaeb90::record26(const Record& r)
@@ -824,7 +872,7 @@ void Gaeb90::record26(const Record& r)
                 QStringLiteral("gaeb90-satz-verwaist"));
         return;
     }
-    if (!blank(r, 3, 5))
+    if (!blank(r, 3, 5) && !isOffer())
         finding(QStringLiteral("26-mark"), Severity::Warning, r, 3, 5,
                 QStringLiteral("Kennzeichen einer Textergänzung „%1“ (Satz 26, Spalten 3-5): der Text wird übernommen, die "
                                "Kennzeichnung nicht.")

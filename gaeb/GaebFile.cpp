@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <optional>
 
 namespace gaeb {
 namespace {
@@ -80,6 +83,45 @@ FileType detectGaeb90(QByteArrayView bytes, const QString& fileName)
     return type;
 }
 
+// UTF-16, told by the byte-order mark or by "<?" in two bytes a
+// character.
+std::optional<QStringConverter::Encoding> utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\0?\0", 4)))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\0<\0?", 4)))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The version and phase of a GAEB DA XML document from its head: from the
+// namespace where it names them, else from GAEBInfo/Version and Award/DP,
+// else the phase from the name.
+FileType detectXml(const QString& head, const QString& fileName)
+{
+    FileType type;
+    type.family = Family::GaebXml;
+    static const QRegularExpression ns(QStringLiteral("http://www\\.gaeb\\.de/GAEB_DA_XML/DA(\\d\\d)/(\\d\\.\\d)"));
+    static const QRegularExpression version(QStringLiteral("<(?:[\\w.-]+:)?Version>\\s*([^<\\s]+)\\s*</"));
+    static const QRegularExpression dp(QStringLiteral("<(?:[\\w.-]+:)?DP>\\s*(\\d\\d)\\s*</"));
+    if (const QRegularExpressionMatch match = ns.match(head); match.hasMatch()) {
+        type.phase = match.captured(1).toInt();
+        type.version = match.captured(2);
+        type.xmlNamespace = match.captured(0);
+    } else if (head.contains(QLatin1String(kGaebXml2004Namespace))) {
+        type.xmlNamespace = QLatin1String(kGaebXml2004Namespace);
+        if (const QRegularExpressionMatch match = version.match(head); match.hasMatch())
+            type.version = match.captured(1);
+        if (const QRegularExpressionMatch match = dp.match(head); match.hasMatch())
+            type.phase = match.captured(1).toInt();
+    } else if (!head.contains(QLatin1String("GAEB"))) {
+        return {};
+    }
+    if (type.phase == 0)
+        type.phase = phaseFromName(fileName, QLatin1Char('x'));
+    return type;
+}
+
 } // namespace
 
 int phaseOfName(const QString& fileName, QChar letter)
@@ -92,23 +134,17 @@ int phaseOfName(const QString& fileName, QChar letter)
 
 FileType detect(const QByteArray& head, const QString& fileName)
 {
-    const QByteArrayView bytes = content(head);
-    FileType type;
-    if (bytes.startsWith("<")) {
-        type.family = Family::GaebXml;
-        static const QRegularExpression ns(QStringLiteral("http://www\\.gaeb\\.de/GAEB_DA_XML/DA(\\d\\d)/(\\d\\.\\d)"));
-        const QRegularExpressionMatch match = ns.match(QString::fromLatin1(head.left(8192)));
-        if (match.hasMatch()) {
-            type.phase = match.captured(1).toInt();
-            type.version = match.captured(2);
-        } else if (!QByteArrayView(head).contains("GAEB")) {
-            return {};
-        }
-        if (type.phase == 0)
-            type.phase = phaseFromName(fileName, QLatin1Char('x'));
-        return type;
+    if (const std::optional<QStringConverter::Encoding> encoding = utf16Encoding(head)) {
+        // Enough of the head as UTF-8 to tell version and phase; a
+        // character cut at the end does not matter here.
+        QStringDecoder decoder(*encoding);
+        return detectXml(QString(decoder.decode(head)), fileName);
     }
+    const QByteArrayView bytes = content(head);
+    if (bytes.startsWith("<"))
+        return detectXml(QString::fromUtf8(head.left(65536)), fileName);
     if (bytes.startsWith("#begin[")) {
+        FileType type;
         type.family = Family::Gaeb2000;
         static const QRegularExpression dp(QStringLiteral("\\[DP\\]\\s*(\\d\\d)"));
         const QRegularExpressionMatch match = dp.match(QString::fromLatin1(head.left(65536)));
@@ -116,6 +152,33 @@ FileType detect(const QByteArray& head, const QString& fileName)
         return type;
     }
     return detectGaeb90(bytes, fileName);
+}
+
+bool isReadXmlVersion(const FileType& type)
+{
+    if (type.family != Family::GaebXml)
+        return false;
+    if (type.xmlNamespace == QLatin1String(kGaebXml2004Namespace))
+        return type.version == QLatin1String("3.0") || type.version == QLatin1String("3.1");
+    return type.version == QLatin1String("3.1") || type.version == QLatin1String("3.2") || type.version == QLatin1String("3.3");
+}
+
+QByteArray xmlAsUtf8(const QByteArray& bytes, const QString& fileName)
+{
+    const std::optional<QStringConverter::Encoding> encoding = utf16Encoding(bytes);
+    if (!encoding)
+        return bytes;
+    QStringDecoder decoder(*encoding);
+    QString text = decoder.decode(bytes);
+    // A surrogate without its partner is no character either.
+    if (decoder.hasError() || !text.isValidUtf16())
+        throw platform::EConvertError(
+            QStringLiteral("%1: Die Datei ist als UTF-16 geschrieben, enthält aber ungültige UTF-16-Zeichen.").arg(quotedName(fileName)));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    static const QRegularExpression declared(QStringLiteral("^(<\\?xml[^>]*?encoding\\s*=\\s*)([\"'])[^\"']*\\2"));
+    text.replace(declared, QStringLiteral("\\1\"UTF-8\""));
+    return text.toUtf8();
 }
 
 QString describe(const FileType& type)
@@ -160,7 +223,7 @@ ReadResult readBytes(const QByteArray& bytes, const QString& fileName)
     case Family::Gaeb90:
         return readGaeb90(bytes, fileName, type);
     case Family::GaebXml:
-        return readGaebXml(bytes, fileName, type);
+        return readGaebXml(xmlAsUtf8(bytes, fileName), fileName, type);
     case Family::Unknown:
         break;
     }
@@ -172,10 +235,18 @@ ReadResult readBytes(const QByteArray& bytes, const QString& fileName)
 
 ReadResult readFile(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (info.isDir())
+        throw platform::EInOutError(
+            QStringLiteral("%1 kann nicht gelesen werden: der Name bezeichnet einen Ordner, keine Datei.").arg(quotedName(path)));
+    if (!info.exists())
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: die Datei gibt es nicht.").arg(quotedName(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(quotedName(path), file.errorString()));
+        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2")
+                                        .arg(quotedName(path), info.isReadable() ? QStringLiteral("die Datei lässt sich nicht öffnen.")
+                                                                                 : QStringLiteral("keine Leseberechtigung.")));
     if (file.size() > kMostFileBytes)
         throw platform::EConvertError(QStringLiteral("%1: Die Datei ist größer als %2 MiB und wird nicht gelesen.")
                                           .arg(quotedName(name))
@@ -183,7 +254,8 @@ ReadResult readFile(const QString& path)
     // One byte more than allowed shows a file that grew while it was read.
     const QByteArray bytes = file.read(kMostFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw platform::EInOutError(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(quotedName(path), file.errorString()));
+        throw platform::EInOutError(
+            QStringLiteral("%1 kann nicht gelesen werden: ein Lesefehler mitten in der Datei.").arg(quotedName(path)));
     return readBytes(bytes, name);
 }
 

@@ -23,13 +23,35 @@ enum class Family {
 // leave it open).
 struct FileType {
     Family family = Family::Unknown;
-    // "3.1", "3.2", "3.3" for GAEB DA XML; empty otherwise.
+    // "3.1", "3.2", "3.3" for GAEB DA XML ("3.0" for the oldest we
+    // read); empty otherwise.
     QString version;
     // 81 to 86; 0 when the file does not say.
     int phase = 0;
+    // GAEB DA XML: the namespace of the root as the head names it. Files
+    // of 3.2 and 3.3 name version and phase in it ("…/DA83/3.3"); files of
+    // 3.0 and 3.1 as most programs write them have kGaebXml2004Namespace
+    // for every phase, with the version in GAEBInfo/Version and the phase
+    // in Award/DP.
+    QString xmlNamespace;
 };
 
+// The one namespace of GAEB DA XML 3.0 and 3.1 for every phase.
+inline constexpr char kGaebXml2004Namespace[] = "http://www.gaeb.de/GAEB_DA_XML/200407";
+
+// Whether `type` is a GAEB DA XML version the reader reads: 3.1 to 3.3 in
+// their namespace of version and phase, 3.0 and 3.1 in
+// kGaebXml2004Namespace.
+bool isReadXmlVersion(const FileType& type);
+
 FileType detect(const QByteArray& head, const QString& fileName);
+
+// A GAEB DA XML document in UTF-16 (told by its byte-order mark, or by
+// "<?" in two bytes a character) as UTF-8, its declaration saying so and
+// its lines where they were; other bytes as they are. Throws
+// platform::EConvertError naming `fileName` when the bytes are no valid
+// UTF-16.
+QByteArray xmlAsUtf8(const QByteArray& bytes, const QString& fileName);
 
 // The phase a name like "angebot.X84" or "lv.d89" gives with `letter` ('d'
 // for GAEB 90, 'x' for XML, 'p' for GAEB 2000): 80 to 89; 0 for none.

@@ -1,11 +1,13 @@
-// GAEB DA XML 3.1, 3.2 and 3.3, phases 81 to 86, read as a stream. The
-// namespace names version and phase. Elements the tender model has a place
+// GAEB DA XML 3.0 to 3.3, phases 81 to 86, read as a stream. The
+// namespace names version and phase (3.2, 3.3), or GAEBInfo/Version and
+// Award/DP do (3.0 and 3.1 in their one namespace of 2004). Elements the tender model has a place
 // for are read into it; every other element becomes one finding per kind
 // (its path) with a count. A document type, an entity, nesting deeper than
 // the limit or XML that is not well-formed ends the reading with a message
 // naming the line and the element.
 
 #include "gaeb/FindingSink.h"
+#include "gaeb/HiddenControls.h"
 #include "gaeb/Limits.h"
 #include "gaeb/Readers.h"
 #include "platform/Errors.h"
@@ -37,6 +39,7 @@ private:
     QString where() const { return path_.join(QLatin1Char('/')); }
     int line() const { return int(xml_.lineNumber()); }
     void warn(const QString& key, const QString& text);
+    QString cleaned(QStringView text);
 
     // ---- values ----
     std::optional<Decimal> decimal();
@@ -67,6 +70,7 @@ private:
     void richText(QStringList& paragraphs);
     QString joinedText();
     void setCurrency(const QString& code, const QString& name);
+    void checkPartLength(const QString& part, const QString& ordinal, tender::BreakdownLevel::Type type, int groupDepth = 0);
     void setVat(Decimal rate);
 
     QXmlStreamReader xml_;
@@ -81,6 +85,34 @@ private:
     int dp_ = 0;
     bool vatDiffers_ = false;
 };
+
+// The XML reader's English description of a broken document in German.
+QString germanXmlError(const QString& english)
+{
+    static const std::pair<const char*, const char*> known[] = {
+        {"Opening and ending tag mismatch.", "Start- und Endtag passen nicht zusammen"},
+        {"Extra content at end of document.", "nach dem Ende des Dokuments steht weiterer Inhalt"},
+        {"Invalid entity value.", "ungültiger Entitätswert"},
+        {"Invalid XML character.", "ungültiges XML-Zeichen"},
+        {"Encountered incorrectly encoded content.", "falsch codierter Inhalt"},
+        {"Invalid XML name.", "ungültiger XML-Name"},
+        {"Attribute redefined.", "ein Attribut steht zweimal"},
+        {"Unexpected character.", "unerwartetes Zeichen"},
+        {"Premature end of document.", "das Dokument endet vorzeitig"},
+    };
+    for (const auto& [from, to] : known) {
+        if (english == QLatin1String(from))
+            return QString::fromUtf8(to);
+    }
+    static const QRegularExpression entity(QStringLiteral("^Entity '(.*)' not declared\\.$"));
+    if (const QRegularExpressionMatch match = entity.match(english); match.hasMatch())
+        return QStringLiteral("die Entität „%1“ ist nicht deklariert").arg(match.captured(1));
+    if (english.startsWith(QLatin1String("Namespace prefix")))
+        return QStringLiteral("ein Namensraum-Präfix ist nicht deklariert");
+    if (english.startsWith(QLatin1String("Unexpected")) || english.startsWith(QLatin1String("Expected")))
+        return QStringLiteral("an dieser Stelle steht etwas, das die XML-Regeln nicht erlauben");
+    return QStringLiteral("ein Verstoß gegen die XML-Regeln");
+}
 
 void XmlReader::fail(const QString& text) const
 {
@@ -97,7 +129,7 @@ QXmlStreamReader::TokenType XmlReader::next()
     case QXmlStreamReader::Invalid:
         if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             fail(QStringLiteral("Die Datei endet mitten im XML (abgeschnitten?)."));
-        fail(QStringLiteral("Die Datei ist kein wohlgeformtes XML (%1).").arg(xml_.errorString()));
+        fail(QStringLiteral("Die Datei ist kein wohlgeformtes XML (%1).").arg(germanXmlError(xml_.errorString())));
     case QXmlStreamReader::DTD:
         fail(QStringLiteral("Die Datei enthält eine Dokumenttypdeklaration (DOCTYPE); solche Dateien werden nicht gelesen."));
     case QXmlStreamReader::EntityReference:
@@ -135,7 +167,7 @@ void XmlReader::children(const std::function<void(const QString&)>& onChild)
         } else if (token == QXmlStreamReader::Characters && !xml_.isWhitespace()) {
             warn(QStringLiteral("text:") + where(),
                  QStringLiteral("Text „%1“ steht in Element „%2“ außerhalb seiner Unterelemente und wird nicht übernommen.")
-                     .arg(xml_.text().trimmed().left(40).toString(), where()));
+                     .arg(cleaned(xml_.text().trimmed().left(40)), where()));
         } else if (token == QXmlStreamReader::EndDocument) {
             fail(QStringLiteral("Die Datei endet, bevor das Element geschlossen ist."));
         }
@@ -149,7 +181,7 @@ QString XmlReader::text()
     while (true) {
         const QXmlStreamReader::TokenType token = next();
         if (token == QXmlStreamReader::Characters) {
-            value += xml_.text();
+            value += cleaned(xml_.text());
         } else if (token == QXmlStreamReader::StartElement) {
             unplaced();
         } else if (token == QXmlStreamReader::EndElement) {
@@ -189,6 +221,20 @@ void XmlReader::unplaced(const QString& why)
     sink_.add(QStringLiteral("element:") + element, tender::Severity::Warning, line(), path_.last(), 0, 0, text,
               QStringLiteral("gaeb-element-nicht-uebernommen"));
     skip();
+}
+
+// Text as read, with hidden control characters replaced and named.
+QString XmlReader::cleaned(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar& c : result) {
+        if (!isHiddenControl(c.unicode()))
+            continue;
+        sink_.add(QStringLiteral("hidden:%1").arg(c.unicode()), tender::Severity::Warning, line(),
+                  path_.isEmpty() ? QString() : path_.last(), 0, 0, hiddenControlText(c.unicode()), QStringLiteral("gaeb-steuerzeichen"));
+        c = QChar(kReplacementCharacter);
+    }
+    return result;
 }
 
 void XmlReader::warn(const QString& key, const QString& text)
@@ -248,21 +294,27 @@ bool XmlReader::yes()
 ReadResult XmlReader::read()
 {
     result_.type = type_;
-    if (type_.version != QLatin1String("3.1") && type_.version != QLatin1String("3.2") && type_.version != QLatin1String("3.3")) {
-        const QString name =
-            type_.version.isEmpty() ? QStringLiteral("ohne bekannten Namensraum") : QStringLiteral("Version %1").arg(type_.version);
-        throw platform::EConvertError(
-            QStringLiteral("%1: GAEB DA XML %2 wird nicht gelesen; gelesen werden die Versionen 3.1, 3.2 und 3.3.")
-                .arg(quotedName(fileName_), name));
+    if (!isReadXmlVersion(type_)) {
+        QString name;
+        if (type_.version.isEmpty() && type_.xmlNamespace.isEmpty())
+            name = QStringLiteral("ohne bekannten Namensraum");
+        else if (type_.version.isEmpty())
+            name = QStringLiteral("im Namensraum „%1“ ohne Version (GAEBInfo/Version)").arg(type_.xmlNamespace);
+        else
+            name = QStringLiteral("Version %1 im Namensraum „%2“").arg(type_.version, type_.xmlNamespace);
+        throw platform::EConvertError(QStringLiteral("%1: GAEB DA XML %2 wird nicht gelesen; gelesen werden die Versionen 3.1, 3.2 und 3.3 "
+                                                     "und, im Namensraum „%3“, 3.0 und 3.1.")
+                                          .arg(quotedName(fileName_), name, QLatin1String(kGaebXml2004Namespace)));
     }
     if (type_.phase < 81 || type_.phase > 86)
         throw platform::EConvertError(
             QStringLiteral("%1: %2 wird nicht gelesen; gelesen werden die Phasen 81 bis 86.").arg(quotedName(fileName_), describe(type_)));
     tender::Header& header = result_.tender.header;
     header.phase = type_.phase;
-    header.source = type_.version == QLatin1String("3.1")   ? tender::SourceFormat::GaebXml31
+    // A file of 3.0 is read as one of 3.1, whose elements it has.
+    header.source = type_.version == QLatin1String("3.3")   ? tender::SourceFormat::GaebXml33
                     : type_.version == QLatin1String("3.2") ? tender::SourceFormat::GaebXml32
-                                                            : tender::SourceFormat::GaebXml33;
+                                                            : tender::SourceFormat::GaebXml31;
     bool rootSeen = false;
     while (!xml_.atEnd()) {
         const QXmlStreamReader::TokenType token = next();
@@ -270,7 +322,9 @@ ReadResult XmlReader::read()
             if (rootSeen)
                 fail(QStringLiteral("Nach dem Wurzelelement steht ein weiteres Element."));
             rootSeen = true;
-            const QString expected = QStringLiteral("http://www.gaeb.de/GAEB_DA_XML/DA%1/%2").arg(type_.phase).arg(type_.version);
+            const QString expected = type_.xmlNamespace.isEmpty()
+                                         ? QStringLiteral("http://www.gaeb.de/GAEB_DA_XML/DA%1/%2").arg(type_.phase).arg(type_.version)
+                                         : type_.xmlNamespace;
             if (xml_.name() != QLatin1String("GAEB") || xml_.namespaceUri() != expected)
                 fail(QStringLiteral("Das Wurzelelement ist nicht „GAEB“ im Namensraum „%1“.").arg(expected));
             namespace_ = expected;
@@ -283,7 +337,11 @@ ReadResult XmlReader::read()
         fail(QStringLiteral("Die Datei enthält kein Element."));
     if (dp_ != 0 && dp_ != type_.phase)
         sink_.warn(QStringLiteral("dp"), 0, QStringLiteral("DP"),
-                   QStringLiteral("Element „DP“ nennt Phase %1, der Namensraum Phase %2; gelesen als Phase %2.").arg(dp_).arg(type_.phase));
+                   QStringLiteral("Element „DP“ nennt Phase %1, %2 Phase %3; gelesen als Phase %3.")
+                       .arg(dp_)
+                       .arg(type_.xmlNamespace == QLatin1String(kGaebXml2004Namespace) ? QStringLiteral("der Dateiname")
+                                                                                       : QStringLiteral("der Namensraum"))
+                       .arg(type_.phase));
     if (vatDiffers_)
         sink_.warn(QStringLiteral("vat-differs"), 0, QStringLiteral("VAT"),
                    QStringLiteral("Positionen nennen verschiedene Umsatzsteuersätze; übernommen ist der erste (%1 %).")
@@ -415,6 +473,8 @@ void XmlReader::awardInfo()
             code = text();
         else if (name == QLatin1String("CurLbl"))
             currency = text();
+        else if (name == QLatin1String("BidDate"))
+            result_.tender.header.bidDate = date();
         else
             unplaced();
     });
@@ -609,6 +669,37 @@ void XmlReader::setVat(Decimal rate)
         vatDiffers_ = true;
 }
 
+// A part of an ordinal number longer than its level of the breakdown
+// (BoQBkdn) has characters where the breakdown has no place: named, read
+// as written. `groupDepth` counts the categories above a category's part.
+void XmlReader::checkPartLength(const QString& part, const QString& ordinal, tender::BreakdownLevel::Type type, int groupDepth)
+{
+    const std::vector<tender::BreakdownLevel>& levels = result_.tender.breakdown.levels;
+    if (levels.empty())
+        return;
+    const tender::BreakdownLevel* level = nullptr;
+    int groups = 0;
+    for (const tender::BreakdownLevel& candidate : levels) {
+        const bool group = candidate.type == tender::BreakdownLevel::Type::Lot || candidate.type == tender::BreakdownLevel::Type::Level;
+        if (group && type == tender::BreakdownLevel::Type::Level && groups++ == groupDepth) {
+            level = &candidate;
+            break;
+        }
+        if (!group && candidate.type == type) {
+            level = &candidate;
+            break;
+        }
+    }
+    if (level == nullptr || part.size() <= level->length)
+        return;
+    sink_.add(QStringLiteral("oz-beyond"), tender::Severity::Error, line(), path_.last(), 0, 0,
+              QStringLiteral("Die Ordnungszahl „%1“ hat in „%2“ mehr Stellen, als die Gliederung (BoQBkdn) dafür vorsieht (%3); sie wird "
+                             "wie geschrieben übernommen.")
+                  .arg(ordinal, part)
+                  .arg(level->length),
+              QStringLiteral("gaeb-oz-gliederung"));
+}
+
 void XmlReader::body(tender::Level& level, QStringList& parts)
 {
     children([&](const QString& name) {
@@ -633,6 +724,8 @@ void XmlReader::category(tender::Level& parent, QStringList& parts)
     if (level.ordinalPart.isEmpty())
         sink_.add(QStringLiteral("ctgy-rno"), tender::Severity::Error, line(), QStringLiteral("BoQCtgy"), 0, 0,
                   QStringLiteral("Eine Gruppe (BoQCtgy) hat keine Ordnungszahl (RNoPart)."), QStringLiteral("gaeb-oz-fehlt"));
+    checkPartLength(level.ordinalPart, QStringList(parts + QStringList{level.ordinalPart}).join(QLatin1Char('.')),
+                    tender::BreakdownLevel::Type::Level, levelDepth_);
     ++levelDepth_;
     parts.append(level.ordinalPart);
     children([&](const QString& name) {
@@ -674,6 +767,8 @@ void XmlReader::item(tender::Level& level, const QStringList& parts)
     if (!index.isEmpty())
         item.ordinalParts.append(index);
     item.ordinal = item.ordinalParts.join(QLatin1Char('.'));
+    checkPartLength(part, item.ordinal, tender::BreakdownLevel::Type::Item);
+    checkPartLength(index, item.ordinal, tender::BreakdownLevel::Type::Index);
     if (part.isEmpty())
         sink_.add(QStringLiteral("item-rno"), tender::Severity::Error, line(), QStringLiteral("Item"), 0, 0,
                   QStringLiteral("Eine Position (Item) hat keine Ordnungszahl (RNoPart)."), QStringLiteral("gaeb-oz-fehlt"));
@@ -817,7 +912,7 @@ void XmlReader::richText(QStringList& paragraphs)
     while (true) {
         const QXmlStreamReader::TokenType token = next();
         if (token == QXmlStreamReader::Characters) {
-            current += xml_.text();
+            current += cleaned(xml_.text());
         } else if (token == QXmlStreamReader::StartElement) {
             const QString name = path_.last();
             if (name == QLatin1String("p") && xml_.attributes().hasAttribute(QLatin1String("style")))
@@ -853,8 +948,11 @@ void XmlReader::richText(QStringList& paragraphs)
                 ++tables;
                 warn(QStringLiteral("table"), QStringLiteral("Eine Tabelle im Text wird als Absätze übernommen."));
             } else if (name == QLatin1String("TextComplement")) {
-                warn(QStringLiteral("complement"),
-                     QStringLiteral("Eine Textergänzung wird als gewöhnlicher Text übernommen; ihre Kennzeichnung geht verloren."));
+                // In an offer the complements are the bidder's filled-in
+                // words: the text is what counts there.
+                if (type_.phase != 84)
+                    warn(QStringLiteral("complement"),
+                         QStringLiteral("Eine Textergänzung wird als gewöhnlicher Text übernommen; ihre Kennzeichnung geht verloren."));
             } else if (name == QLatin1String("tr") || name == QLatin1String("td") || name == QLatin1String("th") ||
                        name == QLatin1String("ComplCaption") || name == QLatin1String("ComplBody") || name == QLatin1String("ComplTail")) {
                 separate();

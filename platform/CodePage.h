@@ -1,6 +1,7 @@
 #pragma once
 // Single-byte code pages: the DOS code page 850 of the request file and the
-// Windows code page 1252 of the exported sheet. Every character gives
+// Windows code page 1252 of the exported sheet; code page 437 for reading
+// what older programs write. Every character gives
 // exactly one byte; a character a code page lacks gets a close stand-in
 // (typographic quotes, dashes, ellipsis, no-break space) or "?".
 
@@ -11,7 +12,7 @@
 
 namespace platform {
 
-enum class CodePage { Cp850, Cp1252 };
+enum class CodePage { Cp850, Cp1252, Cp437 };
 
 // One byte per character (a surrogate pair is one character).
 QByteArray encode(CodePage page, QStringView text);

@@ -134,6 +134,12 @@ GaebEntries entriesOf(const tender::Header& header, int firstPositionRow)
     }
     if (firstPositionRow >= Entries::kFirstRowMin && firstPositionRow <= Entries::kFirstRowMax)
         e.oz_start_row = firstPositionRow;
+    else if (firstPositionRow > Entries::kFirstRowMax)
+        notes << QStringLiteral("Die erste Position steht in Zeile %1 der Arbeitsmappe; die Umsetzung nimmt die erste Position "
+                                "höchstens in Zeile %2 an. Eingesetzt ist Zeile %3.")
+                     .arg(firstPositionRow)
+                     .arg(Entries::kFirstRowMax)
+                     .arg(e.oz_start_row);
     else
         notes << QStringLiteral("Die Datei enthält keine Position.");
     return result;
@@ -160,8 +166,10 @@ ImportedGaebFile::ImportedGaebFile(const QString& gaebPath) : gaebPath_(gaebPath
     folder_ = privateFolder();
     onSignal_ = platform::CleanupGuard::folder(folder_);
     FolderRemoval removal{folder_};
-    workbookPath_ = QDir(folder_).filePath(QString::fromLatin1(kWorkbookName));
-    WrittenWorkbook written = writeTenderWorkbook(tender_, workbookPath_);
+    // Named after the GAEB file, so that a message about the workbook still
+    // names the file the user gave.
+    workbookPath_ = QDir(folder_).filePath(QFileInfo(gaebPath).fileName() + QStringLiteral(".xlsx"));
+    WrittenWorkbook written = writeTenderWorkbook(tender_, workbookPath_, QFileInfo(gaebPath).fileName());
     firstPositionRow_ = written.firstPositionRow;
     for (tender::Finding& finding : written.findings)
         findings_.push_back(std::move(finding));
@@ -174,16 +182,18 @@ ImportedGaebFile::~ImportedGaebFile()
     QDir(folder_).removeRecursively();
 }
 
-WrittenWorkbook writeWorkbookFile(const tender::Tender& tender, const QString& target)
+WrittenWorkbook writeWorkbookFile(const tender::Tender& tender, const QString& target, const QString& sourceName)
 {
     FolderRemoval folder{privateFolder()};
     const platform::CleanupGuard onSignal = platform::CleanupGuard::folder(folder.folder);
     const QString path = QDir(folder.folder).filePath(QString::fromLatin1(kWorkbookName));
-    WrittenWorkbook written = writeTenderWorkbook(tender, path);
+    WrittenWorkbook written = writeTenderWorkbook(tender, path, sourceName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::EInOutError(
-            QStringLiteral("Die Arbeitsmappe %1 kann nicht geschrieben werden: %2").arg(target, file.errorString()));
+            QStringLiteral("Die Arbeitsmappe %1 kann nicht geschrieben werden: die Arbeitsmappe im privaten Ordner lässt sich nicht "
+                           "lesen.")
+                .arg(target));
     platform::SafeFile out;
     out.begin(target);
     out.append(file.readAll());

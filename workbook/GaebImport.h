@@ -79,6 +79,7 @@ private:
 // Writes the tender's workbook to `target` through a private file beside
 // it, so that `target` holds a complete workbook or stays as it was.
 // Returns what the workbook cannot hold. Throws platform::Error.
-WrittenWorkbook writeWorkbookFile(const tender::Tender& tender, const QString& target);
+// `sourceName` names the GAEB file in a message about the bill.
+WrittenWorkbook writeWorkbookFile(const tender::Tender& tender, const QString& target, const QString& sourceName = QString());
 
 } // namespace workbook

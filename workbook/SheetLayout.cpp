@@ -2,7 +2,9 @@
 
 #include "d83/Fields.h"
 #include "d83/PositionRecords.h"
+#include "d83/TenderEntries.h"
 #include "d83/TextRecords.h"
+#include "platform/Errors.h"
 
 #include <QHash>
 
@@ -43,6 +45,8 @@ enum class Loss {
     BoQName,
     LevelNames,
     OfferTotals,
+    SplitParagraph,
+    PackedRemarks,
     Count
 };
 
@@ -90,10 +94,39 @@ QString lossText(Loss loss)
         return QStringLiteral("Die Namen der Gliederungsstufen stehen nicht in der Arbeitsmappe");
     case Loss::OfferTotals:
         return QStringLiteral("Die Summen des Angebots (Netto, Nachlass, Mehrwertsteuer, Brutto) stehen nicht in der Arbeitsmappe");
+    case Loss::SplitParagraph:
+        return QStringLiteral("Ein Absatz ist länger, als eine Zelle fasst (%1 Zeichen); er steht, an Wortgrenzen geteilt, auf mehreren "
+                              "Textzeilen, die die Umsetzung als eigene Absätze liest")
+            .arg(kMostCellCharacters);
+    case Loss::PackedRemarks:
+        return QStringLiteral("Die Hinweise vor der ersten Position brauchen mehr Zeilen, als die Umsetzung vor der ersten Position "
+                              "annimmt (%1); ihre Absätze stehen, durch Leerzeichen getrennt, zusammengefasst in wenigen Zeilen")
+            .arg(d83::TenderEntries::kFirstRowMax);
     case Loss::Count:
         break;
     }
     return QString();
+}
+
+// A paragraph cut into pieces a cell holds: at the last blank before the
+// limit where there is one in its second half, else at the limit (never
+// inside a surrogate pair). Every character stays.
+QStringList cellPieces(const QString& paragraph)
+{
+    QStringList pieces;
+    QStringView rest(paragraph);
+    while (rest.size() > kMostCellCharacters) {
+        qsizetype cut = kMostCellCharacters;
+        const qsizetype blank = rest.first(kMostCellCharacters).lastIndexOf(QLatin1Char(' '));
+        if (blank > kMostCellCharacters / 2)
+            cut = blank + 1;
+        else if (rest[cut - 1].isHighSurrogate())
+            --cut;
+        pieces << rest.first(cut).toString();
+        rest = rest.sliced(cut);
+    }
+    pieces << rest.toString();
+    return pieces;
 }
 
 // One line of text for a cell: line breaks, tabs and other control
@@ -117,7 +150,12 @@ bool namesGroup(const QString& text)
 
 class Layouter {
 public:
-    explicit Layouter(const tender::Tender& tender) : tender_(tender) {}
+    // `packLeadingRemarks`: the paragraphs of the remarks before the first
+    // item stand together in as few rows as the cells allow.
+    Layouter(const tender::Tender& tender, const QString& sourceName, bool packLeadingRemarks = false)
+        : tender_(tender), sourceName_(sourceName), pack_(packLeadingRemarks)
+    {
+    }
 
     SheetLayout run()
     {
@@ -125,6 +163,7 @@ public:
         headline();
         std::vector<QString> path;
         walk(tender_.boq, path);
+        flushPacked();
         checkAboveFirstPosition();
         reportHeaderLosses();
         for (int kind = 0; kind < int(Loss::Count); ++kind) {
@@ -156,6 +195,15 @@ private:
 
     SheetRow& add(SheetRow::Type type)
     {
+        if (type != SheetRow::Type::Remark)
+            flushPacked();
+        if (nextRow_ > kMostSheetRows) {
+            const QString text = QStringLiteral("Das Leistungsverzeichnis braucht mehr Zeilen, als ein Tabellenblatt fasst (%1); die "
+                                                "Übernahme endet bei %2.")
+                                     .arg(kMostSheetRows)
+                                     .arg(place_);
+            throw platform::EConvertError(sourceName_.isEmpty() ? text : QStringLiteral("„%1“: %2").arg(sourceName_, text));
+        }
         SheetRow row;
         row.type = type;
         row.sheetRow = nextRow_++;
@@ -267,6 +315,8 @@ private:
 
     void remark(const Remark& remark)
     {
+        place_ = lastOrdinal_.isEmpty() ? QStringLiteral("einem Hinweis vor der ersten Position")
+                                        : QStringLiteral("einem Hinweis nach der Position „%1“").arg(lastOrdinal_);
         QStringList paragraphs = remark.paragraphs;
         if (!remark.outline.trimmed().isEmpty()) {
             note(Loss::RemarkOutline, nextRow_);
@@ -277,12 +327,18 @@ private:
             const QString text = cellText(paragraph);
             if (d83::trimControls(text).isEmpty())
                 continue;
+            if (pack_ && layout_.firstPositionRow == 0) {
+                packParagraph(text);
+                continue;
+            }
             if (first && lastRow_ == SheetRow::Type::Remark)
                 note(Loss::JoinedRemarks, nextRow_);
             first = false;
-            SheetRow& row = add(SheetRow::Type::Remark);
-            row.a = QStringLiteral("H");
-            row.b = text;
+            for (const QString& piece : pieces(text)) {
+                SheetRow& row = add(SheetRow::Type::Remark);
+                row.a = QStringLiteral("H");
+                row.b = piece;
+            }
             lastRow_ = SheetRow::Type::Remark;
         }
     }
@@ -303,6 +359,7 @@ private:
         if (level.ordinalPart.trimmed().isEmpty())
             note(Loss::NoOrdinal, nextRow_);
         const QString title = cellText(level.title).trimmed();
+        place_ = QStringLiteral("der Gruppe „%1“").arg(ordinal);
         SheetRow& row = add(SheetRow::Type::Heading);
         row.a = ordinal;
         row.b = title.isEmpty() ? QStringLiteral("LV-Gruppe") : QStringLiteral("LV-Gruppe ") + title;
@@ -355,6 +412,8 @@ private:
             note(Loss::KindInShortText, sheetRow);
 
         const QString a = itemOrdinal(item);
+        place_ = QStringLiteral("der Position „%1“").arg(a);
+        lastOrdinal_ = a;
         SheetRow& row = add(SheetRow::Type::Item);
         row.a = a;
         row.b = b;
@@ -380,15 +439,66 @@ private:
         row.total = item.total;
         lastRow_ = SheetRow::Type::Item;
 
-        for (const QString& paragraph : item.longText) {
-            const QString text = cellText(paragraph);
-            if (d83::trimControls(text).isEmpty())
+        // Empty paragraphs between others are blank lines of the text: they
+        // stay, as empty text rows; before the first and after the last
+        // text they carry nothing.
+        const QStringList& paragraphs = item.longText;
+        qsizetype first = 0;
+        qsizetype last = paragraphs.size() - 1;
+        while (first <= last && d83::trimControls(paragraphs[first]).isEmpty())
+            ++first;
+        while (last >= first && d83::trimControls(paragraphs[last]).isEmpty())
+            --last;
+        for (qsizetype i = first; i <= last; ++i) {
+            const QString text = cellText(paragraphs[i]);
+            if (d83::trimControls(text).isEmpty()) {
+                add(SheetRow::Type::Text);
                 continue;
+            }
             if (d83::isLongTextSkipped(d83::trimControls(text)))
                 note(Loss::SkippedLongText, nextRow_);
-            SheetRow& textRow = add(SheetRow::Type::Text);
-            textRow.b = text;
+            for (const QString& piece : pieces(text)) {
+                SheetRow& textRow = add(SheetRow::Type::Text);
+                textRow.b = piece;
+            }
         }
+    }
+
+    // Before the first item, when packing: the paragraph joins the text
+    // of the row being filled while it fits.
+    void packParagraph(const QString& text)
+    {
+        if (packedRow_ == 0)
+            packedRow_ = nextRow_;
+        for (const QString& piece : cellPieces(text)) {
+            if (!packed_.isEmpty() && packed_.size() + 1 + piece.size() > kMostCellCharacters)
+                flushPacked();
+            if (!packed_.isEmpty())
+                packed_ += QLatin1Char(' ');
+            packed_ += piece;
+        }
+    }
+
+    void flushPacked()
+    {
+        if (packed_.isEmpty())
+            return;
+        note(Loss::PackedRemarks, packedRow_);
+        QString text;
+        std::swap(text, packed_);
+        SheetRow& row = add(SheetRow::Type::Remark);
+        row.a = QStringLiteral("H");
+        row.b = text;
+        lastRow_ = SheetRow::Type::Remark;
+    }
+
+    // A paragraph as the cells of one or more rows.
+    QStringList pieces(const QString& text)
+    {
+        if (text.size() <= kMostCellCharacters)
+            return {text};
+        note(Loss::SplitParagraph, nextRow_);
+        return cellPieces(text);
     }
 
     // Above the first position the run writes only the first block of "H"
@@ -475,6 +585,13 @@ private:
     };
 
     const tender::Tender& tender_;
+    QString sourceName_;
+    bool pack_ = false;
+    QString packed_;
+    int packedRow_ = 0;
+    // Where the walk stands, for the message when the sheet is full.
+    QString place_ = QStringLiteral("den Angaben zum Leistungsverzeichnis");
+    QString lastOrdinal_;
     SheetLayout layout_;
     std::array<Tally, size_t(Loss::Count)> tallies_{};
     int nextRow_ = kFirstEntryRow;
@@ -506,9 +623,14 @@ QString kindCode(tender::ItemKind kind)
     return QString();
 }
 
-SheetLayout layOut(const tender::Tender& tender)
+SheetLayout layOut(const tender::Tender& tender, const QString& sourceName)
 {
-    return Layouter(tender).run();
+    SheetLayout layout = Layouter(tender, sourceName).run();
+    // The run takes the first position from row 65000 at the latest: a
+    // long preamble of remarks is packed so that the items come first.
+    if (layout.firstPositionRow > d83::TenderEntries::kFirstRowMax)
+        layout = Layouter(tender, sourceName, true).run();
+    return layout;
 }
 
 } // namespace workbook

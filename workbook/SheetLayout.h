@@ -25,6 +25,10 @@ inline constexpr int kFirstEntryRow = 1;
 inline constexpr int kHeadingLineRow = 7;
 inline constexpr int kFirstBodyRow = kHeadingLineRow + 1;
 
+// What one sheet holds: rows, and characters in a cell.
+inline constexpr int kMostSheetRows = 1048576;
+inline constexpr int kMostCellCharacters = 32767;
+
 // Text of the column heading line; column A's is what the run looks for.
 inline constexpr char kOrdinalHeading[] = "Position-Nr.";
 
@@ -67,6 +71,10 @@ struct SheetLayout {
 // a normal position, which needs none.
 QString kindCode(tender::ItemKind kind);
 
-SheetLayout layOut(const tender::Tender& tender);
+// A paragraph longer than a cell holds stands on continuation rows, cut at
+// word boundaries. A bill that needs more rows than a sheet holds throws
+// platform::EConvertError naming `sourceName` (the GAEB file, where given)
+// and the group, item or remark where the rows ran out.
+SheetLayout layOut(const tender::Tender& tender, const QString& sourceName = QString());
 
 } // namespace workbook

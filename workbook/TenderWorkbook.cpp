@@ -145,9 +145,9 @@ private:
 
 } // namespace
 
-WrittenWorkbook writeTenderWorkbook(const tender::Tender& tender, const QString& path)
+WrittenWorkbook writeTenderWorkbook(const tender::Tender& tender, const QString& path, const QString& sourceName)
 {
-    SheetLayout layout = layOut(tender);
+    SheetLayout layout = layOut(tender, sourceName);
     {
         platform::CNumbersWhileAlive cNumbers;
         Writer writer(path);

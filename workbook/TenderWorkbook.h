@@ -22,7 +22,9 @@ struct WrittenWorkbook {
 // Writes the workbook to `path`, a new file in a folder the caller owns
 // (the file is written directly, not through a private file beside it).
 // Throws platform::EInOutError with a German text naming the file when it
-// cannot be written.
-WrittenWorkbook writeTenderWorkbook(const tender::Tender& tender, const QString& path);
+// cannot be written, platform::EConvertError naming `sourceName` (the file
+// the tender was read from, where given) when the bill needs more rows
+// than a sheet holds.
+WrittenWorkbook writeTenderWorkbook(const tender::Tender& tender, const QString& path, const QString& sourceName = QString());
 
 } // namespace workbook

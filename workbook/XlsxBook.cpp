@@ -6,6 +6,38 @@
 #include <QFileInfo>
 
 namespace workbook {
+namespace {
+
+// The writer's failures in German; its own texts are English.
+QString germanText(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("Die Datei kann nicht angelegt werden (fehlt die Schreibberechtigung, oder ist der Name ein Ordner?).");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("Eine Hilfsdatei neben der Arbeitsmappe kann nicht geschrieben oder gelesen werden.");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("Das ZIP-Archiv der Arbeitsmappe kann nicht geschrieben werden (ist der Datenträger voll?).");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("Ein Text ist länger, als eine Zelle fassen kann (32767 Zeichen).");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral(
+            "Eine Zeile oder Spalte liegt außerhalb dessen, was ein Tabellenblatt fasst (1048576 Zeilen, 16384 Spalten).");
+    default:
+        break;
+    }
+    return QStringLiteral("Fehler %1 beim Schreiben der Arbeitsmappe.").arg(int(error));
+}
+
+} // namespace
 
 XlsxBook::XlsxBook(const QString& path, const QString& failure) : path_(path), failure_(failure)
 {
@@ -37,7 +69,7 @@ lxw_worksheet* XlsxBook::addSheet(const char* name)
 void XlsxBook::check(lxw_error error) const
 {
     if (error != LXW_NO_ERROR)
-        fail(QString::fromUtf8(lxw_strerror(error)));
+        fail(germanText(error));
 }
 
 void XlsxBook::fail(const QString& cause) const
@@ -52,7 +84,7 @@ void XlsxBook::close()
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
         QFile::remove(path_);
-        fail(QString::fromUtf8(lxw_strerror(error)));
+        fail(germanText(error));
     }
 }
 

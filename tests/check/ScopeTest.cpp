@@ -69,13 +69,22 @@ const ScopeRow kScope[] = {
     {"XML 3.3 phase 86", [] { return xmlOf("3.3", "86"); }, "GAEB DA XML 3.3, Phase 86: wird nicht geprüft"},
     {"XML 3.2 phase 84 in UTF-16", [] { return utf16(xmlOf("3.2", "84")); }, ""},
     {"XML 3.2 phase 86 in UTF-16", [] { return utf16(xmlOf("3.2", "86")); }, "GAEB DA XML 3.2, Phase 86: wird nicht geprüft"},
+    // The one namespace of 3.0 and 3.1 names neither phase nor version:
+    // GAEBInfo/Version and Award/DP do.
     {"XML 3.0, namespace without phase and version",
      [] {
          QByteArray bytes = xmlOf("3.0", "83");
          bytes.replace("http://www.gaeb.de/GAEB_DA_XML/DA83/3.0", "http://www.gaeb.de/GAEB_DA_XML/200407");
          return bytes;
      },
-     "GAEB DA XML 3.0, Phase 83: wird nicht geprüft"},
+     ""},
+    {"XML 2.1, namespace without phase and version",
+     [] {
+         QByteArray bytes = xmlOf("2.1", "83");
+         bytes.replace("http://www.gaeb.de/GAEB_DA_XML/DA83/2.1", "http://www.gaeb.de/GAEB_DA_XML/200407");
+         return bytes;
+     },
+     "GAEB DA XML 2.1, Phase 83: wird nicht geprüft"},
     {"GAEB 2000 phase 83",
      [] {
          return QByteArray("#begin[GAEB]\r\n#begin[GAEBInfo]\r\n[Version]1.2[end]\r\n#end[GAEBInfo]\r\n#begin[Award]\r\n[DP]83[end]\r\n");

@@ -116,6 +116,23 @@ TEST_F(OdsOpenErrors, EachNamesTheFileAndTheProblem)
         {"zeile.ods", "hinter der letzten Zeile",
          withTables(oneCell("<table:table-cell office:value-type=\"float\" office:value=\"1\"/>",
                             "<table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell/></table:table-row>"))},
+        // A space run of a billion blanks in a few bytes, and one beyond any number.
+        {"leerraum.ods", "eine Folge von 1000000000 Leerzeichen",
+         withTables(oneCell("<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"1000000000\"/>b</text:p>"
+                            "</table:table-cell>"))},
+        {"leerraumRiesig.ods", "mehr als 9223372036854775807 Leerzeichen",
+         withTables(oneCell("<table:table-cell office:value-type=\"string\"><text:p><text:s text:c=\"99999999999999999999\"/></text:p>"
+                            "</table:table-cell>"))},
+        // Runs each within a cell's size, the whole far beyond what a workbook holds.
+        {"viele.ods", "zu viel Text",
+         withTables(oneCell("<table:table-cell office:value-type=\"string\"><text:p>" +
+                            [] {
+                                std::string runs;
+                                for (int i = 0; i < 9000; ++i)
+                                    runs += "<text:s text:c=\"32767\"/>";
+                                return runs;
+                            }() +
+                            "</text:p></table:table-cell>"))},
         {"zellen.ods", "zu viele Zellen",
          withTables("<table:table table:name=\"LV\"><table:table-row table:number-rows-repeated=\"1048576\">"
                     "<table:table-cell office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"100\"/>"

@@ -71,7 +71,8 @@ std::vector<BrokenCase> brokenFiles()
          "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA83/3.3\">&b;</GAEB>\n",
          "„doctype.x83“, Zeile 5: Die Datei enthält eine Dokumenttypdeklaration (DOCTYPE); solche Dateien werden nicht gelesen."},
         {"entity.x83", xml("<PrjInfo><LblPrj>&fremd;</LblPrj></PrjInfo>"),
-         "„entity.x83“, Zeile 3, Element „GAEB/PrjInfo/LblPrj“: Die Datei ist kein wohlgeformtes XML (Entity 'fremd' not declared.)."},
+         "„entity.x83“, Zeile 3, Element „GAEB/PrjInfo/LblPrj“: Die Datei ist kein wohlgeformtes XML (die Entität „fremd“ ist nicht "
+         "deklariert)."},
         {"abgeschnitten.x83",
          "<?xml version=\"1.0\"?>\n<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA83/3.3\">\n<Award><BoQ><BoQBody>\n<BoQCtgy "
          "RNoPart=\"01\">",
@@ -79,17 +80,18 @@ std::vector<BrokenCase> brokenFiles()
         // The path names the element beyond the limit: the 54th span.
         {"tief.x83", deepText(60), deepMessage.constData()},
         {"falsch.x83", xml("<PrjInfo><LblPrj>P</Lbl></PrjInfo>"),
-         "„falsch.x83“, Zeile 3, Element „GAEB/PrjInfo/LblPrj“: Die Datei ist kein wohlgeformtes XML (Opening and ending tag "
-         "mismatch.)."},
+         "„falsch.x83“, Zeile 3, Element „GAEB/PrjInfo/LblPrj“: Die Datei ist kein wohlgeformtes XML (Start- und Endtag passen "
+         "nicht zusammen)."},
         {"wurzel.x83", "<LV xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA83/3.3\"/>",
          "„wurzel.x83“, Zeile 1, Element „LV“: Das Wurzelelement ist nicht „GAEB“ im Namensraum "
          "„http://www.gaeb.de/GAEB_DA_XML/DA83/3.3“."},
         {"alt.x83", xml("", "http://www.gaeb.de/GAEB_DA_XML/DA83/3.0"),
-         "„alt.x83“: GAEB DA XML Version 3.0 wird nicht gelesen; gelesen werden die Versionen 3.1, 3.2 und 3.3."},
+         "„alt.x83“: GAEB DA XML Version 3.0 im Namensraum „http://www.gaeb.de/GAEB_DA_XML/DA83/3.0“ wird nicht gelesen; gelesen "
+         "werden die Versionen 3.1, 3.2 und 3.3 und, im Namensraum „http://www.gaeb.de/GAEB_DA_XML/200407“, 3.0 und 3.1."},
         {"phase.x87", xml("", "http://www.gaeb.de/GAEB_DA_XML/DA87/3.3"),
          "„phase.x87“: GAEB DA XML 3.3, Phase 87 wird nicht gelesen; gelesen werden die Phasen 81 bis 86."},
         {"zweite.x83", xml("") + "<GAEB/>",
-         "„zweite.x83“, Zeile 4: Die Datei ist kein wohlgeformtes XML (Extra content at end of document.)."},
+         "„zweite.x83“, Zeile 4: Die Datei ist kein wohlgeformtes XML (nach dem Ende des Dokuments steht weiterer Inhalt)."},
     };
 }
 
@@ -205,7 +207,15 @@ TEST(BrokenFieldTest, LargeAndMissingFiles)
         gaeb::readFile(missing);
         FAIL() << "read without an error";
     } catch (const platform::EInOutError& e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("„%1“ kann nicht gelesen werden: ").arg(missing))) << e.text().toStdString();
+        EXPECT_EQ(e.text(), QStringLiteral("„%1“ kann nicht gelesen werden: die Datei gibt es nicht.").arg(missing));
+    }
+    // A folder is named in German, not in the words of the file system.
+    try {
+        gaeb::readFile(dir.path());
+        FAIL() << "read without an error";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("„%1“ kann nicht gelesen werden: der Name bezeichnet einen Ordner, keine Datei.").arg(dir.path()));
     }
 }
 

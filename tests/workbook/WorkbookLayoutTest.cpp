@@ -7,12 +7,14 @@
 #include "excel/WorkbookLoader.h"
 #include "excel/ZipArchive.h"
 #include "platform/Errors.h"
+#include "workbook/SheetLayout.h"
 #include "workbook/TenderWorkbook.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -156,18 +158,19 @@ TEST_F(WorkbookLayout, RequestReadsBackCellByCell)
         {9, cells({"H", "Alle Maße sind am Bau zu prüfen."})},
         {10, cells({"01.", "LV-Gruppe Erdarbeiten"})},
         {11, cells({"01.0010", "Oberboden abtragen", "120,5", "m²"})},
-        // The line break becomes a blank; the empty paragraph no row.
+        // The line break becomes a blank; the empty paragraph between two
+        // others stays a blank line: row 13 has no cell.
         {12, cells({"", "Oberboden 20 cm abtragen, seitlich lagern."})},
-        {13, cells({"", "Wieder andecken."})},
-        {14, cells({"01.0020", "Stundenlohn Facharbeiter NEN", "12", "Std"})},
-        {15, cells({"01.0030", "Wasserhaltung NMN", "0,005", "psch"})},
-        {16, cells({"H", "Nur auf Anordnung der Bauleitung."})},
-        {17, cells({"02.", "LV-Gruppe Ausbau"})},
-        {18, cells({"02.0010", "Stahlzarge GNN", "6", "Stk", "1"})},
-        {19, cells({"02.0020", "Holzzarge ANN", "6", "Stk", "1"})},
+        {14, cells({"", "Wieder andecken."})},
+        {15, cells({"01.0020", "Stundenlohn Facharbeiter NEN", "12", "Std"})},
+        {16, cells({"01.0030", "Wasserhaltung NMN", "0,005", "psch"})},
+        {17, cells({"H", "Nur auf Anordnung der Bauleitung."})},
+        {18, cells({"02.", "LV-Gruppe Ausbau"})},
+        {19, cells({"02.0010", "Stahlzarge GNN", "6", "Stk", "1"})},
+        {20, cells({"02.0020", "Holzzarge ANN", "6", "Stk", "1"})},
         // No short text: the code alone; no unit: a blank, so that the row
         // stays a position.
-        {20, cells({"02.0030", "NNL", "1", " "})},
+        {21, cells({"02.0030", "NNL", "1", " "})},
     };
     const SheetTexts actual = readBack(file);
     for (const auto& [row, texts] : expected) {
@@ -181,7 +184,7 @@ TEST_F(WorkbookLayout, RequestReadsBackCellByCell)
     EXPECT_EQ(written.findings[0].sheetRow, 12);
     EXPECT_EQ(written.findings[0].text,
               QStringLiteral("Zeilenumbrüche und Tabulatoren innerhalb eines Absatzes stehen in der Arbeitsmappe als Leerzeichen."));
-    EXPECT_EQ(written.findings[1].sheetRow, 20);
+    EXPECT_EQ(written.findings[1].sheetRow, 21);
     EXPECT_EQ(written.findings[1].text, QStringLiteral("Eine Position hat keine Einheit; in Spalte D steht ein Leerzeichen."));
 }
 
@@ -224,7 +227,8 @@ TEST_F(WorkbookLayout, OfferPricesInFurtherColumns)
     EXPECT_EQ(actual.at(7), cells({"Position-Nr.", "Kurztext / Langtext", "Menge", "Einheit", "Gruppe", "Einheitspreis", "Gesamtbetrag"}));
     EXPECT_EQ(actual.at(10), cells({"01.", "LV-Gruppe Erdarbeiten", "", "", "", "", "2850,75"}));
     EXPECT_EQ(actual.at(11), cells({"01.0010", "Oberboden abtragen", "120,5", "m²", "", "12,345", "1487,57"}));
-    EXPECT_EQ(actual.at(14)[5], QString()); // a position without price
+    EXPECT_EQ(actual.at(15)[0], QStringLiteral("01.0020"));
+    EXPECT_EQ(actual.at(15)[5], QString()); // a position without price
 }
 
 // What the sheet cannot hold, or what the run would read otherwise, is
@@ -299,6 +303,70 @@ TEST_F(WorkbookLayout, WhatTheSheetCannotHoldIsNamedOncePerKind)
         {0, QStringLiteral("Die Summen des Angebots (Netto, Nachlass, Mehrwertsteuer, Brutto) stehen nicht in der Arbeitsmappe.")},
     };
     EXPECT_EQ(findings, expected);
+}
+
+// A paragraph longer than a cell holds stands on continuation rows, cut
+// after a blank; every character stays, in order.
+TEST_F(WorkbookLayout, LongParagraphOnContinuationRows)
+{
+    tender::Tender t = requestTender();
+    QString words;
+    while (words.size() < 40000)
+        words += QStringLiteral("Beton C25/30 ");
+    words = words.trimmed();
+    t.boq.levels[0].items[1].longText = QStringList{words, QStringLiteral("Ende.")};
+    const QString file = path("lang.xlsx");
+    const workbook::WrittenWorkbook written = workbook::writeTenderWorkbook(t, file);
+    const SheetTexts actual = readBack(file);
+    // Item 01.0020 in row 15, its text below.
+    ASSERT_EQ(actual.at(15)[0], QStringLiteral("01.0020"));
+    const QString first = actual.at(16)[1];
+    const QString second = actual.at(17)[1];
+    EXPECT_LE(first.size(), 32767);
+    EXPECT_GT(first.size(), 32767 - 13);
+    EXPECT_TRUE(first.endsWith(QLatin1Char(' '))) << first.right(20).toStdString();
+    EXPECT_EQ(first + second, words);
+    EXPECT_EQ(actual.at(18)[1], QStringLiteral("Ende."));
+    EXPECT_EQ(actual.at(19)[0], QStringLiteral("01.0030"));
+    const auto split = std::find_if(written.findings.begin(), written.findings.end(),
+                                    [](const tender::Finding& f) { return f.text.startsWith(QStringLiteral("Ein Absatz ist länger")); });
+    ASSERT_NE(split, written.findings.end());
+    EXPECT_EQ(split->sheetRow, 16);
+}
+
+// A preamble of more remark lines than the run takes before the first
+// position is packed into few rows, so that the items import and the first
+// position stands where the run finds it.
+TEST_F(WorkbookLayout, LongPreambleIsPackedBeforeTheFirstPosition)
+{
+    tender::Tender t = requestTender();
+    QStringList lines;
+    for (int i = 0; i < 70000; ++i)
+        lines << QStringLiteral("Vorbemerkung Zeile %1").arg(i);
+    t.boq.remarks[0].paragraphs = lines;
+    const workbook::SheetLayout layout = workbook::layOut(t);
+    ASSERT_GT(layout.firstPositionRow, 8);
+    EXPECT_LE(layout.firstPositionRow, 65000);
+    QString packed;
+    int remarkRows = 0;
+    for (const workbook::SheetRow& row : layout.rows) {
+        if (row.sheetRow >= layout.firstPositionRow)
+            break;
+        if (row.type == workbook::SheetRow::Type::Remark) {
+            EXPECT_LE(row.b.size(), 32767);
+            packed += (packed.isEmpty() ? QString() : QStringLiteral(" ")) + row.b;
+            ++remarkRows;
+        }
+    }
+    EXPECT_EQ(packed, lines.join(QLatin1Char(' ')));
+    EXPECT_LT(remarkRows, 100);
+    EXPECT_TRUE(std::any_of(layout.findings.begin(), layout.findings.end(), [](const tender::Finding& f) {
+        return f.text.startsWith(QStringLiteral("Die Hinweise vor der ersten Position brauchen mehr Zeilen"));
+    }));
+    // The items are all there.
+    EXPECT_EQ(std::count_if(layout.rows.begin(), layout.rows.end(),
+                            [](const workbook::SheetRow& row) { return row.type == workbook::SheetRow::Type::Item; }),
+              6);
 }
 
 TEST_F(WorkbookLayout, UnwritableFileIsNamed)
