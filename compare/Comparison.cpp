@@ -249,8 +249,8 @@ QString offeredContent(const tender::Item& item)
     if (item.total)
         parts << QStringLiteral("Gesamtbetrag %1").arg(formatMoney(*item.total));
     if (parts.isEmpty())
-        return QStringLiteral("ohne Text, Menge und Preis");
-    return parts.join(QStringLiteral(", "));
+        return QStringLiteral("im Angebot ohne Text, Menge und Preis");
+    return QStringLiteral("im Angebot: ") + parts.join(QStringLiteral(", "));
 }
 
 // An item's total as it counts: its quantity × its unit price, half up to
@@ -301,7 +301,7 @@ public:
                 report(displayOrdinal(extra), QStringLiteral("mehrfach im Angebot; gezählt ist die erste Angabe"));
             else if (!used[i])
                 report(displayOrdinal(extra),
-                       QStringLiteral("nicht in der Anfrage (im Angebot: %1); nicht gezählt").arg(offeredContent(extra)));
+                       QStringLiteral("nicht in der Anfrage (%1); nicht gezählt").arg(offeredContent(extra)));
         }
         return matched;
     }

@@ -28,7 +28,7 @@ const QStringList kHeaderLabels = {QStringLiteral("LV"),
                                    QStringLiteral("Anzahl der Angebote"),
                                    QStringLiteral("Hinweis")};
 // Column widths: "Kurztext" (its text wraps), an amount column at least, any column at most.
-constexpr double kShortTextWidth = 36;
+constexpr double kShortTextWidth = 32;
 constexpr double kAmountWidth = 12;
 constexpr double kWidestColumn = 40;
 constexpr int kMaxSumArguments = 255;
@@ -39,6 +39,8 @@ const char kSheetFindings[] = "Befunde";
 
 // Sheet "Bieter": the column of the gross totals (from 1).
 constexpr int kBidderGrossColumn = 9;
+// A chart's height before it is scaled.
+constexpr double kChartHeightPixels = 288;
 
 double toDouble(Decimal value)
 {
@@ -373,17 +375,6 @@ private:
         pricePages_ = planPageColumns(priceWidths_, 2, blocks);
     }
 
-    // The width of the first page across, in columns (from 1).
-    int firstPageColumns() const { return pricePages_.breaksBefore.empty() ? int(priceWidths_.size()) : pricePages_.breaksBefore.front(); }
-
-    double priceWidth(int fromColumn, int toColumn) const
-    {
-        double width = 0;
-        for (int column = fromColumn; column <= toColumn; ++column)
-            width += priceWidths_[size_t(column - 1)];
-        return width;
-    }
-
     void setRowHeight(lxw_worksheet* sheet, int row, int lines)
     {
         if (lines > 1)
@@ -411,13 +402,9 @@ private:
             QStringLiteral("Kursiv: Wahlpositionen und Bedarfspositionen ohne Gesamtbetrag; ihre Preise sind aufgeführt, aber in keiner "
                            "Summe enthalten. Grün: niedrigster, rot: höchster Einheitspreis; umrandet: Abweichung vom Mittel über %1 %.")
                 .arg(formatNumber(c_.deviationLimit * Decimal::fromInt(100)));
-        // Across the first page, wrapped, so that none of it is cut.
-        const int last = std::max(2, firstPageColumns());
-        if (last > 2)
-            check(worksheet_merge_range(s, 6, 1, 6, lxw_col_t(last - 1), utf8(note).c_str(), note_));
-        else
-            text(s, 7, 2, note, note_);
-        setRowHeight(s, 7, wrappedLines(note, priceWidth(2, last)));
+        // Wrapped in "Kurztext", which every page across shows.
+        text(s, 7, 2, note, note_);
+        setRowHeight(s, 7, wrappedLines(note, priceWidths_[1]));
     }
 
     void writeHeadingRow()
@@ -659,6 +646,8 @@ private:
             lines = std::max(lines, wrappedLines(headings[col], widths[size_t(col)], true));
         }
         setRowHeight(s, 1, lines);
+        // The height of the rows above the chart, in points.
+        double above = rowHeight(lines);
         const QString grossColumn = QStringLiteral("$%1$2:$%1$%2").arg(columnName(kBidderGrossColumn)).arg(n + 1);
         for (int place = 0; place < n; ++place) {
             const OfferResult& offer = c_.offers[size_t(c_.rankOrder[size_t(place)])];
@@ -685,13 +674,24 @@ private:
             number(s, row, 11, Decimal::fromInt(offer.findingCount), count_);
             text(s, row, 12, bidderNote(offer), wrapped_[0]);
             setRowHeight(s, row, wrappedLines(bidderNote(offer), widths[11]));
+            above += rowHeight(wrappedLines(bidderNote(offer), widths[11]));
         }
-        if (n > 0)
-            addGrossChart(n);
         std::vector<int> blocks;
         for (int column = 2; column < headings.size(); ++column)
             blocks.push_back(column);
-        printSetup(s, 1, planPageColumns(widths, 2, blocks));
+        const PageColumns pages = planPageColumns(widths, 2, blocks);
+        if (n > 0) {
+            const int chartRow = n + 4;
+            const double chartHeight = addGrossChart(n, chartRow);
+            // A chart that does not fit below the table goes onto a page
+            // of its own rather than being split.
+            above += 2 * rowHeight(1);
+            if ((above + chartHeight) * (pages.fitToWidth ? 1.0 : pages.scale / 100.0) > printableHeight()) {
+                chartBreak_[0] = lxw_row_t(chartRow - 1);
+                check(worksheet_set_h_pagebreaks(s, chartBreak_));
+            }
+        }
+        printSetup(s, 1, pages);
         worksheet_freeze_panes(s, 1, 0);
     }
 
@@ -710,7 +710,8 @@ private:
         return notes.join(QStringLiteral("; "));
     }
 
-    void addGrossChart(int n)
+    // Inserts the chart of the gross totals at `row` (from 1) and returns its height in points.
+    double addGrossChart(int n, int row)
     {
         lxw_chart* chart = workbook_add_chart(book_.get(), LXW_CHART_BAR);
         if (!chart)
@@ -725,10 +726,24 @@ private:
         // ("1.234.567 €" in German settings). A bar chart's value axis is its x axis.
         const std::string axisFormat = utf8(QStringLiteral("#,##0 \"%1\"").arg(currencySymbol(c_.request)));
         chart_axis_set_num_format(chart->x_axis, axisFormat.c_str());
+        // The chart's texts as large as the sheet's, so that they stay
+        // legible at the scale the sheet is printed at.
+        lxw_chart_font font{};
+        font.size = 11;
+        chart_axis_set_num_font(chart->x_axis, &font);
+        chart_axis_set_num_font(chart->y_axis, &font);
+        lxw_chart_font title{};
+        title.size = 12;
+        title.bold = LXW_TRUE;
+        chart_title_set_name_font(chart, &title);
         lxw_chart_options options{};
         options.x_scale = 1.6;
-        options.y_scale = 1.0 + 0.1 * std::min(n, 20);
-        check(worksheet_insert_chart_opt(bidders_, lxw_row_t(n + 3), 1, chart, &options));
+        // A bar for each bidder, the chart at most as high as a page holds.
+        options.y_scale = 1.0 + 0.08 * std::min(n, 10);
+        // Right of the columns every page across repeats, so that no page
+        // shows a slice of it.
+        check(worksheet_insert_chart_opt(bidders_, lxw_row_t(row - 1), 2, chart, &options));
+        return kChartHeightPixels * options.y_scale * 72.0 / 96.0;
     }
 
     // ---- sheet "Befunde" ------------------------------------------------
@@ -768,7 +783,7 @@ private:
     {
         worksheet_set_landscape(sheet);
         worksheet_set_paper(sheet, 9);
-        worksheet_set_margins(sheet, kSideMarginInches, kSideMarginInches, 0.75, 0.75);
+        worksheet_set_margins(sheet, kSideMarginInches, kSideMarginInches, kTopMarginInches, kTopMarginInches);
         if (pages.fitToWidth) {
             worksheet_fit_to_pages(sheet, 1, 0);
         } else {
@@ -795,6 +810,7 @@ private:
     PageColumns pricePages_;
     // The page breaks handed to the library (it keeps its own copy).
     std::vector<uint16_t> pageBreaks_;
+    lxw_row_t chartBreak_[2] = {0, 0};
     workbook::XlsxBook book_;
     lxw_worksheet* prices_ = nullptr;
     lxw_worksheet* bidders_ = nullptr;

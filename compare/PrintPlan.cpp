@@ -9,18 +9,24 @@
 namespace compare {
 namespace {
 
-// One column unit in ems of the 11 pt default font: 7 pixels of 14.67.
-constexpr double kEmPerUnit = 7.0 / (11.0 * 96.0 / 72.0);
+// A column unit is the width of a digit of the font that prints the sheet:
+// 0.636 em in DejaVu Sans (9.33 pixels at 11 pt), so LibreOffice with it
+// makes a column a third wider than Excel with Calibri (7 pixels). Text
+// widths are measured in these digits, the page in DejaVu's pixels, the
+// wider of the two.
+constexpr double kEmPerUnit = 0.636;
+constexpr double kPixelsPerUnit = 0.636 * 11.0 * 96.0 / 72.0;
+// What a column adds to the width it is given (5 of Excel's 7 pixels).
+constexpr double kColumnMargin = 0.71;
 // Bold letters of DejaVu Sans are about a tenth wider.
 constexpr double kBoldFactor = 1.1;
-// The pixels a column adds to its width in units for the cell's margins.
-constexpr double kPaddingPixels = 5;
 // A row of one line of the 11 pt default font, and each further line.
 constexpr double kLinePoints = 15;
-// A4 across in landscape, in points.
+// A4 in landscape, in points.
 constexpr double kPageWidthPoints = 841.89;
+constexpr double kPageHeightPoints = 595.28;
 // The estimate of a page's room is kept a little short of the paper.
-constexpr double kRoomFactor = 0.97;
+constexpr double kRoomFactor = 0.98;
 
 // The advance of a character in ems, by the classes of DejaVu Sans.
 double advance(QChar c)
@@ -39,9 +45,10 @@ double advance(QChar c)
     return 0.64;
 }
 
+// What a column of `width` takes on paper at 100 %, with its margin.
 double pointsOf(double width)
 {
-    return (width * 7 + kPaddingPixels) * 72.0 / 96.0;
+    return (width + kColumnMargin) * kPixelsPerUnit * 72.0 / 96.0;
 }
 
 } // namespace
@@ -82,6 +89,11 @@ int wrappedLines(const QString& text, double width, bool bold)
         used = length;
     }
     return lines;
+}
+
+double printableHeight()
+{
+    return (kPageHeightPoints - 2 * 72 * kTopMarginInches) * kRoomFactor;
 }
 
 double rowHeight(int lines)

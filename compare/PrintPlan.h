@@ -6,7 +6,7 @@
 // label fits whichever of the usual fonts prints it.
 //
 // Widths are in the units of a sheet's column (the width of a digit of the
-// default font, 7 pixels at 96 dpi), heights in points.
+// font that prints it), heights in points.
 
 #include <QString>
 
@@ -43,10 +43,14 @@ struct PageColumns {
 // scale, as many blocks to a page as fit.
 PageColumns planPageColumns(const std::vector<double>& widths, int repeated, const std::vector<int>& blocks);
 
-// Landscape A4 with these margins (inches), left and right.
+// Landscape A4 with these margins (inches), left and right, top and bottom.
 inline constexpr double kSideMarginInches = 0.5;
+inline constexpr double kTopMarginInches = 0.75;
+
+// The height a page of landscape A4 holds inside its margins, in points.
+double printableHeight();
 // The smallest scale (percent) the sheets print at: 11 pt text stays at
-// 8.8 pt, with room for a font wider than the estimate.
-inline constexpr int kSmallestLegibleScale = 80;
+// 8.25 pt.
+inline constexpr int kSmallestLegibleScale = 75;
 
 } // namespace compare

@@ -362,7 +362,7 @@ TEST(ComparisonTest, WithoutTheRequestsRateTheRateMostOffersState)
     // 7 % twice, 19 % once, one without: compared at 7 %; 5,910.00 x 7 %
     // = 413.70, gross 6,323.70 for all; 19 % of it 1,122.90.
     std::vector<OfferInput> offers;
-    for (const char* rate : {"19", "7", "7", nullptr}) {
+    for (const char* rate : std::initializer_list<const char*>{"19", "7", "7", nullptr}) {
         offers.push_back(plainOffer(QString::fromLatin1(rate ? rate : "ohne")));
         if (rate)
             offers.back().tender.header.vatPercent = dec(rate);
@@ -420,7 +420,7 @@ TEST(ComparisonTest, MoneyBeyondTheRangeRefusesTheOfferNamingItemAndValues)
     for (const Case& test : cases) {
         tender::Tender offer = pricedOffer(big, QStringLiteral("Groß"), {test.first, test.second});
         try {
-            const Comparison c = compareOffers({QStringLiteral("a.x83"), big}, {{QStringLiteral("/daten/gross.x84"), offer}});
+            const Comparison c = compareOffers({QStringLiteral("a.x83"), big}, {{QStringLiteral("/daten/gross.x84"), offer, {}}});
             EXPECT_FALSE(test.why) << test.first;
             EXPECT_EQ(c.offers[0].gross, dec("8330000000000.00"));
         } catch (const platform::EConvertError& e) {

@@ -168,16 +168,35 @@ TEST_F(PriceWorkbookTest, EverySumIsAFormula)
 
 TEST_F(PriceWorkbookTest, PrintReadyWithHighlightsNotesAndChart)
 {
+    // Landscape A4 with page numbers. With two bidders the bill and the
+    // sheet "Bieter" are too wide to stay legible on one page (the size of
+    // the print is measured in PrintedPreisspiegelTest): at 75 %, across
+    // first, columns A and B on every page, a page break before the range
+    // of prices (I) and before the distance to the cheapest (J); the
+    // findings fit the page's width.
+    const char* const setups[] = {
+        "<pageSetup paperSize=\"9\" scale=\"75\" pageOrder=\"overThenDown\" orientation=\"landscape\"/>",
+        "<pageSetup paperSize=\"9\" scale=\"75\" pageOrder=\"overThenDown\" orientation=\"landscape\"/>",
+        "<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>",
+    };
+    const char* const breaks[] = {"<brk id=\"8\" max=\"1048575\" man=\"1\"/>", "<brk id=\"9\" max=\"1048575\" man=\"1\"/>", nullptr};
     for (int sheet = 1; sheet <= 3; ++sheet) {
         const QString xml = readPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
-        EXPECT_TRUE(xml.contains(QStringLiteral("orientation=\"landscape\""))) << sheet;
-        EXPECT_TRUE(xml.contains(QStringLiteral("fitToHeight=\"0\""))) << sheet;
-        EXPECT_TRUE(xml.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>"))) << sheet;
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(setups[sheet - 1]))) << sheet;
+        EXPECT_EQ(xml.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")), sheet == 3) << sheet;
+        if (breaks[sheet - 1])
+            EXPECT_TRUE(xml.contains(
+                QStringLiteral("<colBreaks count=\"1\" manualBreakCount=\"1\">%1</colBreaks>").arg(QString::fromUtf8(breaks[sheet - 1]))))
+                << sheet;
         EXPECT_TRUE(xml.contains(QStringLiteral("<oddFooter>&amp;CSeite &amp;P von &amp;N</oddFooter>"))) << sheet;
     }
     const QString workbook = readPart(path, QStringLiteral("xl/workbook.xml"));
-    EXPECT_TRUE(workbook.contains(QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Preisspiegel!$9:$9")));
-    EXPECT_TRUE(workbook.contains(QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">Bieter!$1:$1")));
+    EXPECT_TRUE(workbook.contains(
+        QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Preisspiegel!$A:$B,Preisspiegel!$9:$9</definedName>")));
+    EXPECT_TRUE(workbook.contains(
+        QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">Bieter!$A:$B,Bieter!$1:$1</definedName>")));
+    EXPECT_TRUE(
+        workbook.contains(QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"2\">Befunde!$1:$1</definedName>")));
 
     // Lowest green, highest red, deviations beyond 30 % from the mean framed,
     // over both unit-price columns of the bill.

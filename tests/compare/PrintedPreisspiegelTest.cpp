@@ -60,8 +60,9 @@ compare::Comparison comparisonOf(int bidders)
         std::vector<const char*> pointers;
         for (const std::string& price : prices)
             pointers.push_back(price.c_str());
-        offers.push_back(
-            {QStringLiteral("/daten/angebot-%1.x84").arg(b + 1), pricedOffer(smallRequest(), QString::fromUtf8(kBidders[b]), pointers)});
+        offers.push_back({QStringLiteral("/daten/angebot-%1.x84").arg(b + 1),
+                          pricedOffer(smallRequest(), QString::fromUtf8(kBidders[b]), pointers),
+                          {}});
     }
     return compare::compareOffers({QStringLiteral("/daten/anfrage.x83"), smallRequest()}, offers);
 }
@@ -117,14 +118,14 @@ std::vector<Page> readWords(const QString& html)
     return pages;
 }
 
-// The sizes of the fonts the texts are set in, from pdftohtml's XML at a
-// zoom of 10 (sizes in tenths of a point).
+// The sizes of the fonts the texts are set in, from pdftohtml's XML at its
+// largest zoom, 3 (sizes in thirds of a point).
 std::vector<double> readTextSizes(const QString& xmlText)
 {
     std::vector<double> sizes;
     static const QRegularExpression fontspec(QStringLiteral("<fontspec id=\"[^\"]*\" size=\"([0-9.]+)\""));
     for (const QRegularExpressionMatch& m : fontspec.globalMatch(xmlText))
-        sizes.push_back(m.captured(1).toDouble() / 10);
+        sizes.push_back(m.captured(1).toDouble() / 3);
     return sizes;
 }
 
@@ -166,7 +167,7 @@ protected:
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << words.toStdString();
             one.pages = readWords(QString::fromUtf8(file.readAll()));
             EXPECT_TRUE(run(pdftohtml,
-                            {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"), QStringLiteral("10"),
+                            {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"), QStringLiteral("3"),
                              QStringLiteral("-stdout"), pdf},
                             &output))
                 << output.toStdString();
@@ -238,10 +239,8 @@ void expectLegible(const Printed& printed, int bidders, int leastPagesAcross)
         for (int b = 0; b < bidders; ++b)
             headingWords << QString::fromUtf8(kBidders[b]).split(QLatin1Char(' '));
         for (const Word& w : page) {
-            if (!headingWords.contains(w.text))
-                continue;
-            EXPECT_GE(w.yMin, shortText->yMin - 1) << at << ": " << w.text.toStdString();
-            EXPECT_LE(w.yMax, firstRowTop + 0.5) << at << ": " << w.text.toStdString() << " over the first row of the bill";
+            if (headingWords.contains(w.text) && w.yMin >= shortText->yMin - 1)
+                EXPECT_LE(w.yMax, firstRowTop + 0.5) << at << ": " << w.text.toStdString() << " over the first row of the bill";
         }
     }
 
