@@ -39,7 +39,8 @@ const char kSheetFindings[] = "Befunde";
 
 // Sheet "Bieter": the column of the gross totals (from 1).
 constexpr int kBidderGrossColumn = 9;
-// A chart's height before it is scaled.
+// A chart's size before it is scaled.
+constexpr double kChartWidthPixels = 480;
 constexpr double kChartHeightPixels = 288;
 
 double toDouble(Decimal value)
@@ -682,7 +683,13 @@ private:
         const PageColumns pages = planPageColumns(widths, 2, blocks);
         if (n > 0) {
             const int chartRow = n + 4;
-            const double chartHeight = addGrossChart(n, chartRow);
+            // As wide as the columns of the first page right of "Bieter"
+            // (the chart stretches with them), at most 768 pixels.
+            const int lastColumn = pages.breaksBefore.empty() ? int(widths.size()) : pages.breaksBefore.front();
+            double room = 0;
+            for (int column = 2; column < lastColumn; ++column)
+                room += widths[size_t(column)] * 7 + 5;
+            const double chartHeight = addGrossChart(n, chartRow, std::min(kChartWidthPixels * 1.6, room));
             // A chart that does not fit below the table goes onto a page
             // of its own rather than being split.
             above += 2 * rowHeight(1);
@@ -710,8 +717,9 @@ private:
         return notes.join(QStringLiteral("; "));
     }
 
-    // Inserts the chart of the gross totals at `row` (from 1) and returns its height in points.
-    double addGrossChart(int n, int row)
+    // Inserts the chart of the gross totals at `row` (from 1), `widthPixels`
+    // wide, and returns its height in points.
+    double addGrossChart(int n, int row, double widthPixels)
     {
         lxw_chart* chart = workbook_add_chart(book_.get(), LXW_CHART_BAR);
         if (!chart)
@@ -737,7 +745,7 @@ private:
         title.bold = LXW_TRUE;
         chart_title_set_name_font(chart, &title);
         lxw_chart_options options{};
-        options.x_scale = 1.6;
+        options.x_scale = widthPixels / kChartWidthPixels;
         // A bar for each bidder, the chart at most as high as a page holds.
         options.y_scale = 1.0 + 0.08 * std::min(n, 10);
         // Right of the columns every page across repeats, so that no page
