@@ -300,8 +300,7 @@ public:
             if (index.duplicates.contains(int(i)))
                 report(displayOrdinal(extra), QStringLiteral("mehrfach im Angebot; gezählt ist die erste Angabe"));
             else if (!used[i])
-                report(displayOrdinal(extra),
-                       QStringLiteral("nicht in der Anfrage (%1); nicht gezählt").arg(offeredContent(extra)));
+                report(displayOrdinal(extra), QStringLiteral("nicht in der Anfrage (%1); nicht gezählt").arg(offeredContent(extra)));
         }
         return matched;
     }

@@ -64,8 +64,8 @@ struct ItemPrice {
     bool inOffer = false;
     // As the offer gives it; absent when the item is missing or not priced.
     std::optional<Decimal> unitPrice;
-    // What counts: the request's quantity times the unit price, to the cent;
-    // zero without a unit price.
+    // What counts: the request's quantity times the unit price, half up to
+    // the cent (a lump sum's is its price); zero without a unit price.
     Decimal total;
     // The quantity `total` is worked out with: the request's, else the
     // offer's, else one.
