@@ -1,6 +1,7 @@
 #include "compare/Comparison.h"
 
 #include "platform/Errors.h"
+#include "tender/Money.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace compare {
 namespace {
@@ -58,9 +61,92 @@ bool isGaeb90(const tender::Tender& t)
     return t.header.source == tender::SourceFormat::Gaeb90;
 }
 
-bool countsTowardsTotal(tender::ItemKind kind)
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+const Decimal kHundred = Decimal::fromInt(100);
+
+// n / d rounded half away from zero (d > 0).
+__int128 roundedQuotient(__int128 n, __int128 d)
 {
-    return kind != tender::ItemKind::Alternative && kind != tender::ItemKind::ContingencyWithoutTotal;
+    const __int128 q = n / d;
+    const __int128 r = n % d;
+    if (r == 0)
+        return q;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice >= d)
+        return n < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+// Millionths as a Decimal; nullopt outside its range.
+std::optional<Decimal> fromMillionths(__int128 units)
+{
+    if (units > kMost || units < -__int128(kMost))
+        return std::nullopt;
+    return Decimal::fromMillionths(std::int64_t(units));
+}
+
+// `percent` % of `amount`, half up to the cent, worked out exactly (no
+// intermediate rounding); nullopt where it leaves the range.
+std::optional<Decimal> percentOf(Decimal amount, Decimal percent)
+{
+    // In cents: (a / 10^6) × (p / 10^6) / 100 × 100 = a × p / 10^12.
+    const __int128 cents = roundedQuotient(__int128(amount.millionths()) * percent.millionths(), __int128(1'000'000'000'000));
+    return fromMillionths(cents * (Decimal::kScale / 100));
+}
+
+// a / b rounded half away from zero to six places; nullopt where b is
+// zero or the quotient leaves the range.
+std::optional<Decimal> checkedQuotient(Decimal a, Decimal b)
+{
+    if (b.isZero())
+        return std::nullopt;
+    __int128 n = __int128(a.millionths()) * Decimal::kScale;
+    __int128 d = b.millionths();
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return fromMillionths(roundedQuotient(n, d));
+}
+
+// The value rounded half up to the cent; MoneyOverflow naming `what`
+// where rounding steps past the range.
+Decimal toCents(Decimal value, const QString& what)
+{
+    const __int128 cents = roundedQuotient(value.millionths(), Decimal::kScale / 100);
+    const std::optional<Decimal> rounded = fromMillionths(cents * (Decimal::kScale / 100));
+    if (!rounded)
+        throw tender::MoneyOverflow(
+            QStringLiteral("%1: %2 liegt außerhalb des Zahlenbereichs").arg(what, value.toShortString(QLatin1Char(','))));
+    return *rounded;
+}
+
+// a - b; MoneyOverflow naming `what` and both values outside the range.
+Decimal checkedDifference(Decimal a, Decimal b, const QString& what)
+{
+    const std::optional<Decimal> difference = tender::checkedSum(a, -b);
+    if (!difference)
+        throw tender::MoneyOverflow(QStringLiteral("%1: %2 - %3 liegt außerhalb des Zahlenbereichs")
+                                        .arg(what, a.toShortString(QLatin1Char(',')), b.toShortString(QLatin1Char(','))));
+    return *difference;
+}
+
+// "-1234567,50" with its whole part grouped by points: "-1.234.567,50".
+QString grouped(const QString& plain)
+{
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = plain.mid(negative ? 1 : 0);
+    const qsizetype comma = digits.indexOf(QLatin1Char(','));
+    QString whole = comma < 0 ? digits : digits.left(comma);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char('.'));
+    return (negative ? QStringLiteral("-") : QString()) + whole + (comma < 0 ? QString() : digits.mid(comma));
+}
+
+// A unit price with two places, or as many as it has beyond them: "1.234,50", "12,345".
+QString formatPrice(Decimal price)
+{
+    return grouped(price.fitsPlaces(2) ? price.toString(2, QLatin1Char(',')) : price.toShortString(QLatin1Char(',')));
 }
 
 QString quoted(const QString& text)
@@ -90,7 +176,7 @@ public:
                 item.quantity = source.quantity;
                 item.unit = source.unit;
                 item.kind = source.kind();
-                item.counted = countsTowardsTotal(item.kind);
+                item.counted = tender::countsTowardsSum(source);
                 const int index = int(out_.items.size());
                 out_.items.push_back(std::move(item));
                 requestItems.push_back(&source);
@@ -145,10 +231,39 @@ OfferIndex indexOffer(const tender::Tender& offer)
     return index;
 }
 
-Decimal timesQuantity(const std::optional<Decimal>& quantity, Decimal unitPrice)
+// What an item the request does not have holds in the offer: its short
+// text, quantity and unit, unit price and total, as far as it gives them.
+QString offeredContent(const tender::Item& item)
 {
-    // An item without a quantity (a lump sum written without one) is taken once.
-    return (quantity.value_or(Decimal::fromInt(1)) * unitPrice).rounded(2);
+    QStringList parts;
+    const QString text = item.shortText.simplified();
+    if (!text.isEmpty())
+        parts << quoted(text);
+    const QString unit = item.unit.trimmed();
+    if (item.quantity)
+        parts << (unit.isEmpty() ? formatNumber(*item.quantity) : QStringLiteral("%1 %2").arg(formatNumber(*item.quantity), unit));
+    else if (!unit.isEmpty())
+        parts << QStringLiteral("Einheit %1").arg(quoted(unit));
+    if (item.unitPrice)
+        parts << QStringLiteral("Einheitspreis %1").arg(formatPrice(*item.unitPrice));
+    if (item.total)
+        parts << QStringLiteral("Gesamtbetrag %1").arg(formatMoney(*item.total));
+    if (parts.isEmpty())
+        return QStringLiteral("im Angebot ohne Text, Menge und Preis");
+    return QStringLiteral("im Angebot: ") + parts.join(QStringLiteral(", "));
+}
+
+// An item's total as it counts: its quantity × its unit price, half up to
+// the cent (a lump sum's is its price); MoneyOverflow naming the item and
+// both values where it leaves the range.
+Decimal countedTotal(const QString& ordinal, std::optional<Decimal> quantity, Decimal unitPrice, bool lumpSum)
+{
+    tender::Item counted;
+    counted.ordinal = ordinal;
+    counted.quantity = quantity;
+    counted.unitPrice = unitPrice;
+    counted.lumpSum = lumpSum;
+    return *tender::countedTotal(counted);
 }
 
 // Compares one offer with the request: fills the offer's column of every
@@ -185,8 +300,7 @@ public:
             if (index.duplicates.contains(int(i)))
                 report(displayOrdinal(extra), QStringLiteral("mehrfach im Angebot; gezählt ist die erste Angabe"));
             else if (!used[i])
-                report(displayOrdinal(extra),
-                       QStringLiteral("nicht in der Anfrage (im Angebot: %1); nicht gezählt").arg(quoted(extra.shortText.simplified())));
+                report(displayOrdinal(extra), QStringLiteral("nicht in der Anfrage (%1); nicht gezählt").arg(offeredContent(extra)));
         }
         return matched;
     }
@@ -216,14 +330,18 @@ private:
             incomplete_ = true;
             return;
         }
+        // A credit can be meant (a deduction item), so it counts as given.
+        if (offered.unitPrice->isNegative())
+            report(item.ordinal, QStringLiteral("negativer Einheitspreis %1; gezählt wie angeboten").arg(formatPrice(*offered.unitPrice)));
         // The unit price counts: the total is worked out from the request's quantity.
         price.quantity = request.quantity.value_or(offered.quantity.value_or(Decimal::fromInt(1)));
-        price.total = (price.quantity * *offered.unitPrice).rounded(2);
+        price.total = countedTotal(item.ordinal, price.quantity, *offered.unitPrice, request.lumpSum);
         if (offered.total) {
             // Checked against the offer's own quantity, so that a quantity
             // that differs is one finding, not two.
-            const Decimal own = timesQuantity(offered.quantity ? offered.quantity : request.quantity, *offered.unitPrice);
-            if (offered.total->rounded(2) != own) {
+            const Decimal own = countedTotal(item.ordinal, offered.quantity ? offered.quantity : request.quantity, *offered.unitPrice,
+                                             request.lumpSum || offered.lumpSum);
+            if (toCents(*offered.total, item.ordinal) != own) {
                 price.miscalculated = true;
                 report(item.ordinal, QStringLiteral("Rechenfehler: Gesamtbetrag im Angebot %1, Menge × Einheitspreis %2; es gilt der "
                                                     "Einheitspreis")
@@ -242,49 +360,123 @@ private:
 
 Decimal sumFor(const Comparison& c, const SumParts& parts, size_t offer)
 {
-    Decimal sum;
+    tender::CheckedSum sum;
     for (int item : parts.items)
-        sum += c.items[size_t(item)].prices[offer].total;
+        sum.add(c.items[size_t(item)].prices[offer].total, c.items[size_t(item)].ordinal);
     for (int level : parts.levels)
-        sum += c.levels[size_t(level)].totals[offer];
-    return sum;
+        sum.add(c.levels[size_t(level)].totals[offer], QStringLiteral("Summe %1").arg(c.levels[size_t(level)].ordinal));
+    return sum.value();
 }
 
-void addTotals(Comparison& c, const std::vector<OfferInput>& offers)
+// The rate every offer is compared at, and where it comes from.
+struct VatRate {
+    enum class Source { Request, Offers, Default };
+    Decimal percent;
+    Source source = Source::Default;
+};
+
+// The request's rate; without one, the rate most offers state (of equally
+// many, the one stated first); without any, the default.
+VatRate comparedVatRate(const tender::Header& request, const std::vector<OfferInput>& offers)
+{
+    if (request.vatPercent)
+        return {*request.vatPercent, VatRate::Source::Request};
+    std::vector<std::pair<Decimal, int>> stated;
+    for (const OfferInput& offer : offers) {
+        const std::optional<Decimal>& rate = offer.tender.header.vatPercent;
+        if (!rate)
+            continue;
+        auto seen = std::find_if(stated.begin(), stated.end(), [&](const auto& entry) { return entry.first == *rate; });
+        if (seen == stated.end())
+            stated.emplace_back(*rate, 1);
+        else
+            ++seen->second;
+    }
+    if (stated.empty())
+        return {kDefaultVatPercent, VatRate::Source::Default};
+    auto most = stated.begin();
+    for (auto entry = stated.begin(); entry != stated.end(); ++entry) {
+        if (entry->second > most->second)
+            most = entry;
+    }
+    return {most->first, VatRate::Source::Offers};
+}
+
+// The offer's totals from its item totals down to the gross total, with
+// the findings on its discount and VAT rate.
+void addTotals(Comparison& c, size_t o, const OfferInput& input, const VatRate& rate)
 {
     // Children stand after their parents in `levels`, so the last level is
     // totalled first.
-    for (auto level = c.levels.rbegin(); level != c.levels.rend(); ++level) {
-        level->totals.resize(offers.size());
-        for (size_t o = 0; o < offers.size(); ++o)
-            level->totals[o] = sumFor(c, level->parts, o);
-    }
-    const Decimal hundred = Decimal::fromInt(100);
-    for (size_t o = 0; o < offers.size(); ++o) {
-        OfferResult& result = c.offers[o];
-        const tender::Tender& offer = offers[o].tender;
-        result.net = sumFor(c, c.root, o);
-        if (offer.offer.discountPercent) {
-            result.discountPercent = *offer.offer.discountPercent;
-            result.discount = (result.net * *offer.offer.discountPercent / hundred).rounded(2);
-        } else if (offer.offer.discountAmount) {
-            // Files differ in the sign they give a discount; it is always taken off.
-            const Decimal amount = offer.offer.discountAmount->rounded(2);
-            result.discount = amount.isNegative() ? -amount : amount;
-        }
-        result.netAfterDiscount = result.net - result.discount;
-        if (offer.header.vatPercent) {
-            result.vatPercent = *offer.header.vatPercent;
-        } else if (c.request.vatPercent) {
-            result.vatPercent = *c.request.vatPercent;
+    for (auto level = c.levels.rbegin(); level != c.levels.rend(); ++level)
+        level->totals[o] = sumFor(c, level->parts, o);
+    OfferResult& result = c.offers[o];
+    const auto report = [&](const QString& text) { c.findings.push_back({int(o), QString(), QString(), text}); };
+    const tender::OfferTotals& stated = input.tender.offer;
+    result.net = sumFor(c, c.root, o);
+    if (stated.discountPercent) {
+        const Decimal percent = *stated.discountPercent;
+        if (percent.isNegative() || percent > kHundred) {
+            result.discountNotApplied =
+                QStringLiteral("Nachlass %1 % liegt nicht zwischen 0 und 100 %; nicht abgezogen").arg(formatNumber(percent));
         } else {
-            result.vatPercent = kDefaultVatPercent;
-            c.findings.push_back(
-                {int(o), QString(), QString(),
-                 QStringLiteral("kein USt-Satz in Angebot und Anfrage; gerechnet mit %1 %").arg(formatNumber(kDefaultVatPercent))});
+            result.discountPercent = percent;
+            const std::optional<Decimal> discount = percentOf(result.net, percent);
+            if (!discount)
+                throw tender::MoneyOverflow(QStringLiteral("Nachlass: %1 % von %2 liegt außerhalb des Zahlenbereichs")
+                                                .arg(formatNumber(percent), formatMoney(result.net)));
+            result.discount = *discount;
         }
-        result.vat = (result.netAfterDiscount * result.vatPercent / hundred).rounded(2);
-        result.gross = result.netAfterDiscount + result.vat;
+    } else if (stated.discountAmount) {
+        // Files differ in the sign they give a discount; it is always taken off.
+        const Decimal given = toCents(*stated.discountAmount, QStringLiteral("Nachlass"));
+        const Decimal amount = given.isNegative() ? -given : given;
+        if (amount > result.net && !amount.isZero())
+            result.discountNotApplied = QStringLiteral("Nachlass %1 übersteigt die Summe netto %2; nicht abgezogen")
+                                            .arg(formatMoney(amount), formatMoney(result.net));
+        else
+            result.discount = amount;
+    }
+    if (!result.discountNotApplied.isEmpty())
+        report(result.discountNotApplied);
+    result.netAfterDiscount = checkedDifference(result.net, result.discount, QStringLiteral("Summe netto nach Nachlass"));
+
+    const auto atRate = [&](Decimal percent) {
+        const std::optional<Decimal> vat = percentOf(result.netAfterDiscount, percent);
+        if (!vat)
+            throw tender::MoneyOverflow(QStringLiteral("USt: %1 % von %2 liegt außerhalb des Zahlenbereichs")
+                                            .arg(formatNumber(percent), formatMoney(result.netAfterDiscount)));
+        tender::CheckedSum gross;
+        gross.add(result.netAfterDiscount, QStringLiteral("Summe brutto"));
+        gross.add(*vat, QStringLiteral("Summe brutto"));
+        return std::make_pair(*vat, gross.value());
+    };
+    result.vatPercent = rate.percent;
+    result.statedVatPercent = input.tender.header.vatPercent;
+    std::tie(result.vat, result.gross) = atRate(rate.percent);
+    if (result.statedVatPercent && *result.statedVatPercent != rate.percent) {
+        result.otherVatRate = true;
+        std::tie(result.ownVat, result.ownGross) = atRate(*result.statedVatPercent);
+    }
+
+    const QString percent = formatNumber(rate.percent);
+    switch (rate.source) {
+    case VatRate::Source::Request:
+        if (result.otherVatRate)
+            report(QStringLiteral("USt-Satz %1 % statt %2 % der Anfrage").arg(formatNumber(*result.statedVatPercent), percent));
+        break;
+    case VatRate::Source::Offers:
+        if (!result.statedVatPercent)
+            report(QStringLiteral("kein USt-Satz in Angebot und Anfrage; verglichen mit %1 %, dem Satz der meisten Angebote").arg(percent));
+        else if (result.otherVatRate)
+            report(QStringLiteral("USt-Satz %1 % statt %2 % der meisten Angebote; die Anfrage nennt keinen")
+                       .arg(formatNumber(*result.statedVatPercent), percent));
+        else
+            report(QStringLiteral("kein USt-Satz in der Anfrage; verglichen mit %1 %, dem Satz der meisten Angebote").arg(percent));
+        break;
+    case VatRate::Source::Default:
+        report(QStringLiteral("kein USt-Satz in Angebot und Anfrage; gerechnet mit %1 %").arg(percent));
+        break;
     }
 }
 
@@ -302,23 +494,28 @@ void rank(Comparison& c)
     }
     if (c.rankOrder.empty())
         return;
+    // A distance in percent says something only from a positive total.
     const Decimal lowest = c.offers[size_t(c.rankOrder.front())].gross;
+    if (lowest.isNegative() || lowest.isZero())
+        return;
     for (OfferResult& offer : c.offers) {
-        if (!lowest.isZero())
-            offer.distanceToLowest = offer.gross / lowest - Decimal::fromInt(1);
+        const std::optional<Decimal> ratio = checkedQuotient(offer.gross, lowest);
+        if (ratio)
+            offer.distanceToLowest = *ratio - Decimal::fromInt(1);
     }
 }
 
 void addPriceRange(Comparison& c)
 {
     for (ComparedItem& item : c.items) {
-        Decimal sum;
+        // Wide enough for any number of prices within the range.
+        __int128 sum = 0;
         int priced = 0;
         for (const ItemPrice& price : item.prices) {
             if (!price.unitPrice)
                 continue;
             ++priced;
-            sum += *price.unitPrice;
+            sum += price.unitPrice->millionths();
             if (!item.lowest || *price.unitPrice < *item.lowest)
                 item.lowest = price.unitPrice;
             if (!item.highest || *price.unitPrice > *item.highest)
@@ -326,13 +523,27 @@ void addPriceRange(Comparison& c)
         }
         if (priced == 0)
             continue;
-        item.mean = sum / Decimal::fromInt(priced);
+        // The mean of values within the range, rounded to the cent, stays within it.
+        constexpr __int128 kCent = Decimal::kScale / 100;
+        item.mean = Decimal::fromMillionths(std::int64_t(roundedQuotient(sum, kCent * priced) * kCent));
         if (item.mean->isZero())
             continue;
         for (ItemPrice& price : item.prices) {
             if (!price.unitPrice)
                 continue;
-            price.deviation = (*price.unitPrice - *item.mean) / *item.mean;
+            const __int128 difference = __int128(price.unitPrice->millionths()) - item.mean->millionths();
+            __int128 n = difference * Decimal::kScale;
+            __int128 d = item.mean->millionths();
+            if (d < 0) {
+                n = -n;
+                d = -d;
+            }
+            price.deviation = fromMillionths(roundedQuotient(n, d));
+            if (!price.deviation) {
+                // Further from the mean than any limit.
+                price.deviationMarked = true;
+                continue;
+            }
             const Decimal magnitude = price.deviation->isNegative() ? -*price.deviation : *price.deviation;
             price.deviationMarked = magnitude > c.deviationLimit;
         }
@@ -397,14 +608,7 @@ QString displayOrdinal(const tender::Item& item)
 
 QString formatMoney(Decimal amount)
 {
-    const QString plain = amount.toString(2, QLatin1Char(','));
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    const QString digits = plain.mid(negative ? 1 : 0);
-    const qsizetype comma = digits.indexOf(QLatin1Char(','));
-    QString whole = digits.left(comma);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, QLatin1Char('.'));
-    return (negative ? QStringLiteral("-") : QString()) + whole + digits.mid(comma);
+    return grouped(amount.toString(2, QLatin1Char(',')));
 }
 
 QString formatNumber(Decimal value)
@@ -416,7 +620,7 @@ Comparison compareOffers(const RequestInput& request, const std::vector<OfferInp
 {
     Comparison c;
     c.request = request.tender.header;
-    c.deviationLimit = options.deviationPercent / Decimal::fromInt(100);
+    c.deviationLimit = options.deviationPercent / kHundred;
     BillWalk walk(c);
     walk.walk(request.tender.boq, c.root, QString(), 1);
     if (c.items.empty())
@@ -424,22 +628,32 @@ Comparison compareOffers(const RequestInput& request, const std::vector<OfferInp
             QStringLiteral("Die Anfrage „%1“ enthält keine Position.").arg(QDir::toNativeSeparators(request.fileName)));
     for (ComparedItem& item : c.items)
         item.prices.resize(offers.size());
+    for (ComparedLevel& level : c.levels)
+        level.totals.resize(offers.size());
 
+    const VatRate rate = comparedVatRate(c.request, offers);
     c.offers.resize(offers.size());
     for (size_t o = 0; o < offers.size(); ++o) {
         OfferResult& result = c.offers[o];
         result.fileName = offers[o].fileName;
         result.bidder = bidderName(offers[o]);
-        OfferMatch match(c, walk.requestItems, int(o), offers[o], isGaeb90(request.tender));
-        if (match.run() == 0)
-            throw platform::EConvertError(
-                QStringLiteral("Das Angebot „%1“ enthält keine Position der Anfrage „%2“; es gehört zu einer anderen Ausschreibung.")
-                    .arg(QDir::toNativeSeparators(offers[o].fileName), QDir::toNativeSeparators(request.fileName)));
-        result.incomplete = match.incomplete();
-        for (const tender::Finding& read : offers[o].readFindings)
-            c.findings.push_back({int(o), QString(), QString(), readFindingText(read)});
+        result.bidDate = offers[o].tender.header.bidDate;
+        try {
+            OfferMatch match(c, walk.requestItems, int(o), offers[o], isGaeb90(request.tender));
+            if (match.run() == 0)
+                throw platform::EConvertError(
+                    QStringLiteral("Das Angebot „%1“ enthält keine Position der Anfrage „%2“; es gehört zu einer anderen Ausschreibung.")
+                        .arg(QDir::toNativeSeparators(offers[o].fileName), QDir::toNativeSeparators(request.fileName)));
+            result.incomplete = match.incomplete();
+            for (const tender::Finding& read : offers[o].readFindings)
+                c.findings.push_back({int(o), QString(), QString(), readFindingText(read)});
+            addTotals(c, o, offers[o], rate);
+        } catch (const tender::MoneyOverflow& overflow) {
+            // A wrong number is worse than none: the offer is not compared.
+            throw platform::EConvertError(QStringLiteral("Das Angebot „%1“ kann nicht verglichen werden: %2.")
+                                              .arg(QDir::toNativeSeparators(offers[o].fileName), overflow.text()));
+        }
     }
-    addTotals(c, offers);
     rank(c);
     addPriceRange(c);
     nameBidders(c);

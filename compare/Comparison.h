@@ -8,11 +8,18 @@
 // No widget and no file format here: the request and the offers come in
 // as tender models, the result goes out as plain values that the workbook,
 // the console and the window show.
+//
+// Every total is worked out through tender/Money.h: quantity × unit price
+// half up to the cent, sums that refuse to wrap around. An offer whose
+// money leaves the range of tender::Decimal is not compared at all: the
+// comparison is refused naming the offer, the item and the values, never
+// ranked with a wrong number.
 
 #include "tender/Decimal.h"
 #include "tender/Finding.h"
 #include "tender/Tender.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -57,8 +64,8 @@ struct ItemPrice {
     bool inOffer = false;
     // As the offer gives it; absent when the item is missing or not priced.
     std::optional<Decimal> unitPrice;
-    // What counts: the request's quantity times the unit price, to the cent;
-    // zero without a unit price.
+    // What counts: the request's quantity times the unit price, half up to
+    // the cent (a lump sum's is its price); zero without a unit price.
     Decimal total;
     // The quantity `total` is worked out with: the request's, else the
     // offer's, else one.
@@ -67,7 +74,8 @@ struct ItemPrice {
     std::optional<Decimal> statedTotal;
     // The stated total differs from the offer's own quantity times its unit price.
     bool miscalculated = false;
-    // (unit price - mean) / mean; absent without a unit price or a mean of zero.
+    // (unit price - mean) / mean; absent without a unit price or a mean of
+    // zero, and where the quotient leaves the range (then marked).
     std::optional<Decimal> deviation;
     bool deviationMarked = false;
 };
@@ -84,7 +92,8 @@ struct ComparedItem {
     bool counted = true;
     // One per offer, in the order of Comparison::offers.
     std::vector<ItemPrice> prices;
-    // Over the offers that priced the item.
+    // Over the offers that priced the item; the mean to the cent, half up,
+    // as the sheet shows it.
     std::optional<Decimal> lowest;
     std::optional<Decimal> mean;
     std::optional<Decimal> highest;
@@ -121,23 +130,39 @@ struct OfferResult {
     // The bidder's name as the file gives it, else the file's name; made
     // unique among the offers with " (2)", " (3)", ...
     QString bidder;
+    // The date the bidder gives for the offer; invalid where the file gives none.
+    QDate bidDate;
     Decimal net;
     // As the offer gives it: a rate (the amount then follows from the net)
     // or an amount.
     std::optional<Decimal> discountPercent;
     // The amount taken off, positive, to the cent.
     Decimal discount;
+    // A discount the offer states but that is not taken off (a rate
+    // outside 0 to 100 %, an amount beyond the net total): the finding's
+    // text; empty otherwise.
+    QString discountNotApplied;
     Decimal netAfterDiscount;
+    // The rate every offer is compared at: the request's, else the rate
+    // most offers state, else kDefaultVatPercent.
     Decimal vatPercent;
     Decimal vat;
     Decimal gross;
-    // 1 for the lowest gross total; equal totals share a rank and the next
-    // rank skips (1, 1, 3).
+    // The rate the offer states, where it states one.
+    std::optional<Decimal> statedVatPercent;
+    // The offer states another rate than the one compared: its own VAT and
+    // gross total at that rate, shown beside the compared ones.
+    bool otherVatRate = false;
+    Decimal ownVat;
+    Decimal ownGross;
+    // 1 for the lowest gross total (at the compared rate); equal totals
+    // share a rank and the next rank skips (1, 1, 3).
     int rank = 0;
     // An item of the request is missing or not priced.
     bool incomplete = false;
     int findingCount = 0;
-    // gross / lowest gross - 1; absent when the lowest gross total is zero.
+    // gross / lowest gross - 1; absent when the lowest gross total is zero
+    // or negative.
     std::optional<Decimal> distanceToLowest;
 };
 
@@ -158,7 +183,7 @@ struct Comparison {
     std::vector<Finding> findings;
     // As a fraction (0.3 for 30 %).
     Decimal deviationLimit;
-    // The VAT rate of every offer when they all use one.
+    // The VAT rate every offer is compared at; absent without offers.
     std::optional<Decimal> commonVatPercent() const;
 };
 
@@ -167,7 +192,8 @@ inline constexpr Decimal kDefaultVatPercent = Decimal::fromInt(19);
 
 // Compares the offers with the request. Throws platform::EConvertError
 // naming both files when an offer holds no item of the request (an offer
-// for another tender).
+// for another tender), and naming the offer, the item and the values when
+// its money leaves the range of tender::Decimal.
 Comparison compareOffers(const RequestInput& request, const std::vector<OfferInput>& offers, const Options& options = {});
 
 // The key by which an item of an offer finds its item in the request: the

@@ -1,5 +1,6 @@
 #include "compare/PriceWorkbook.h"
 
+#include "compare/PrintPlan.h"
 #include "platform/CNumbersWhileAlive.h"
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
@@ -19,11 +20,28 @@ namespace compare {
 namespace {
 
 constexpr int kHeaderRows = 7; // title, LV, project, client, date, count, note
+// The labels of the header block in column A.
+const QStringList kHeaderLabels = {QStringLiteral("LV"),
+                                   QStringLiteral("Projekt"),
+                                   QStringLiteral("Auftraggeber"),
+                                   QStringLiteral("Datum des Vergleichs"),
+                                   QStringLiteral("Anzahl der Angebote"),
+                                   QStringLiteral("Hinweis")};
+// Column widths: "Kurztext" (its text wraps), an amount column at least, any column at most.
+constexpr double kShortTextWidth = 32;
+constexpr double kAmountWidth = 12;
+constexpr double kWidestColumn = 40;
 constexpr int kMaxSumArguments = 255;
 
 const char kSheetPrices[] = "Preisspiegel";
 const char kSheetBidders[] = "Bieter";
 const char kSheetFindings[] = "Befunde";
+
+// Sheet "Bieter": the column of the gross totals (from 1).
+constexpr int kBidderGrossColumn = 9;
+// A chart's size before it is scaled.
+constexpr double kChartWidthPixels = 480;
+constexpr double kChartHeightPixels = 288;
 
 double toDouble(Decimal value)
 {
@@ -92,6 +110,18 @@ QString kindNote(tender::ItemKind kind)
                                                                   "keiner Summe enthalten.");
 }
 
+// A quantity and a unit price as their formats show them ("#,##0.000",
+// "#,##0.00#"), for the width of their columns.
+QString formatQuantity(Decimal quantity)
+{
+    return formatMoney(quantity) + QLatin1Char('0');
+}
+
+QString formatUnitPrice(Decimal price)
+{
+    return price.fitsPlaces(2) ? formatMoney(price) : formatMoney(price) + QLatin1Char('0');
+}
+
 // A rate in percent as the fraction a percent format shows.
 Decimal fraction(Decimal percent)
 {
@@ -149,6 +179,8 @@ private:
         title_ = format(QString(), true);
         format_set_font_size(title_, 14);
         bold_ = format(QString(), true);
+        boldWrapped_ = format(QString(), true);
+        format_set_text_wrap(boldWrapped_);
         heading_ = format(QString(), true);
         format_set_bottom(heading_, LXW_BORDER_THIN);
         format_set_text_wrap(heading_);
@@ -158,6 +190,7 @@ private:
         count_ = format(QStringLiteral("0"));
         format_set_align(count_, LXW_ALIGN_LEFT);
         note_ = format(QString(), false, true);
+        format_set_text_wrap(note_);
         for (int italic = 0; italic < 2; ++italic) {
             text_[italic] = format(QString(), false, italic);
             wrapped_[italic] = format(QString(), false, italic);
@@ -174,8 +207,10 @@ private:
         grossTotal_ = format(total, true);
         format_set_top(grossTotal_, LXW_BORDER_DOUBLE);
         grossLabel_ = format(QString(), true);
-        percent_ = format(QStringLiteral("0.0# %"));
-        wholePercent_ = format(QStringLiteral("0 %"));
+        for (int italic = 0; italic < 2; ++italic) {
+            percent_[italic] = format(QStringLiteral("0.0# %"), false, italic);
+            wholePercent_[italic] = format(QStringLiteral("0 %"), false, italic);
+        }
         rank_ = format(QStringLiteral("0"), true);
         format_set_align(rank_, LXW_ALIGN_RIGHT);
         lowest_ = workbook_add_format(book_.get());
@@ -216,9 +251,9 @@ private:
         check(worksheet_write_comment(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8(value).c_str()));
     }
 
-    void percentCell(lxw_worksheet* sheet, int row, int column, Decimal percent)
+    void percentCell(lxw_worksheet* sheet, int row, int column, Decimal percent, bool italic = false)
     {
-        number(sheet, row, column, fraction(percent), percent.fitsPlaces(0) ? wholePercent_ : percent_);
+        number(sheet, row, column, fraction(percent), percent.fitsPlaces(0) ? wholePercent_[italic] : percent_[italic]);
     }
 
     // ---- sheet "Preisspiegel" -----------------------------------------
@@ -228,12 +263,7 @@ private:
     void writePrices()
     {
         lxw_worksheet* s = prices_;
-        const int n = bidderCount();
-        check(worksheet_set_column(s, 0, 0, 12, nullptr));
-        check(worksheet_set_column(s, 1, 1, 42, nullptr));
-        check(worksheet_set_column(s, 2, 2, 11, nullptr));
-        check(worksheet_set_column(s, 3, 3, 8, nullptr));
-        check(worksheet_set_column(s, 4, lxw_col_t(6 + 2 * n), 14, nullptr));
+        sizePriceColumns();
 
         writeHeaderBlock();
         writeHeadingRow();
@@ -268,8 +298,88 @@ private:
         if (!c_.items.empty())
             addPriceHighlights(layout_.firstBodyRow, row - 1);
         writeTotals(rowsOf(c_.root));
-        printSetup(s, layout_.headingRow);
+        printSetup(s, layout_.headingRow, pricePages_);
         worksheet_freeze_panes(s, lxw_row_t(layout_.headingRow), 2);
+    }
+
+    // The widths of the sheet's columns from what they hold, so that no
+    // label, heading word or amount is cut, and the pages across they make.
+    void sizePriceColumns()
+    {
+        const QString symbol = QStringLiteral(" ") + currencySymbol(c_.request);
+        const int columns = layout_.lowestColumn + 2;
+        priceWidths_.assign(size_t(columns), 0);
+        const auto fit = [&](int column, double width) {
+            double& current = priceWidths_[size_t(column - 1)];
+            current = std::min(kWidestColumn, std::max(current, width));
+        };
+        const auto fitWords = [&](int column, const QString& heading) {
+            for (const QString& word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                fit(column, columnWidthFor(word, true));
+        };
+        fit(1, 10);
+        for (const QString& label : kHeaderLabels)
+            fit(1, columnWidthFor(label, true));
+        for (const ComparedItem& item : c_.items)
+            fit(1, columnWidthFor(item.ordinal));
+        for (const ComparedLevel& level : c_.levels)
+            fit(1, columnWidthFor(level.ordinal, true));
+        fit(2, kShortTextWidth);
+        fit(3, columnWidthFor(QStringLiteral("Menge"), true));
+        fit(4, columnWidthFor(QStringLiteral("Einheit"), true));
+        for (const ComparedItem& item : c_.items) {
+            if (item.quantity)
+                fit(3, columnWidthFor(formatQuantity(*item.quantity)));
+            fit(4, columnWidthFor(item.unit.trimmed()));
+        }
+        const auto price = [&](Decimal value) { return columnWidthFor(formatUnitPrice(value) + symbol); };
+        const auto money = [&](Decimal value) { return columnWidthFor(formatMoney(value) + symbol, true); };
+        for (int place = 0; place < bidderCount(); ++place) {
+            const size_t o = size_t(c_.rankOrder[size_t(place)]);
+            const OfferResult& offer = c_.offers[o];
+            const int ep = PriceSheetLayout::unitPriceColumn(place);
+            fit(ep, kAmountWidth);
+            fit(ep + 1, kAmountWidth);
+            fitWords(ep, QStringLiteral("EP ") + offer.bidder);
+            fitWords(ep + 1, QStringLiteral("GP ") + offer.bidder);
+            fit(ep, columnWidthFor(QStringLiteral("nicht ausgepreist")));
+            for (const ComparedItem& item : c_.items) {
+                const ItemPrice& p = item.prices[o];
+                if (p.unitPrice)
+                    fit(ep, price(*p.unitPrice));
+                fit(ep + 1, money(p.total));
+            }
+            for (const ComparedLevel& level : c_.levels)
+                fit(ep + 1, money(level.totals[o]));
+            for (Decimal total : {offer.net, offer.discount, offer.netAfterDiscount, offer.vat, offer.gross, offer.ownVat, offer.ownGross})
+                fit(ep + 1, money(total));
+        }
+        for (int column = layout_.lowestColumn; column <= layout_.lowestColumn + 2; ++column) {
+            fit(column, kAmountWidth);
+            for (const ComparedItem& item : c_.items) {
+                for (const std::optional<Decimal>& value : {item.lowest, item.mean, item.highest}) {
+                    if (value)
+                        fit(column, price(*value));
+                }
+            }
+        }
+        fitWords(layout_.lowestColumn + 1, QStringLiteral("EP Mittel"));
+        for (int column = 0; column < columns; ++column)
+            check(worksheet_set_column(prices_, lxw_col_t(column), lxw_col_t(column), priceWidths_[size_t(column)], nullptr));
+
+        // On each page across: OZ and Kurztext, then whole bidders; Menge
+        // and Einheit go with the first, the range of prices stays together.
+        std::vector<int> blocks = {2};
+        for (int place = 1; place < bidderCount(); ++place)
+            blocks.push_back(PriceSheetLayout::unitPriceColumn(place) - 1);
+        blocks.push_back(layout_.lowestColumn - 1);
+        pricePages_ = planPageColumns(priceWidths_, 2, blocks);
+    }
+
+    void setRowHeight(lxw_worksheet* sheet, int row, int lines)
+    {
+        if (lines > 1)
+            check(worksheet_set_row(sheet, lxw_row_t(row - 1), rowHeight(lines), nullptr));
     }
 
     void writeHeaderBlock()
@@ -289,39 +399,46 @@ private:
         text(s, 6, 1, QStringLiteral("Anzahl der Angebote"), bold_);
         number(s, 6, 2, Decimal::fromInt(bidderCount()), count_);
         text(s, 7, 1, QStringLiteral("Hinweis"), bold_);
-        text(s, 7, 2,
-             QStringLiteral("Kursiv: Wahlpositionen und Bedarfspositionen ohne Gesamtbetrag; ihre Preise sind aufgeführt, aber in keiner "
-                            "Summe enthalten. Grün: niedrigster, rot: höchster Einheitspreis; umrandet: Abweichung vom Mittel über %1 %.")
-                 .arg(formatNumber(c_.deviationLimit * Decimal::fromInt(100))),
-             note_);
+        const QString note =
+            QStringLiteral("Kursiv: Wahlpositionen und Bedarfspositionen ohne Gesamtbetrag; ihre Preise sind aufgeführt, aber in keiner "
+                           "Summe enthalten. Grün: niedrigster, rot: höchster Einheitspreis; umrandet: Abweichung vom Mittel über %1 %.")
+                .arg(formatNumber(c_.deviationLimit * Decimal::fromInt(100)));
+        // Wrapped in "Kurztext", which every page across shows.
+        text(s, 7, 2, note, note_);
+        setRowHeight(s, 7, wrappedLines(note, priceWidths_[1]));
     }
 
     void writeHeadingRow()
     {
         lxw_worksheet* s = prices_;
         const int r = layout_.headingRow;
-        const QStringList fixed = {QStringLiteral("OZ"), QStringLiteral("Kurztext"), QStringLiteral("Menge"), QStringLiteral("Einheit")};
-        for (int col = 0; col < fixed.size(); ++col)
-            text(s, r, col + 1, fixed[col], heading_);
+        QStringList headings = {QStringLiteral("OZ"), QStringLiteral("Kurztext"), QStringLiteral("Menge"), QStringLiteral("Einheit")};
         for (int place = 0; place < bidderCount(); ++place) {
             const OfferResult& offer = c_.offers[size_t(c_.rankOrder[size_t(place)])];
-            text(s, r, PriceSheetLayout::unitPriceColumn(place), QStringLiteral("EP %1").arg(offer.bidder), heading_);
-            text(s, r, PriceSheetLayout::unitPriceColumn(place) + 1, QStringLiteral("GP %1").arg(offer.bidder), heading_);
+            headings << QStringLiteral("EP %1").arg(offer.bidder) << QStringLiteral("GP %1").arg(offer.bidder);
         }
-        text(s, r, layout_.lowestColumn, QStringLiteral("EP min"), heading_);
-        text(s, r, layout_.lowestColumn + 1, QStringLiteral("EP Mittel"), heading_);
-        text(s, r, layout_.lowestColumn + 2, QStringLiteral("EP max"), heading_);
+        headings << QStringLiteral("EP min") << QStringLiteral("EP Mittel") << QStringLiteral("EP max");
+        // As tall as its most wrapped heading.
+        int lines = 1;
+        for (int col = 0; col < headings.size(); ++col) {
+            text(s, r, col + 1, headings[col], heading_);
+            lines = std::max(lines, wrappedLines(headings[col], priceWidths_[size_t(col)], true));
+        }
+        setRowHeight(s, r, lines);
     }
 
     void writeLevelStart(int row, const ComparedLevel& level)
     {
         text(prices_, row, 1, level.ordinal, bold_);
-        text(prices_, row, 2, level.title, bold_);
+        text(prices_, row, 2, level.title, boldWrapped_);
+        setRowHeight(prices_, row, wrappedLines(level.title, priceWidths_[1], true));
     }
 
     void writeLevelSum(int row, const ComparedLevel& level, const std::vector<int>& rows)
     {
-        text(prices_, row, 2, QStringLiteral("Summe %1 %2").arg(level.ordinal, level.title).trimmed(), sumLabel_);
+        const QString label = QStringLiteral("Summe %1 %2").arg(level.ordinal, level.title).trimmed();
+        text(prices_, row, 2, label, boldWrapped_);
+        setRowHeight(prices_, row, wrappedLines(label, priceWidths_[1], true));
         for (int place = 0; place < bidderCount(); ++place) {
             const int column = PriceSheetLayout::unitPriceColumn(place) + 1;
             formula(prices_, row, column, sumFormula(column, rows), level.totals[size_t(c_.rankOrder[size_t(place)])], sumTotal_);
@@ -336,6 +453,7 @@ private:
         if (!item.counted)
             comment(s, row, 1, kindNote(item.kind));
         text(s, row, 2, item.shortText.simplified(), wrapped_[italic]);
+        setRowHeight(s, row, wrappedLines(item.shortText.simplified(), priceWidths_[1]));
         if (item.quantity)
             number(s, row, 3, *item.quantity, quantity_[italic]);
         text(s, row, 4, item.unit.trimmed(), text_[italic]);
@@ -352,7 +470,10 @@ private:
             number(s, row, column, *price.unitPrice, unitPrice_[italic]);
             priced << cell(row, column);
             const QString quantity = item.quantity ? cell(row, 3) : price.quantity.toShortString();
-            const QString expression = QStringLiteral("ROUND(%1*%2,2)").arg(quantity, cell(row, column));
+            // A lump sum's total is its price, whatever the quantity says.
+            const QString expression = item.kind == tender::ItemKind::LumpSum
+                                           ? QStringLiteral("ROUND(%1,2)").arg(cell(row, column))
+                                           : QStringLiteral("ROUND(%1*%2,2)").arg(quantity, cell(row, column));
             formula(s, row, column + 1, expression, price.total, total_[italic]);
             if (price.miscalculated && price.statedTotal)
                 comment(s, row, column + 1,
@@ -362,7 +483,7 @@ private:
             return;
         const QString args = priced.join(QLatin1Char(','));
         formula(s, row, layout_.lowestColumn, QStringLiteral("MIN(%1)").arg(args), *item.lowest, unitPrice_[italic]);
-        formula(s, row, layout_.lowestColumn + 1, QStringLiteral("AVERAGE(%1)").arg(args), *item.mean, unitPrice_[italic]);
+        formula(s, row, layout_.lowestColumn + 1, QStringLiteral("ROUND(AVERAGE(%1),2)").arg(args), *item.mean, unitPrice_[italic]);
         formula(s, row, layout_.lowestColumn + 2, QStringLiteral("MAX(%1)").arg(args), *item.highest, unitPrice_[italic]);
     }
 
@@ -429,6 +550,10 @@ private:
         const std::optional<Decimal> commonRate = c_.commonVatPercent();
         text(s, l.vatRow, 2, commonRate ? QStringLiteral("USt %1 %").arg(formatNumber(*commonRate)) : QStringLiteral("USt"), text_[0]);
         text(s, l.grossRow, 2, QStringLiteral("Summe brutto"), grossLabel_);
+        if (l.ownVatRow > 0) {
+            text(s, l.ownVatRow, 2, QStringLiteral("USt laut Angebot"), marker_[0]);
+            text(s, l.ownGrossRow, 2, QStringLiteral("Summe brutto laut Angebot"), marker_[0]);
+        }
         text(s, l.rankRow, 2, QStringLiteral("Rang"), bold_);
         for (int place = 0; place < bidderCount(); ++place) {
             const OfferResult& offer = c_.offers[size_t(c_.rankOrder[size_t(place)])];
@@ -442,19 +567,40 @@ private:
             } else {
                 number(s, l.discountRow, gp, offer.discount, total_[0]);
             }
+            if (!offer.discountNotApplied.isEmpty())
+                comment(s, l.discountRow, gp, offer.discountNotApplied);
             formula(s, l.netAfterDiscountRow, gp, QStringLiteral("%1-%2").arg(cell(l.netRow, gp), cell(l.discountRow, gp)),
                     offer.netAfterDiscount, sumTotal_);
             percentCell(s, l.vatRow, ep, offer.vatPercent);
             formula(s, l.vatRow, gp, QStringLiteral("ROUND(%1*%2,2)").arg(cell(l.netAfterDiscountRow, gp), cell(l.vatRow, ep)), offer.vat,
                     total_[0]);
-            if (!commonRate)
-                comment(s, l.vatRow, gp, QStringLiteral("USt-Satz %1: %2 %").arg(offer.bidder, formatNumber(offer.vatPercent)));
             formula(s, l.grossRow, gp, QStringLiteral("%1+%2").arg(cell(l.netAfterDiscountRow, gp), cell(l.vatRow, gp)), offer.gross,
                     grossTotal_);
-            number(s, l.rankRow, gp, Decimal::fromInt(offer.rank), rank_);
+            if (offer.otherVatRate) {
+                // The offer's own figures beside the compared ones; they do not rank.
+                percentCell(s, l.ownVatRow, ep, *offer.statedVatPercent, true);
+                formula(s, l.ownVatRow, gp, QStringLiteral("ROUND(%1*%2,2)").arg(cell(l.netAfterDiscountRow, gp), cell(l.ownVatRow, ep)),
+                        offer.ownVat, total_[1]);
+                formula(s, l.ownGrossRow, gp, QStringLiteral("%1+%2").arg(cell(l.netAfterDiscountRow, gp), cell(l.ownVatRow, gp)),
+                        offer.ownGross, total_[1]);
+            }
+            formula(s, l.rankRow, gp, rankFormula(place), Decimal::fromInt(offer.rank), rank_);
             if (offer.incomplete)
                 text(s, l.rankRow, ep, QStringLiteral("unvollständig"), marker_[0]);
         }
+    }
+
+    // 1 and one more for every gross total below this bidder's: equal
+    // totals share a rank, the next skips, and a corrected price re-ranks.
+    QString rankFormula(int place) const
+    {
+        const QString own = cell(layout_.grossRow, PriceSheetLayout::unitPriceColumn(place) + 1);
+        QString expression = QStringLiteral("1");
+        for (int other = 0; other < bidderCount(); ++other) {
+            if (other != place)
+                expression += QStringLiteral("+(%1<%2)").arg(cell(layout_.grossRow, PriceSheetLayout::unitPriceColumn(other) + 1), own);
+        }
+        return expression;
     }
 
     // ---- sheet "Bieter" -------------------------------------------------
@@ -462,18 +608,48 @@ private:
     void writeBidders()
     {
         lxw_worksheet* s = bidders_;
-        const QStringList headings = {
-            QStringLiteral("Rang"),        QStringLiteral("Bieter"),       QStringLiteral("Datei"),
-            QStringLiteral("Summe netto"), QStringLiteral("Nachlass"),     QStringLiteral("Summe netto nach Nachlass"),
-            QStringLiteral("USt"),         QStringLiteral("Summe brutto"), QStringLiteral("Abstand zum günstigsten Angebot %"),
-            QStringLiteral("Befunde"),     QStringLiteral("Hinweis")};
-        const double widths[] = {7, 30, 28, 15, 13, 15, 13, 15, 14, 9, 14};
-        for (int col = 0; col < headings.size(); ++col) {
-            check(worksheet_set_column(s, lxw_col_t(col), lxw_col_t(col), widths[col], nullptr));
-            text(s, 1, col + 1, headings[col], heading_);
-        }
+        const QStringList headings = {QStringLiteral("Rang"),
+                                      QStringLiteral("Bieter"),
+                                      QStringLiteral("Datei"),
+                                      QStringLiteral("Angebotsdatum"),
+                                      QStringLiteral("Summe netto"),
+                                      QStringLiteral("Nachlass"),
+                                      QStringLiteral("Summe netto nach Nachlass"),
+                                      QStringLiteral("USt"),
+                                      QStringLiteral("Summe brutto"),
+                                      QStringLiteral("Abstand zum günstigsten Angebot %"),
+                                      QStringLiteral("Befunde"),
+                                      QStringLiteral("Hinweis")};
         const int n = bidderCount();
-        const QString grossColumn = QStringLiteral("$H$2:$H$%1").arg(n + 1);
+        // At least these; wider where a bidder's name, a file name or an amount needs it.
+        std::vector<double> widths = {7, 24, 20, 11, 12, 12, 12, 12, 12, 14, 9, 30};
+        const auto fit = [&](int column, double width) {
+            double& current = widths[size_t(column - 1)];
+            current = std::min(kWidestColumn, std::max(current, width));
+        };
+        const QString symbol = QStringLiteral(" ") + currencySymbol(c_.request);
+        for (const OfferResult& offer : c_.offers) {
+            fit(2, columnWidthFor(offer.bidder));
+            fit(3, columnWidthFor(QFileInfo(offer.fileName).fileName()));
+            for (Decimal amount : {offer.net, offer.discount, offer.netAfterDiscount, offer.vat})
+                fit(5, columnWidthFor(formatMoney(amount) + symbol));
+            fit(9, columnWidthFor(formatMoney(offer.gross) + symbol, true));
+        }
+        fit(4, columnWidthFor(QStringLiteral("00.00.0000")));
+        for (int column : {6, 7, 8})
+            fit(column, widths[4]);
+        int lines = 1;
+        for (int col = 0; col < headings.size(); ++col) {
+            for (const QString& word : headings[col].split(QLatin1Char(' ')))
+                fit(col + 1, columnWidthFor(word, true));
+            check(worksheet_set_column(s, lxw_col_t(col), lxw_col_t(col), widths[size_t(col)], nullptr));
+            text(s, 1, col + 1, headings[col], heading_);
+            lines = std::max(lines, wrappedLines(headings[col], widths[size_t(col)], true));
+        }
+        setRowHeight(s, 1, lines);
+        // The height of the rows above the chart, in points.
+        double above = rowHeight(lines);
+        const QString grossColumn = QStringLiteral("$%1$2:$%1$%2").arg(columnName(kBidderGrossColumn)).arg(n + 1);
         for (int place = 0; place < n; ++place) {
             const OfferResult& offer = c_.offers[size_t(c_.rankOrder[size_t(place)])];
             const int row = place + 2;
@@ -481,41 +657,101 @@ private:
             const auto fromPrices = [&](int priceRow) {
                 return QStringLiteral("%1!%2").arg(QString::fromLatin1(kSheetPrices), cell(priceRow, gp));
             };
-            number(s, row, 1, Decimal::fromInt(offer.rank), count_);
+            formula(s, row, 1, fromPrices(layout_.rankRow), Decimal::fromInt(offer.rank), count_);
             text(s, row, 2, offer.bidder, text_[0]);
             text(s, row, 3, QFileInfo(offer.fileName).fileName(), text_[0]);
-            formula(s, row, 4, fromPrices(layout_.netRow), offer.net, total_[0]);
-            formula(s, row, 5, fromPrices(layout_.discountRow), offer.discount, total_[0]);
-            formula(s, row, 6, fromPrices(layout_.netAfterDiscountRow), offer.netAfterDiscount, total_[0]);
-            formula(s, row, 7, fromPrices(layout_.vatRow), offer.vat, total_[0]);
-            formula(s, row, 8, fromPrices(layout_.grossRow), offer.gross, sumTotal_);
+            if (offer.bidDate.isValid()) {
+                lxw_datetime day{offer.bidDate.year(), offer.bidDate.month(), offer.bidDate.day(), 0, 0, 0};
+                check(worksheet_write_datetime(s, lxw_row_t(row - 1), 3, &day, date_f_));
+            }
+            formula(s, row, 5, fromPrices(layout_.netRow), offer.net, total_[0]);
+            formula(s, row, 6, fromPrices(layout_.discountRow), offer.discount, total_[0]);
+            formula(s, row, 7, fromPrices(layout_.netAfterDiscountRow), offer.netAfterDiscount, total_[0]);
+            formula(s, row, 8, fromPrices(layout_.vatRow), offer.vat, total_[0]);
+            formula(s, row, kBidderGrossColumn, fromPrices(layout_.grossRow), offer.gross, sumTotal_);
             if (offer.distanceToLowest)
-                formula(s, row, 9, QStringLiteral("%1/MIN(%2)-1").arg(cell(row, 8), grossColumn), *offer.distanceToLowest, percent_);
-            number(s, row, 10, Decimal::fromInt(offer.findingCount), count_);
-            if (offer.incomplete)
-                text(s, row, 11, QStringLiteral("unvollständig"), text_[0]);
+                formula(s, row, 10, QStringLiteral("%1/MIN(%2)-1").arg(cell(row, kBidderGrossColumn), grossColumn), *offer.distanceToLowest,
+                        percent_[0]);
+            number(s, row, 11, Decimal::fromInt(offer.findingCount), count_);
+            text(s, row, 12, bidderNote(offer), wrapped_[0]);
+            setRowHeight(s, row, wrappedLines(bidderNote(offer), widths[11]));
+            above += rowHeight(wrappedLines(bidderNote(offer), widths[11]));
         }
-        if (n > 0)
-            addGrossChart(n);
-        printSetup(s, 1);
+        std::vector<int> blocks;
+        for (int column = 2; column < headings.size(); ++column)
+            blocks.push_back(column);
+        const PageColumns pages = planPageColumns(widths, 2, blocks);
+        if (n > 0) {
+            const int chartRow = n + 4;
+            // As wide as the columns of the first page right of "Bieter"
+            // (the chart stretches with them), at most 768 pixels.
+            const int lastColumn = pages.breaksBefore.empty() ? int(widths.size()) : pages.breaksBefore.front();
+            double room = 0;
+            for (int column = 2; column < lastColumn; ++column)
+                room += widths[size_t(column)] * 7 + 5;
+            const double chartHeight = addGrossChart(n, chartRow, std::min(kChartWidthPixels * 1.6, room));
+            // A chart that does not fit below the table goes onto a page
+            // of its own rather than being split.
+            above += 2 * rowHeight(1);
+            if ((above + chartHeight) * (pages.fitToWidth ? 1.0 : pages.scale / 100.0) > printableHeight()) {
+                chartBreak_[0] = lxw_row_t(chartRow - 1);
+                check(worksheet_set_h_pagebreaks(s, chartBreak_));
+            }
+        }
+        printSetup(s, 1, pages);
         worksheet_freeze_panes(s, 1, 0);
     }
 
-    void addGrossChart(int n)
+    // What the figures of a bidder's row do not say: a gap in the offer,
+    // its own VAT rate, a discount not taken off.
+    static QString bidderNote(const OfferResult& offer)
+    {
+        QStringList notes;
+        if (offer.incomplete)
+            notes << QStringLiteral("unvollständig");
+        if (offer.otherVatRate)
+            notes << QStringLiteral("laut Angebot USt %1 %, Summe brutto %2")
+                         .arg(formatNumber(*offer.statedVatPercent), formatMoney(offer.ownGross));
+        if (!offer.discountNotApplied.isEmpty())
+            notes << offer.discountNotApplied;
+        return notes.join(QStringLiteral("; "));
+    }
+
+    // Inserts the chart of the gross totals at `row` (from 1), `widthPixels`
+    // wide, and returns its height in points.
+    double addGrossChart(int n, int row, double widthPixels)
     {
         lxw_chart* chart = workbook_add_chart(book_.get(), LXW_CHART_BAR);
         if (!chart)
             fail(QStringLiteral("Das Diagramm kann nicht angelegt werden."));
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
         chart_series_set_categories(series, kSheetBidders, 1, 1, lxw_row_t(n), 1);
-        chart_series_set_values(series, kSheetBidders, 1, 7, lxw_row_t(n), 7);
+        chart_series_set_values(series, kSheetBidders, 1, kBidderGrossColumn - 1, lxw_row_t(n), kBidderGrossColumn - 1);
         chart_series_set_name(series, "Summe brutto");
         chart_title_set_name(chart, "Summe brutto je Bieter");
         chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+        // The amounts in the currency, grouped as the sheet groups them
+        // ("1.234.567 €" in German settings). A bar chart's value axis is its x axis.
+        const std::string axisFormat = utf8(QStringLiteral("#,##0 \"%1\"").arg(currencySymbol(c_.request)));
+        chart_axis_set_num_format(chart->x_axis, axisFormat.c_str());
+        // The chart's texts as large as the sheet's, so that they stay
+        // legible at the scale the sheet is printed at.
+        lxw_chart_font font{};
+        font.size = 11;
+        chart_axis_set_num_font(chart->x_axis, &font);
+        chart_axis_set_num_font(chart->y_axis, &font);
+        lxw_chart_font title{};
+        title.size = 12;
+        title.bold = LXW_TRUE;
+        chart_title_set_name_font(chart, &title);
         lxw_chart_options options{};
-        options.x_scale = 1.6;
-        options.y_scale = 1.0 + 0.1 * std::min(n, 20);
-        check(worksheet_insert_chart_opt(bidders_, lxw_row_t(n + 3), 1, chart, &options));
+        options.x_scale = widthPixels / kChartWidthPixels;
+        // A bar for each bidder, the chart at most as high as a page holds.
+        options.y_scale = 1.0 + 0.08 * std::min(n, 10);
+        // Right of the columns every page across repeats, so that no page
+        // shows a slice of it.
+        check(worksheet_insert_chart_opt(bidders_, lxw_row_t(row - 1), 2, chart, &options));
+        return kChartHeightPixels * options.y_scale * 72.0 / 96.0;
     }
 
     // ---- sheet "Befunde" ------------------------------------------------
@@ -523,9 +759,13 @@ private:
     void writeFindings()
     {
         lxw_worksheet* s = findings_;
-        check(worksheet_set_column(s, 0, 0, 30, nullptr));
-        check(worksheet_set_column(s, 1, 1, 14, nullptr));
-        check(worksheet_set_column(s, 2, 2, 100, nullptr));
+        std::vector<double> widths = {24, 10, 90};
+        for (const Finding& finding : c_.findings) {
+            widths[0] = std::min(kWidestColumn, std::max(widths[0], columnWidthFor(finding.bidder)));
+            widths[1] = std::min(kWidestColumn, std::max(widths[1], columnWidthFor(finding.ordinal)));
+        }
+        for (int col = 0; col < 3; ++col)
+            check(worksheet_set_column(s, lxw_col_t(col), lxw_col_t(col), widths[size_t(col)], nullptr));
         text(s, 1, 1, QStringLiteral("Bieter"), heading_);
         text(s, 1, 2, QStringLiteral("OZ"), heading_);
         text(s, 1, 3, QStringLiteral("Befund"), heading_);
@@ -534,21 +774,38 @@ private:
             text(s, row, 1, finding.bidder, text_[0]);
             text(s, row, 2, finding.ordinal, text_[0]);
             text(s, row, 3, finding.text, wrapped_[0]);
+            setRowHeight(s, row, wrappedLines(finding.text, widths[2]));
             ++row;
         }
         if (row > 2)
             check(worksheet_autofilter(s, 0, 0, lxw_row_t(row - 2), 2));
-        printSetup(s, 1);
+        printSetup(s, 1, planPageColumns(widths, 2, {2}));
         worksheet_freeze_panes(s, 1, 0);
     }
 
-    // Landscape A4, as wide as the page, the heading row on every page,
-    // page numbers in the footer.
-    void printSetup(lxw_worksheet* sheet, int headingRow)
+    // Landscape A4, the heading row on every page, page numbers in the
+    // footer. A sheet that stays legible at the width of the page is fitted
+    // to it; a wider one is printed legibly over pages across (first across,
+    // then down), its first two columns on each.
+    void printSetup(lxw_worksheet* sheet, int headingRow, const PageColumns& pages)
     {
         worksheet_set_landscape(sheet);
         worksheet_set_paper(sheet, 9);
-        worksheet_fit_to_pages(sheet, 1, 0);
+        worksheet_set_margins(sheet, kSideMarginInches, kSideMarginInches, kTopMarginInches, kTopMarginInches);
+        if (pages.fitToWidth) {
+            worksheet_fit_to_pages(sheet, 1, 0);
+        } else {
+            worksheet_set_print_scale(sheet, uint16_t(pages.scale));
+            worksheet_print_across(sheet);
+            check(worksheet_repeat_columns(sheet, 0, 1));
+            if (!pages.breaksBefore.empty()) {
+                pageBreaks_.clear();
+                for (int column : pages.breaksBefore)
+                    pageBreaks_.push_back(uint16_t(column));
+                pageBreaks_.push_back(0);
+                check(worksheet_set_v_pagebreaks(sheet, pageBreaks_.data()));
+            }
+        }
         check(worksheet_repeat_rows(sheet, lxw_row_t(headingRow - 1), lxw_row_t(headingRow - 1)));
         check(worksheet_set_footer(sheet, "&CSeite &P von &N"));
     }
@@ -556,6 +813,12 @@ private:
     const Comparison& c_;
     QDate date_;
     PriceSheetLayout layout_;
+    // Sheet "Preisspiegel": the width of every column (from column A) and the pages across.
+    std::vector<double> priceWidths_;
+    PageColumns pricePages_;
+    // The page breaks handed to the library (it keeps its own copy).
+    std::vector<uint16_t> pageBreaks_;
+    lxw_row_t chartBreak_[2] = {0, 0};
     workbook::XlsxBook book_;
     lxw_worksheet* prices_ = nullptr;
     lxw_worksheet* bidders_ = nullptr;
@@ -563,6 +826,7 @@ private:
 
     lxw_format* title_ = nullptr;
     lxw_format* bold_ = nullptr;
+    lxw_format* boldWrapped_ = nullptr;
     lxw_format* heading_ = nullptr;
     lxw_format* date_f_ = nullptr;
     lxw_format* count_ = nullptr;
@@ -578,8 +842,8 @@ private:
     lxw_format* sumLabel_ = nullptr;
     lxw_format* grossTotal_ = nullptr;
     lxw_format* grossLabel_ = nullptr;
-    lxw_format* percent_ = nullptr;
-    lxw_format* wholePercent_ = nullptr;
+    lxw_format* percent_[2] = {};
+    lxw_format* wholePercent_[2] = {};
     lxw_format* rank_ = nullptr;
     lxw_format* lowest_ = nullptr;
     lxw_format* highest_ = nullptr;
@@ -622,7 +886,15 @@ PriceSheetLayout priceSheetLayout(const Comparison& comparison)
     layout.netAfterDiscountRow = layout.netRow + 2;
     layout.vatRow = layout.netRow + 3;
     layout.grossRow = layout.netRow + 4;
-    layout.rankRow = layout.netRow + 5;
+    // An offer stating another VAT rate than the one compared shows its own
+    // figures right below the compared ones.
+    const bool otherRates =
+        std::any_of(comparison.offers.begin(), comparison.offers.end(), [](const OfferResult& offer) { return offer.otherVatRate; });
+    if (otherRates) {
+        layout.ownVatRow = layout.grossRow + 1;
+        layout.ownGrossRow = layout.grossRow + 2;
+    }
+    layout.rankRow = (otherRates ? layout.ownGrossRow : layout.grossRow) + 1;
     layout.lowestColumn = PriceSheetLayout::unitPriceColumn(int(comparison.offers.size()));
     return layout;
 }

@@ -6,7 +6,8 @@
 // item by item with each bidder's unit and total price (bidders in rank
 // order) and the lowest, mean and highest unit price, a sum row closing
 // every level, and at the end the net total, discount, net after
-// discount, VAT, gross total and rank across the bidders' total columns.
+// discount, VAT, gross total and rank across the bidders' total columns
+// (the rank a formula over the gross totals).
 // Sheet "Bieter": one row per offer with its totals and a bar chart of the
 // gross totals. Sheet "Befunde": one row per finding.
 //
@@ -32,6 +33,11 @@ struct PriceSheetLayout {
     int netAfterDiscountRow = 0;
     int vatRow = 0;
     int grossRow = 0;
+    // "USt laut Angebot" and "Summe brutto laut Angebot" below the gross
+    // total when an offer states another VAT rate than the one compared; 0
+    // when none does.
+    int ownVatRow = 0;
+    int ownGrossRow = 0;
     int rankRow = 0;
     // The unit-price column of the bidder at `place` in rank order (from 0);
     // its total price stands in the next column.

@@ -66,8 +66,8 @@ TEST_F(CompareCommandTest, RankingOnStandardOutputFindingsOnStandardError)
                                       "Carl Cramer Bau e.K.: 01.0010: Menge im Angebot 255, in der Anfrage 250,5; gerechnet mit der Menge "
                                       "der Anfrage\n"
                                       "Carl Cramer Bau e.K.: 02.0020: nicht ausgepreist\n"
-                                      "Carl Cramer Bau e.K.: 03.0030: nicht in der Anfrage (im Angebot: „Zulage Brandschutztür T30“); "
-                                      "nicht gezählt\n"));
+                                      "Carl Cramer Bau e.K.: 03.0030: nicht in der Anfrage (im Angebot: „Zulage Brandschutztür T30“, 2 "
+                                      "Stk, Einheitspreis 450,00, Gesamtbetrag 900,00); nicht gezählt\n"));
     EXPECT_TRUE(QFileInfo(output).isFile());
 }
 

@@ -159,7 +159,38 @@ const RuleCase kRules[] = {
          extra.total = dec("30.00");
          t.boq.levels[1].addItem(extra);
      },
-     {"Bau GmbH | 02.0060 | nicht in der Anfrage (im Angebot: „Zulage Schalung“); nicht gezählt"},
+     {"Bau GmbH | 02.0060 | nicht in der Anfrage (im Angebot: „Zulage Schalung“, 3 St, Einheitspreis 10,00, Gesamtbetrag 30,00); nicht "
+      "gezählt"},
+     "5910.00",
+     false},
+    {"ExtraItemWithoutTextNamedByWhatItHas",
+     [](tender::Tender& t) {
+         tender::Item extra = makeItem({"02.0060", nullptr, "", ""});
+         extra.unitPrice = dec("12.345");
+         t.boq.levels[1].addItem(extra);
+         tender::Item bare = makeItem({"02.0070", nullptr, "", ""});
+         t.boq.levels[1].addItem(bare);
+     },
+     {"Bau GmbH | 02.0060 | nicht in der Anfrage (im Angebot: Einheitspreis 12,345); nicht gezählt",
+      "Bau GmbH | 02.0070 | nicht in der Anfrage (im Angebot ohne Text, Menge und Preis); nicht gezählt"},
+     "5910.00",
+     false},
+    {"NegativeUnitPriceCounts",
+     [](tender::Tender& t) {
+         // A credit of 100 x 12.50: 5,910.00 - 2 x 1,250.00.
+         itemAt(t, "01.0010").unitPrice = dec("-12.50");
+         itemAt(t, "01.0010").total = dec("-1250.00");
+     },
+     {"Bau GmbH | 01.0010 | negativer Einheitspreis -12,50; gezählt wie angeboten"},
+     "3410.00",
+     false},
+    {"LumpSumTotalIsItsPrice",
+     [](tender::Tender& t) {
+         // Stated for 3 psch: still one price, 2,000.00, and no miscalculation.
+         itemAt(t, "02.0040").quantity = dec("3");
+         itemAt(t, "02.0040").total = dec("2000.00");
+     },
+     {"Bau GmbH | 02.0040 | Menge im Angebot 3, in der Anfrage 1; gerechnet mit der Menge der Anfrage"},
      "5910.00",
      false},
     {"OtherQuantityIsNoMiscalculation",
@@ -258,27 +289,146 @@ TEST(ComparisonTest, DiscountAsRateOrAmount)
     }
 }
 
-TEST(ComparisonTest, VatAtTheOffersRateElseTheRequests)
+TEST(ComparisonTest, DiscountOutsideNoneToAllIsNotTakenOff)
 {
-    OfferInput ownRate = plainOffer(QStringLiteral("Sieben"));
-    ownRate.tender.header.vatPercent = dec("7"); // 5,910.00 x 7 % = 413.70
-    OfferInput noRate = plainOffer(QStringLiteral("Ohne"));
-    noRate.tender.header.vatPercent.reset();
-    Comparison c = compareOffers(request(), {ownRate, noRate});
-    EXPECT_EQ(c.offers[0].vat, dec("413.70"));
-    EXPECT_EQ(c.offers[0].gross, dec("6323.70"));
-    EXPECT_EQ(c.offers[1].vatPercent, dec("19"));
-    EXPECT_EQ(c.offers[1].gross, dec("7032.90"));
-    EXPECT_FALSE(c.commonVatPercent());
-    EXPECT_TRUE(c.findings.empty());
+    struct Case {
+        const char* percent;
+        const char* amount;
+        const char* discount;
+        const char* finding;
+    };
+    // Net 5,910.00 each.
+    const Case cases[] = {
+        {"100", nullptr, "5910.00", nullptr},
+        {"0", nullptr, "0", nullptr},
+        {"-5", nullptr, "0", "Nachlass -5 % liegt nicht zwischen 0 und 100 %; nicht abgezogen"},
+        {"150", nullptr, "0", "Nachlass 150 % liegt nicht zwischen 0 und 100 %; nicht abgezogen"},
+        {"100.000001", nullptr, "0", "Nachlass 100,000001 % liegt nicht zwischen 0 und 100 %; nicht abgezogen"},
+        {nullptr, "5910.00", "5910.00", nullptr},
+        {nullptr, "-5910.01", "0", "Nachlass 5.910,01 übersteigt die Summe netto 5.910,00; nicht abgezogen"},
+        {nullptr, "7000", "0", "Nachlass 7.000,00 übersteigt die Summe netto 5.910,00; nicht abgezogen"},
+    };
+    for (const Case& test : cases) {
+        OfferInput offer = plainOffer();
+        if (test.percent)
+            offer.tender.offer.discountPercent = dec(test.percent);
+        if (test.amount)
+            offer.tender.offer.discountAmount = dec(test.amount);
+        const Comparison c = compareOne(offer);
+        const std::string name = test.percent ? test.percent : test.amount;
+        EXPECT_EQ(c.offers[0].discount, dec(test.discount)) << name;
+        EXPECT_EQ(c.offers[0].netAfterDiscount, dec("5910.00") - dec(test.discount)) << name;
+        EXPECT_EQ(findingLines(c),
+                  test.finding ? QStringList{QStringLiteral("Bau GmbH |  | ") + QString::fromUtf8(test.finding)} : QStringList{})
+            << name;
+        EXPECT_EQ(c.offers[0].discountNotApplied, test.finding ? QString::fromUtf8(test.finding) : QString()) << name;
+    }
+}
 
-    // Neither gives one: the default rate, with a word.
+TEST(ComparisonTest, EveryOfferAtTheRequestsVatRate)
+{
+    // 01.0010 at 13.50: net 6,010.00, stated without VAT. At the request's
+    // 19 %: 1,141.90, gross 7,151.90, dearer than the plain offer's
+    // 7,032.90; at its own 0 % it would have been the cheaper one.
+    OfferInput zero = plainOffer(QStringLiteral("Null"));
+    itemAt(zero.tender, "01.0010").unitPrice = dec("13.50");
+    itemAt(zero.tender, "01.0010").total = dec("1350.00");
+    zero.tender.header.vatPercent = dec("0");
+    OfferInput same = plainOffer(QStringLiteral("Gleich"));
+    OfferInput none = plainOffer(QStringLiteral("Ohne"));
+    none.tender.header.vatPercent.reset();
+
+    const Comparison c = compareOffers(request(), {zero, same, none});
+    EXPECT_EQ(c.offers[0].vatPercent, dec("19"));
+    EXPECT_EQ(c.offers[0].vat, dec("1141.90"));
+    EXPECT_EQ(c.offers[0].gross, dec("7151.90"));
+    EXPECT_EQ(c.offers[0].rank, 3);
+    EXPECT_EQ(c.offers[1].rank, 1);
+    EXPECT_EQ(c.offers[2].rank, 1);
+    EXPECT_TRUE(c.offers[0].otherVatRate);
+    EXPECT_EQ(c.offers[0].statedVatPercent, dec("0"));
+    EXPECT_EQ(c.offers[0].ownVat, dec("0"));
+    EXPECT_EQ(c.offers[0].ownGross, dec("6010.00"));
+    EXPECT_FALSE(c.offers[1].otherVatRate);
+    EXPECT_FALSE(c.offers[2].otherVatRate);
+    EXPECT_EQ(c.commonVatPercent(), dec("19"));
+    EXPECT_EQ(findingLines(c), QStringList{"Null |  | USt-Satz 0 % statt 19 % der Anfrage"});
+}
+
+TEST(ComparisonTest, WithoutTheRequestsRateTheRateMostOffersState)
+{
     RequestInput bare = request();
     bare.tender.header.vatPercent.reset();
-    c = compareOffers(bare, {noRate});
+    // 7 % twice, 19 % once, one without: compared at 7 %; 5,910.00 x 7 %
+    // = 413.70, gross 6,323.70 for all; 19 % of it 1,122.90.
+    std::vector<OfferInput> offers;
+    for (const char* rate : std::initializer_list<const char*>{"19", "7", "7", nullptr}) {
+        offers.push_back(plainOffer(QString::fromLatin1(rate ? rate : "ohne")));
+        if (rate)
+            offers.back().tender.header.vatPercent = dec(rate);
+        else
+            offers.back().tender.header.vatPercent.reset();
+    }
+    Comparison c = compareOffers(bare, offers);
+    for (const compare::OfferResult& offer : c.offers) {
+        EXPECT_EQ(offer.vatPercent, dec("7"));
+        EXPECT_EQ(offer.gross, dec("6323.70"));
+        EXPECT_EQ(offer.rank, 1);
+    }
+    EXPECT_EQ(c.offers[0].ownGross, dec("7032.90"));
+    EXPECT_EQ(findingLines(c),
+              (QStringList{"19 |  | USt-Satz 19 % statt 7 % der meisten Angebote; die Anfrage nennt keinen",
+                           "7 |  | kein USt-Satz in der Anfrage; verglichen mit 7 %, dem Satz der meisten Angebote",
+                           "7 (2) |  | kein USt-Satz in der Anfrage; verglichen mit 7 %, dem Satz der meisten Angebote",
+                           "ohne |  | kein USt-Satz in Angebot und Anfrage; verglichen mit 7 %, dem Satz der meisten Angebote"}));
+
+    // As many at 19 % as at 7 %: the rate stated first.
+    offers.erase(offers.begin() + 2);
+    c = compareOffers(bare, offers);
     EXPECT_EQ(c.offers[0].vatPercent, dec("19"));
-    EXPECT_EQ(findingLines(c), QStringList{"Ohne |  | kein USt-Satz in Angebot und Anfrage; gerechnet mit 19 %"});
-    EXPECT_EQ(c.commonVatPercent(), dec("19"));
+
+    // Neither the request nor any offer: the default rate, with a word.
+    c = compareOffers(bare, {offers.back()});
+    EXPECT_EQ(c.offers[0].vatPercent, dec("19"));
+    EXPECT_EQ(findingLines(c), QStringList{"ohne |  | kein USt-Satz in Angebot und Anfrage; gerechnet mit 19 %"});
+}
+
+TEST(ComparisonTest, MoneyBeyondTheRangeRefusesTheOfferNamingItemAndValues)
+{
+    tender::Tender big;
+    big.header.vatPercent = dec("19");
+    tender::Level level;
+    level.ordinalPart = QStringLiteral("1");
+    level.addItem(makeItem({"1.10", "2", "St", "Kran"}));
+    level.addItem(makeItem({"1.20", "1", "St", "Halle"}));
+    big.boq.addLevel(level);
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* why; // nullptr: compared
+    };
+    const Case cases[] = {
+        // 2 x 9,000,000,000,000.00 is twice what a total holds.
+        {"9000000000000.00", "1.00", "Position 1.10: Menge 2 × Einheitspreis 9000000000000 liegt außerhalb des Zahlenbereichs"},
+        // Each total fits, their sum does not.
+        {"3000000000000.00", "4000000000000.00", "1.20: Summe 6000000000000 + 4000000000000 liegt außerhalb des Zahlenbereichs"},
+        // The net fits, the gross with 19 % does not.
+        {"2000000000000.00", "4000000000000.00", "Summe brutto: Summe 8000000000000 + 1520000000000 liegt außerhalb des Zahlenbereichs"},
+        // Just within: net 7,000,000,000,000.00, VAT 1,330,000,000,000.00.
+        {"1500000000000.00", "4000000000000.00", nullptr},
+    };
+    for (const Case& test : cases) {
+        tender::Tender offer = pricedOffer(big, QStringLiteral("Groß"), {test.first, test.second});
+        try {
+            const Comparison c = compareOffers({QStringLiteral("a.x83"), big}, {{QStringLiteral("/daten/gross.x84"), offer, {}}});
+            EXPECT_FALSE(test.why) << test.first;
+            EXPECT_EQ(c.offers[0].gross, dec("8330000000000.00"));
+        } catch (const platform::EConvertError& e) {
+            ASSERT_TRUE(test.why) << e.text().toStdString();
+            EXPECT_EQ(e.text(),
+                      QStringLiteral("Das Angebot „/daten/gross.x84“ kann nicht verglichen werden: %1.").arg(QString::fromUtf8(test.why)));
+        }
+    }
 }
 
 TEST(ComparisonTest, EqualTotalsShareARankAndIncompleteOffersAreRanked)
@@ -324,17 +474,17 @@ TEST(ComparisonTest, PriceRangeOverTheBiddersWhoPricedAndMarkedDeviations)
     OfferInput unpriced = plainOffer(QStringLiteral("Offen"));
     itemAt(unpriced.tender, "01.0010").unitPrice.reset();
 
-    // 10.00, 12.50, 20.00: mean 42.50 / 3 = 14.166667; 20.00 lies 41.2 %
-    // above it, 10.00 29.4 % below.
+    // 10.00, 12.50, 20.00: mean 42.50 / 3 = 14.1666... -> 14.17 to the
+    // cent; 20.00 lies 5.83 / 14.17 = 41.1 % above it, 10.00 29.4 % below.
     compare::Options options;
     Comparison c = compareOffers(request(), {low, mid, high, unpriced}, options);
     const compare::ComparedItem& item = c.items[0];
     EXPECT_EQ(item.lowest, dec("10.00"));
-    EXPECT_EQ(item.mean, dec("14.166667"));
+    EXPECT_EQ(item.mean, dec("14.17"));
     EXPECT_EQ(item.highest, dec("20.00"));
-    EXPECT_EQ(item.prices[2].deviation, dec("0.411765"));
+    EXPECT_EQ(item.prices[2].deviation, dec("0.411433"));
     EXPECT_TRUE(item.prices[2].deviationMarked);
-    EXPECT_EQ(item.prices[0].deviation, dec("-0.294118"));
+    EXPECT_EQ(item.prices[0].deviation, dec("-0.294284"));
     EXPECT_FALSE(item.prices[0].deviationMarked);
     EXPECT_FALSE(item.prices[1].deviationMarked);
     EXPECT_FALSE(item.prices[3].deviation);

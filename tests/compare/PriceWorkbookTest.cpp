@@ -31,6 +31,7 @@ compare::Comparison twoOffers()
         QStringLiteral("/daten/alpha.x84"),
         pricedOffer(smallRequest(), QStringLiteral("Alpha Bau"), {"12.50", "20.00", "150.00", "160.00", "45.00", "2000.00", "30.00"})};
     alpha.tender.offer.discountPercent = dec("3");
+    alpha.tender.header.bidDate = QDate(2026, 12, 10);
     compare::OfferInput beta{
         QStringLiteral("/daten/beta.d84"),
         pricedOffer(smallRequest(), QStringLiteral("Beta Bau"), {"11.00", "21.00", "140.00", "150.00", "40.00", "1900.00", nullptr})};
@@ -108,13 +109,14 @@ TEST_F(PriceWorkbookTest, BidderAndFindingSheetsCellByCell)
 {
     const WorkbookText book = readWorkbookText(path);
     ASSERT_EQ(book.sheets.size(), 3u);
-    expectSheet(book.sheets[1],
-                {
-                    {"Rang", "Bieter", "Datei", "Summe netto", "Nachlass", "Summe netto nach Nachlass", "USt", "Summe brutto",
-                     "Abstand zum günstigsten Angebot %", "Befunde", "Hinweis"},
-                    {"#1", "Beta Bau", "beta.d84", "#5460.5", "#0", "#5460.5", "#1037.5", "#6498", "#0", "#2", "unvollständig"},
-                    {"#2", "Alpha Bau", "alpha.x84", "#5910", "#177.3", "#5732.7", "#1089.21", "#6821.91", "#0.049848", "#0"},
-                });
+    expectSheet(
+        book.sheets[1],
+        {
+            {"Rang", "Bieter", "Datei", "Angebotsdatum", "Summe netto", "Nachlass", "Summe netto nach Nachlass", "USt", "Summe brutto",
+             "Abstand zum günstigsten Angebot %", "Befunde", "Hinweis"},
+            {"#1", "Beta Bau", "beta.d84", "", "#5460.5", "#0", "#5460.5", "#1037.5", "#6498", "#0", "#2", "unvollständig"},
+            {"#2", "Alpha Bau", "alpha.x84", "date:2026-12-10", "#5910", "#177.3", "#5732.7", "#1089.21", "#6821.91", "#0.049848", "#0"},
+        });
     expectSheet(book.sheets[2], {
                                     {"Bieter", "OZ", "Befund"},
                                     {"Beta Bau", "01.0020",
@@ -131,9 +133,11 @@ TEST_F(PriceWorkbookTest, EverySumIsAFormula)
         {"F11", "ROUND(C11*E11,2)"},
         {"H12", "ROUND(C12*G12,2)"},
         {"I11", "MIN(E11,G11)"},
-        {"J11", "AVERAGE(E11,G11)"},
+        {"J11", "ROUND(AVERAGE(E11,G11),2)"},
         {"K11", "MAX(E11,G11)"},
-        {"J19", "AVERAGE(G19)"},
+        {"J19", "ROUND(AVERAGE(G19),2)"},
+        // The lump sum's total is its price.
+        {"F18", "ROUND(E18,2)"},
         {"F13", "SUM(F11:F12)"},
         // The alternative (row 16) and the contingency without total (17) are not added.
         {"F20", "SUM(F15,F18:F19)"},
@@ -143,6 +147,9 @@ TEST_F(PriceWorkbookTest, EverySumIsAFormula)
         {"F24", "F22-F23"},
         {"F25", "ROUND(F24*E25,2)"},
         {"H26", "H24+H25"},
+        // The rank over the gross totals: one more for each lower one.
+        {"F27", "1+(H26<F26)"},
+        {"H27", "1+(F26<H26)"},
     };
     for (const auto& [name, formula] : expected)
         EXPECT_EQ(prices.value(QString::fromLatin1(name)), QString::fromUtf8(formula)) << name;
@@ -151,24 +158,45 @@ TEST_F(PriceWorkbookTest, EverySumIsAFormula)
     EXPECT_FALSE(prices.contains(QStringLiteral("F23")));
 
     const QHash<QString, QString> bidders = readFormulas(path, 2);
-    EXPECT_EQ(bidders.value(QStringLiteral("D2")), QStringLiteral("Preisspiegel!F22"));
-    EXPECT_EQ(bidders.value(QStringLiteral("E3")), QStringLiteral("Preisspiegel!H23"));
-    EXPECT_EQ(bidders.value(QStringLiteral("H3")), QStringLiteral("Preisspiegel!H26"));
-    EXPECT_EQ(bidders.value(QStringLiteral("I3")), QStringLiteral("H3/MIN($H$2:$H$3)-1"));
+    EXPECT_EQ(bidders.value(QStringLiteral("A2")), QStringLiteral("Preisspiegel!F27"));
+    EXPECT_EQ(bidders.value(QStringLiteral("A3")), QStringLiteral("Preisspiegel!H27"));
+    EXPECT_EQ(bidders.value(QStringLiteral("E2")), QStringLiteral("Preisspiegel!F22"));
+    EXPECT_EQ(bidders.value(QStringLiteral("F3")), QStringLiteral("Preisspiegel!H23"));
+    EXPECT_EQ(bidders.value(QStringLiteral("I3")), QStringLiteral("Preisspiegel!H26"));
+    EXPECT_EQ(bidders.value(QStringLiteral("J3")), QStringLiteral("I3/MIN($I$2:$I$3)-1"));
 }
 
 TEST_F(PriceWorkbookTest, PrintReadyWithHighlightsNotesAndChart)
 {
+    // Landscape A4 with page numbers. With two bidders the bill and the
+    // sheet "Bieter" are too wide to stay legible on one page (the size of
+    // the print is measured in PrintedPreisspiegelTest): at 75 %, across
+    // first, columns A and B on every page, a page break before the range
+    // of prices (I) and before the distance to the cheapest (J); the
+    // findings fit the page's width.
+    const char* const setups[] = {
+        "<pageSetup paperSize=\"9\" scale=\"75\" pageOrder=\"overThenDown\" orientation=\"landscape\"/>",
+        "<pageSetup paperSize=\"9\" scale=\"75\" pageOrder=\"overThenDown\" orientation=\"landscape\"/>",
+        "<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>",
+    };
+    const char* const breaks[] = {"<brk id=\"8\" max=\"1048575\" man=\"1\"/>", "<brk id=\"9\" max=\"1048575\" man=\"1\"/>", nullptr};
     for (int sheet = 1; sheet <= 3; ++sheet) {
         const QString xml = readPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
-        EXPECT_TRUE(xml.contains(QStringLiteral("orientation=\"landscape\""))) << sheet;
-        EXPECT_TRUE(xml.contains(QStringLiteral("fitToHeight=\"0\""))) << sheet;
-        EXPECT_TRUE(xml.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>"))) << sheet;
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(setups[sheet - 1]))) << sheet;
+        EXPECT_EQ(xml.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")), sheet == 3) << sheet;
+        if (breaks[sheet - 1])
+            EXPECT_TRUE(xml.contains(
+                QStringLiteral("<colBreaks count=\"1\" manualBreakCount=\"1\">%1</colBreaks>").arg(QString::fromUtf8(breaks[sheet - 1]))))
+                << sheet;
         EXPECT_TRUE(xml.contains(QStringLiteral("<oddFooter>&amp;CSeite &amp;P von &amp;N</oddFooter>"))) << sheet;
     }
     const QString workbook = readPart(path, QStringLiteral("xl/workbook.xml"));
-    EXPECT_TRUE(workbook.contains(QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Preisspiegel!$9:$9")));
-    EXPECT_TRUE(workbook.contains(QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">Bieter!$1:$1")));
+    EXPECT_TRUE(workbook.contains(
+        QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Preisspiegel!$A:$B,Preisspiegel!$9:$9</definedName>")));
+    EXPECT_TRUE(workbook.contains(
+        QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">Bieter!$A:$B,Bieter!$1:$1</definedName>")));
+    EXPECT_TRUE(
+        workbook.contains(QStringLiteral("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"2\">Befunde!$1:$1</definedName>")));
 
     // Lowest green, highest red, deviations beyond 30 % from the mean framed,
     // over both unit-price columns of the bill.
@@ -187,11 +215,15 @@ TEST_F(PriceWorkbookTest, PrintReadyWithHighlightsNotesAndChart)
 
     const QString chart = readPart(path, QStringLiteral("xl/charts/chart1.xml"));
     EXPECT_TRUE(chart.contains(QStringLiteral("<c:barDir val=\"bar\"/>")));
-    EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Bieter!$H$2:$H$3</c:f>")));
+    EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Bieter!$I$2:$I$3</c:f>")));
     EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Bieter!$B$2:$B$3</c:f>")));
+    // The value axis in euros, grouped.
+    const qsizetype valueAxis = chart.indexOf(QStringLiteral("<c:valAx>"));
+    ASSERT_GE(valueAxis, 0);
+    EXPECT_TRUE(chart.indexOf(QStringLiteral("<c:numFmt formatCode=\"#,##0 &quot;€&quot;\" sourceLinked=\"0\"/>"), valueAxis) > valueAxis);
 }
 
-TEST(PriceWorkbookRates, DifferentRatesLabelledUstWithEachRateInANote)
+TEST(PriceWorkbookRates, AnOfferAtAnotherRateShowsItsOwnFiguresBelowTheComparedOnes)
 {
     compare::OfferInput seven{QStringLiteral("a.x84"), pricedOffer(smallRequest(), QStringLiteral("Sieben"),
                                                                    {"12.50", "20.00", "150.00", "160.00", "45.00", "2000.00", "30.00"})};
@@ -202,13 +234,34 @@ TEST(PriceWorkbookRates, DifferentRatesLabelledUstWithEachRateInANote)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.xlsx"));
     compare::savePriceWorkbook(c, kDay, path);
-    const SheetText sheet = readWorkbookText(path).sheets[0];
+    const WorkbookText book = readWorkbookText(path);
+    const SheetText& sheet = book.sheets[0];
     const compare::PriceSheetLayout layout = compare::priceSheetLayout(c);
-    // 5,910.00 x 7.5 % = 443.25, first in rank.
-    EXPECT_EQ(sheet[size_t(layout.vatRow - 1)], (QStringList{"", "USt", "", "", "#0.075", "#443.25", "#0.19", "#1122.9"}));
-    const QString notes = readPart(path, QStringLiteral("xl/comments1.xml"));
-    EXPECT_TRUE(notes.contains(QStringLiteral("USt-Satz Sieben: 7,5 %")));
-    EXPECT_TRUE(notes.contains(QStringLiteral("USt-Satz Neunzehn: 19 %")));
+    // Both at the request's 19 %: 1,122.90, gross 7,032.90, rank 1 both.
+    // Sieben's own 7.5 %: 443.25, gross 6,353.25, below, ranking nothing.
+    ASSERT_EQ(layout.ownVatRow, layout.grossRow + 1);
+    ASSERT_EQ(layout.ownGrossRow, layout.grossRow + 2);
+    ASSERT_EQ(layout.rankRow, layout.grossRow + 3);
+    const SheetText expected = {
+        {"", "USt 19 %", "", "", "#0.19", "#1122.9", "#0.19", "#1122.9"},
+        {"", "Summe brutto", "", "", "", "#7032.9", "", "#7032.9"},
+        {"", "USt laut Angebot", "", "", "#0.075", "#443.25"},
+        {"", "Summe brutto laut Angebot", "", "", "", "#6353.25"},
+        {"", "Rang", "", "", "", "#1", "", "#1"},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QStringList row = sheet[size_t(layout.vatRow - 1) + i];
+        while (!row.isEmpty() && row.back().isEmpty())
+            row.removeLast();
+        EXPECT_EQ(row, expected[i]) << i;
+    }
+    const QHash<QString, QString> formulas = readFormulas(path, 1);
+    EXPECT_EQ(formulas.value(QStringLiteral("F%1").arg(layout.ownVatRow)),
+              QStringLiteral("ROUND(F%1*E%2,2)").arg(layout.netAfterDiscountRow).arg(layout.ownVatRow));
+    EXPECT_EQ(formulas.value(QStringLiteral("F%1").arg(layout.ownGrossRow)),
+              QStringLiteral("F%1+F%2").arg(layout.netAfterDiscountRow).arg(layout.ownVatRow));
+    EXPECT_EQ(book.sheets[1][1].value(11), QStringLiteral("laut Angebot USt 7,5 %, Summe brutto 6.353,25"));
+    EXPECT_EQ(book.sheets[1][2].value(11), QString());
 }
 
 TEST(PriceWorkbookSaving, AFailedSaveLeavesTheOldFileAsItWas)

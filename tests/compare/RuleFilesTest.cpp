@@ -169,7 +169,8 @@ const RuleFileCase kCases[] = {
      QStringList{"A | 1.40 | nicht ausgepreist"}, "125.00", "148.75", true},
     // 725.00; VAT 137.75; 862.75.
     {"ExtraItem", with(kPlain, 4, {"50", "NNN", "1.000", "St", "Zulage", "50.00", "50.00"}), nullptr, nullptr,
-     QStringList{"A | 1.50 | nicht in der Anfrage (im Angebot: „Zulage“); nicht gezählt"}, "725.00", "862.75", false},
+     QStringList{"A | 1.50 | nicht in der Anfrage (im Angebot: „Zulage“, 1 St, Einheitspreis 50,00, Gesamtbetrag 50,00); nicht gezählt"},
+     "725.00", "862.75", false},
     {"OtherQuantity", with(kPlain, 0, {"10", "NNN", "12.000", "m", "Wand", "12.50", "150.00"}), nullptr, nullptr,
      QStringList{"A | 1.10 | Menge im Angebot 12, in der Anfrage 10; gerechnet mit der Menge der Anfrage"}, "725.00", "862.75", false},
     {"MiscalculatedTotal", with(kPlain, 3, {"40", "NNN", "2.000", "St", "Tür", "300.00", "610.00"}), nullptr, nullptr,

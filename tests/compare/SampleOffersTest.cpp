@@ -109,7 +109,8 @@ TEST_P(SampleOffersTest, TotalsAsCalculatedByHand)
                      "6.067,20; es gilt der Einheitspreis",
                      "Carl Cramer Bau e.K. | 01.0010 | Menge im Angebot 255, in der Anfrage 250,5; gerechnet mit der Menge der Anfrage",
                      "Carl Cramer Bau e.K. | 02.0020 | nicht ausgepreist",
-                     "Carl Cramer Bau e.K. | 03.0030 | nicht in der Anfrage (im Angebot: „Zulage Brandschutztür T30“); nicht gezählt"}));
+                     "Carl Cramer Bau e.K. | 03.0030 | nicht in der Anfrage (im Angebot: „Zulage Brandschutztür T30“, 2 Stk, "
+                     "Einheitspreis 450,00, Gesamtbetrag 900,00); nicht gezählt"}));
 }
 
 TEST_P(SampleOffersTest, EqualTotalsShareARank)
