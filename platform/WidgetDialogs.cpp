@@ -52,6 +52,22 @@ bool WidgetDialogs::confirm(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer WidgetDialogs::ask(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    dialogParent());
+    // Escape and the title bar's close take the way out, never an answer.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 std::optional<QString> WidgetDialogs::openFile(const FileDialogRequest& request)
 {
     return runFileDialog(request, QFileDialog::AcceptOpen);
