@@ -222,10 +222,14 @@ TEST_F(OffersWindowTest, KeyboardDoesWhatTheMouseDoes)
     // Tab: from the request button into the offers, on to their buttons,
     // the findings, and the save button.
     QPushButton* chooseRequest = button(window, QStringLiteral("&Anfrage wählen…"));
+    window.offerTable()->selectRow(0);
     chooseRequest->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return chooseRequest->hasFocus(); }));
-    const QList<QWidget*> order = {window.offerTable(), button(window, QStringLiteral("Angebote &hinzufügen…")),
-                                   button(window, QStringLiteral("A&lle entfernen")), window.findingTable(),
+    const QList<QWidget*> order = {window.offerTable(),
+                                   button(window, QStringLiteral("Angebote &hinzufügen…")),
+                                   button(window, QStringLiteral("Angebot &entfernen")),
+                                   button(window, QStringLiteral("A&lle entfernen")),
+                                   window.findingTable(),
                                    button(window, QStringLiteral("Preisspiegel &speichern…"))};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
