@@ -47,10 +47,21 @@ QString saveFolder(const QString& workbook)
     return workbook.isEmpty() ? QString() : QFileInfo(workbook).absolutePath();
 }
 
-// Whether `path` names the GAEB file the tender was opened from.
-bool isInputGaebFile(const QString& input, const QString& path)
+// Why none of `names` may be the request file: one of them is the file the
+// tender was opened from, a GAEB file or the workbook itself; empty when
+// none is.
+QString inputFileRefusal(const QString& input, const QStringList& names)
 {
-    return !input.isEmpty() && platform::isSameFile(path, input) && workbook::isGaebFile(input);
+    if (input.isEmpty())
+        return {};
+    for (const QString& name : names) {
+        if (!platform::isSameFile(name, input))
+            continue;
+        if (workbook::isGaebFile(input))
+            return QStringLiteral("Das ist die geöffnete GAEB-Datei; sie wird nicht überschrieben.");
+        return QStringLiteral("Das ist die Arbeitsmappe selbst; sie wird nicht überschrieben.");
+    }
+    return {};
 }
 
 } // namespace
@@ -154,8 +165,8 @@ std::optional<TForm4::Choice> TForm4::chooseRequestFile()
     request.filter = requestFileFilter();
     // No default suffix: the dialog would give every type's name the same
     // one; the chosen type's extension is added below.
-    // The dialog asks nothing about an existing file: the GAEB file the
-    // tender came from is refused before any question, and the name finally
+    // The dialog asks nothing about an existing file: the file the tender
+    // came from is refused before any question, and the name finally
     // written is asked about below.
     request.confirmOverwrite = false;
     request.directory = saveFolder(input);
@@ -170,9 +181,12 @@ std::optional<TForm4::Choice> TForm4::chooseRequestFile()
             return std::nullopt;
         }
         const conversion::RequestName name = conversion::requestName(*chosen, requestFileType(chosenFilter).format);
-        if (isInputGaebFile(input, *chosen) || isInputGaebFile(input, name.path)) {
-            platform::dialogs().showError(conversion::cannotCreateMessage(
-                *chosen, QStringLiteral("Das ist die geöffnete GAEB-Datei; sie wird nicht überschrieben.")));
+        // Each name the file may be written under; for a contradiction both.
+        QStringList names{name.path};
+        if (name.fit == conversion::RequestName::Fit::Contradicts)
+            names << name.typedPath;
+        if (const QString refusal = inputFileRefusal(input, names); !refusal.isEmpty()) {
+            platform::dialogs().showError(conversion::cannotCreateMessage(*chosen, refusal));
             return std::nullopt;
         }
         Choice choice{name.path, name.format};
@@ -186,7 +200,8 @@ std::optional<TForm4::Choice> TForm4::chooseRequestFile()
             if (answer == platform::Answer::No)
                 choice = Choice{name.typedPath, name.nameFormat};
         }
-        if (QFileInfo::exists(choice.path) &&
+        // Anything but a file (a folder, a pipe) is refused when it is opened.
+        if (QFileInfo(choice.path).isFile() &&
             !platform::dialogs().confirm(
                 QStringLiteral("„%1“ existiert bereits.\nSoll die Datei ersetzt werden?").arg(QFileInfo(choice.path).fileName())))
             return std::nullopt;

@@ -19,6 +19,10 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.filter.isEmpty())
         dialog.selectNameFilter(preselectedFilter(request));
+    // A save dialog gives the name it starts with the chosen type's
+    // extension; a name the caller hands in is shown as it was given.
+    if (mode == QFileDialog::AcceptSave && !request.directory.isEmpty() && !QFileInfo(request.directory).isDir())
+        dialog.selectFile(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     if (request.selectedFilter)

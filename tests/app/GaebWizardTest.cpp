@@ -180,8 +180,8 @@ QByteArray longPreambleRecords()
     file += record("21010010   NNN" + QByteArray(9, ' ') + "00000320000" + "m2", 48);
     file += record("26   Bitumenbahn zweilagig.", 49);
     file += record("3101", 50);
-    // VAT 7: its digit and zeros up to four places.
-    file += record("99" + QByteArray(19, ' ') + "7000" + QByteArray(44, ' ') + "00001", 51);
+    // The VAT rate in hundredths of a percent, four places: 7 gives 0700.
+    file += record("99" + QByteArray(19, ' ') + "0700" + QByteArray(44, ' ') + "00001", 51);
     return file;
 }
 

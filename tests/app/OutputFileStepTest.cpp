@@ -548,10 +548,13 @@ TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
     }
     ASSERT_FALSE(writable(locked));
 
+    // Replacing it is asked about, then refused.
+    dialogs.confirmAnswers.push_back(true);
     chooseOutput(locked);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(locked + QStringLiteral(" kann nicht erstellt werden!\n\n")))
-        << dialogs.shown[0].text.toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("„gesperrt.d83“ existiert bereits.\nSoll die Datei ersetzt werden?"));
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(locked + QStringLiteral(" kann nicht erstellt werden!\n\n")))
+        << dialogs.shown[1].text.toStdString();
     expectWithoutFile();
     EXPECT_EQ(readFile(locked), QByteArray("alt\r\n"));
 }
@@ -587,9 +590,12 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     file.write("bisheriger Inhalt\r\n");
     file.close();
 
+    const QString question = QStringLiteral("„vorhanden.d83“ existiert bereits.\nSoll die Datei ersetzt werden?");
+    dialogs.confirmAnswers.push_back(true);
     chooseOutput(existing);
     EXPECT_TRUE(form4().Button3->isEnabled());
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
 
     click(form4().Button2); // back to step 3
     expectWithoutFile();
@@ -598,9 +604,10 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
 
     // Forward again and the same name once more.
     toStep4();
+    dialogs.confirmAnswers.push_back(true);
     chooseOutput(existing);
     EXPECT_TRUE(form4().Button3->isEnabled());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, question}));
     form4().close(); // ends the program
     EXPECT_EQ(endRequests, 1);
     EXPECT_FALSE(session().isOutputOpen());

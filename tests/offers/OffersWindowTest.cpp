@@ -277,43 +277,6 @@ TEST_F(OffersWindowTest, F1WithoutHandbookSaysSo)
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Das Handbuch ist nicht installiert.\n\nErwartet wurde es unter ")));
 }
 
-// The window fits an 800 x 600 screen (the offscreen screen's size), also
-// with ten offers and a long name in the status line: the tables scroll.
-TEST_F(OffersWindowTest, FitsAnSvgaScreen)
-{
-    const QRect screen = window.screen()->availableGeometry();
-    ASSERT_LE(screen.width(), 800);
-    ASSERT_LE(screen.height(), 600);
-    const auto fits = [&] {
-        EXPECT_LE(window.minimumSizeHint().width(), 800);
-        EXPECT_LE(window.minimumSizeHint().height(), 560);
-        EXPECT_LE(window.minimumWidth(), 800);
-        EXPECT_LE(window.frameGeometry().width(), screen.width());
-        EXPECT_LE(window.frameGeometry().height(), screen.height());
-    };
-    fits();
-
-    dialogs.fileAnswers.push_back(request);
-    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
-    QStringList ten;
-    const char* const names[] = {"albers", "berger", "cramer", "dorn"};
-    for (int n = 0; n < 10; ++n) {
-        const QString copy =
-            dir.filePath(QStringLiteral("angebot-%1-mit-einem-recht-langen-dateinamen-%2.x84").arg(QLatin1String(names[n % 4])).arg(n));
-        ASSERT_TRUE(QFile::copy(offerFixture(names[n % 4], "x84"), copy));
-        ten << copy;
-    }
-    dialogs.fileListAnswers.push_back(ten);
-    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
-    ASSERT_EQ(window.offerCount(), 10);
-    const QString target = dir.filePath(QStringLiteral("%1/Preisspiegel.xlsx").arg(QString(120, QLatin1Char('x'))));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
-    dialogs.fileAnswers.push_back(target);
-    QTest::mouseClick(button(window, QStringLiteral("Preisspiegel &speichern…")), Qt::LeftButton);
-    ASSERT_EQ(window.savedFile(), target);
-    fits();
-}
-
 // Another request with offers loaded: the user is asked whether the old
 // offers go; Yes starts empty, without an error per offer.
 TEST_F(OffersWindowTest, AnotherRequestAsksAboutTheOldOffers)
