@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace wizard {
 
@@ -23,9 +24,9 @@ TForm1::TForm1(ProgramEnd& programEnd, conversion::TenderSession& session)
     : StepWindow(QStringLiteral("Varnelo - Schritt 1 von 5"), 392, 213, programEnd, session)
 {
     Memo1 = platform::makeMemo(this, QRect(8, 8, 377, 97),
-                               {QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach "),
-                                QStringLiteral("GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze "),
-                                QStringLiteral("verarbeitet."), QString(),
+                               {QStringLiteral("Der Varnelo erstellt Anfragedateien in den Formaten GAEB 90 klassisch,"),
+                                QStringLiteral("GAEB 90 vollständig (beide .d83) und GAEB DA XML (.x83) aus"),
+                                QStringLiteral("Arbeitsmappen und GAEB-Dateien."), QString(),
                                 QStringLiteral("Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\","),
                                 QStringLiteral("um das Programm zu verlassen.")},
                                platform::MemoEditing::ReadOnly);
@@ -98,13 +99,13 @@ void TForm1::Wenn_inaktiv()
         return;
     topmost_ = true;
     for (QWidget* window : wizardWindows_) {
-        const bool wasVisible = window->isVisible();
-        const QPoint place = window->pos();
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (wasVisible) {
-            window->move(place);
-            window->show();
-        }
+        const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
+        // The window system is told on the window as it stands. Setting the
+        // widget's flags would hide a shown window and make it anew, and a
+        // window made anew comes back lower by the height of its title bar.
+        window->overrideWindowFlags(flags);
+        if (QWindow* handle = window->windowHandle())
+            handle->setFlags(flags);
     }
 }
 

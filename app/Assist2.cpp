@@ -9,9 +9,11 @@
 #include "app/WorkbookTypes.h"
 #include "conversion/TenderSession.h"
 #include "excel/Session.h"
+#include "excel/ViewHook.h"
 #include "platform/AskingWindow.h"
 #include "platform/BusyCursor.h"
 #include "platform/ClassicControls.h"
+#include "platform/CountText.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -163,8 +165,11 @@ void TForm2::openWorkbook()
             platform::serviceEventsNow();
             tender.openWorkbook(opened, steps);
             if (opened != chosen) {
-                // The later steps name the file the user chose.
+                // The later steps, and the sheet view's title, name the file
+                // the user chose, not the workbook made of it.
                 tender.spreadsheet().workbook_path = chosen;
+                if (tender.spreadsheet().excel_app)
+                    excel::showActiveWorkbookAs(*tender.spreadsheet().excel_app, QFileInfo(chosen).fileName());
                 gaebEntriesPending_ = true;
             }
         }
@@ -192,7 +197,7 @@ bool TForm2::importGaebFile(const QString& path)
         const qsizetype more = lines.size() - kShownLines;
         if (more > 0) {
             lines = lines.mid(0, kShownLines);
-            lines << QStringLiteral("… und %1 weitere.").arg(more);
+            lines << QStringLiteral("… und %1 weitere.").arg(platform::countText(more));
         }
         platform::dialogs().showMessage(
             QStringLiteral("Die GAEB-Datei %1 wird als Arbeitsmappe geöffnet.\n\n%2").arg(QFileInfo(path).fileName(), lines.join(u'\n')));

@@ -98,9 +98,12 @@ void TForm3::buildCoordinatePanel()
     Panel1 = platform::makePanel(this, QRect(32, 240, 321, 65));
     Label4 = makeBoldRightLabel(Panel1, QRect(55, 5, 215, 13), QStringLiteral("Koordinaten der ersten Ordnungszahl:"));
     Label7 = makeBoldRightLabel(Panel1, QRect(21, 31, 68, 13), QStringLiteral("Excel-Zeile:"));
+    // Any row the check accepts: a GAEB file with a long preamble puts its
+    // first position far down, and leaving the box must keep that row.
     SpinEdit2 =
-        new TSpinEdit(d83::TenderEntries::kFirstRowMin, d83::TenderEntries::kFirstRowBoxMax, d83::TenderEntries::kFirstRowDefault, Panel1);
-    SpinEdit2->setGeometry(96, 28, 40, 22);
+        new TSpinEdit(d83::TenderEntries::kFirstRowMin, d83::TenderEntries::kFirstRowMax, d83::TenderEntries::kFirstRowDefault, Panel1);
+    // Wide enough for the five digits of the highest row.
+    SpinEdit2->setGeometry(96, 28, 56, 22);
     SpinEdit2->setCursor(Qt::PointingHandCursor);
     Label8 = makeBoldRightLabel(Panel1, QRect(157, 31, 76, 13), QStringLiteral("Excel-Spalte:"));
     Edit5 = platform::makeEdit(Panel1, QRect(239, 28, 16, 21), 1);
@@ -216,6 +219,15 @@ void TForm3::Zurueck2()
 void TForm3::Weiter4()
 {
     platform::AskingWindow asking(this);
+    // A row changed just before the click (typed, or brought into the range
+    // as the box lost the focus) has not been checked yet: it is checked
+    // now, so the run never goes on with a row other than the one shown.
+    if (Timer1->isActive()) {
+        Timer1->stop();
+        spin_check();
+        if (!Button2->isEnabled())
+            return;
+    }
     if (!entry_check())
         return;
     // The first position number is cut to the OZ field of the request file.

@@ -8,9 +8,12 @@
 #include "excel/Session.h"
 #include "platform/AskingWindow.h"
 #include "platform/ClassicControls.h"
+#include "platform/CountText.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
+#include "platform/FileWriting.h"
+#include "workbook/GaebImport.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -42,6 +45,23 @@ QString saveFolder(const QString& workbook)
     if (!recent.isEmpty())
         return recent;
     return workbook.isEmpty() ? QString() : QFileInfo(workbook).absolutePath();
+}
+
+// Why none of `names` may be the request file: one of them is the file the
+// tender was opened from, a GAEB file or the workbook itself; empty when
+// none is.
+QString inputFileRefusal(const QString& input, const QStringList& names)
+{
+    if (input.isEmpty())
+        return {};
+    for (const QString& name : names) {
+        if (!platform::isSameFile(name, input))
+            continue;
+        if (workbook::isGaebFile(input))
+            return QStringLiteral("Das ist die geöffnete GAEB-Datei; sie wird nicht überschrieben.");
+        return QStringLiteral("Das ist die Arbeitsmappe selbst; sie wird nicht überschrieben.");
+    }
+    return {};
 }
 
 } // namespace
@@ -103,7 +123,7 @@ void TForm4::buildFilePanel()
 {
     Panel1 = platform::makePanel(this, QRect(14, 320, 369, 81));
     useMenuBarColour(Panel1);
-    Label7 = platform::makeLabel(Panel1, QRect(8, 10, 135, 13), QStringLiteral("Name der D83-Anfragedatei:"));
+    Label7 = platform::makeLabel(Panel1, QRect(8, 10, 135, 13), QStringLiteral("Name der Anfragedatei:"));
     Edit1 = platform::makeEdit(Panel1, QRect(8, 24, 353, 21));
     Edit1->setEnabled(false);
     Edit1->setCursor(Qt::PointingHandCursor);
@@ -113,7 +133,7 @@ void TForm4::buildFilePanel()
 
 QString TForm4::panelHint()
 {
-    return QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der D83-Datei zu wählen.");
+    return QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der Anfragedatei zu wählen.");
 }
 
 void TForm4::On_Create4()
@@ -139,33 +159,54 @@ QString TForm4::output_path() const
 
 std::optional<TForm4::Choice> TForm4::chooseRequestFile()
 {
+    const QString input = session().spreadsheet().workbook_path;
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Datei speichern");
     request.filter = requestFileFilter();
     // No default suffix: the dialog would give every type's name the same
     // one; the chosen type's extension is added below.
-    request.confirmOverwrite = true;
-    request.directory = saveFolder(session().spreadsheet().workbook_path);
+    // The dialog asks nothing about an existing file: the file the tender
+    // came from is refused before any question, and the name finally
+    // written is asked about below.
+    request.confirmOverwrite = false;
+    request.directory = saveFolder(input);
     QString chosenFilter = requestFileType(recentFormat().value_or(requestFileTypes().front().format)).filter;
     request.selectedFilter = &chosenFilter;
-    const auto chosen = platform::dialogs().saveFile(request);
-    if (!chosen)
-        return std::nullopt;
-    if (const QString problem = conversion::requestNameProblem(*chosen); !problem.isEmpty()) {
-        platform::dialogs().showError(conversion::cannotCreateMessage(*chosen, problem));
-        return std::nullopt;
+    for (;;) {
+        const auto chosen = platform::dialogs().saveFile(request);
+        if (!chosen)
+            return std::nullopt;
+        if (const QString problem = conversion::requestNameProblem(*chosen); !problem.isEmpty()) {
+            platform::dialogs().showError(conversion::cannotCreateMessage(*chosen, problem));
+            return std::nullopt;
+        }
+        const conversion::RequestName name = conversion::requestName(*chosen, requestFileType(chosenFilter).format);
+        // Each name the file may be written under; for a contradiction both.
+        QStringList names{name.path};
+        if (name.fit == conversion::RequestName::Fit::Contradicts)
+            names << name.typedPath;
+        if (const QString refusal = inputFileRefusal(input, names); !refusal.isEmpty()) {
+            platform::dialogs().showError(conversion::cannotCreateMessage(*chosen, refusal));
+            return std::nullopt;
+        }
+        Choice choice{name.path, name.format};
+        if (name.fit == conversion::RequestName::Fit::Contradicts) {
+            const platform::Answer answer = platform::dialogs().ask(conversion::contradictionQuestion(name));
+            if (answer == platform::Answer::Cancel) {
+                // Back to the dialog, with the name as typed.
+                request.directory = *chosen;
+                continue;
+            }
+            if (answer == platform::Answer::No)
+                choice = Choice{name.typedPath, name.nameFormat};
+        }
+        // Anything but a file (a folder, a pipe) is refused when it is opened.
+        if (QFileInfo(choice.path).isFile() &&
+            !platform::dialogs().confirm(
+                QStringLiteral("„%1“ existiert bereits.\nSoll die Datei ersetzt werden?").arg(QFileInfo(choice.path).fileName())))
+            return std::nullopt;
+        return choice;
     }
-    const conversion::RequestName name = conversion::requestName(*chosen, requestFileType(chosenFilter).format);
-    Choice choice{name.path, name.format};
-    if (name.fit == conversion::RequestName::Fit::Contradicts && !platform::dialogs().confirm(conversion::contradictionQuestion(name)))
-        choice = Choice{name.typedPath, name.nameFormat};
-    // The dialog asked about the name as typed; a name it has not seen is
-    // asked about here.
-    if (choice.path != *chosen && QFileInfo::exists(choice.path) &&
-        !platform::dialogs().confirm(
-            QStringLiteral("„%1“ existiert bereits.\nSoll die Datei ersetzt werden?").arg(QFileInfo(choice.path).fileName())))
-        return std::nullopt;
-    return choice;
 }
 
 void TForm4::DateiSpeichern()
@@ -215,7 +256,7 @@ void TForm4::Weiter5()
         return;
     moveForward(*this, *nextStep(), [this] {
         if (runRowTotal_)
-            runRowTotal_->setText(QStringLiteral("von %1").arg(session().spreadsheet().used_rows));
+            runRowTotal_->setText(QStringLiteral("von %1").arg(platform::countText(session().spreadsheet().used_rows)));
     });
 }
 

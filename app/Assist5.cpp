@@ -7,6 +7,7 @@
 #include "excel/SheetView.h"
 #include "platform/AskingWindow.h"
 #include "platform/ClassicControls.h"
+#include "platform/CountText.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
@@ -211,7 +212,7 @@ void TForm5::showMessage(const QString& text)
 
 void TForm5::showRow(int row)
 {
-    Label2->setText(QString::number(row));
+    Label2->setText(platform::countText(row));
 }
 
 void TForm5::serviceEvents()

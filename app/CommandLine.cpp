@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/CountText.h"
 #include "varnelo/Version.h"
 
 namespace wizard {
@@ -28,7 +29,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (names.size() > 1) {
         line.action = CommandLine::Action::Refuse;
-        line.error = QStringLiteral("Erwartet wird höchstens eine Arbeitsmappe, angegeben sind %1.").arg(names.size());
+        line.error = QStringLiteral("Erwartet wird höchstens eine Arbeitsmappe, angegeben sind %1.").arg(platform::countText(names.size()));
         return line;
     }
     if (!names.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/WizardFont.h"
 #include "platform/ClassicControls.h"
+#include "platform/CountText.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -25,11 +26,6 @@ constexpr int kListRowHeight = 17;
 // Space kept between the window and the one it is placed beside.
 constexpr int kGap = 8;
 const QColor kErrorColour(0x80, 0, 0);
-
-QString countOf(int count, const QString& one, const QString& many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
-}
 
 } // namespace
 
@@ -121,8 +117,8 @@ QString FindingsWindow::summaryText(const tender::Findings& findings)
         std::count_if(findings.begin(), findings.end(), [](const tender::Finding& f) { return f.severity == tender::Severity::Error; }));
     const int warnings = int(findings.size()) - errors;
     return QStringLiteral("Beim Erstellen der Angebotsaufforderung ist Folgendes aufgefallen: %1, %2.")
-        .arg(countOf(errors, QStringLiteral("Fehler"), QStringLiteral("Fehler")),
-             countOf(warnings, QStringLiteral("Warnung"), QStringLiteral("Warnungen")));
+        .arg(platform::countOf(errors, QStringLiteral("Fehler"), QStringLiteral("Fehler")),
+             platform::countOf(warnings, QStringLiteral("Warnung"), QStringLiteral("Warnungen")));
 }
 
 void FindingsWindow::setFindings(const tender::Findings& findings)

@@ -1,8 +1,8 @@
 #include "app/ProductLink.h"
 
+#include "platform/Handbook.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #ifndef VARNELO_PRODUCT_URL
 #define VARNELO_PRODUCT_URL ""
@@ -13,12 +13,6 @@
 
 namespace wizard {
 namespace {
-
-// Where the package puts the handbook, seen from the program's folder.
-QString installedHandbook(const QString& executableDir)
-{
-    return QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/varnelo/handbuch/index.html")));
-}
 
 QString withoutScheme(QString address)
 {
@@ -42,12 +36,7 @@ QString productAddress(const QString& configured)
 
 QString handbookPage(const QString& executableDir, const QString& sourcePage)
 {
-    const QString installed = installedHandbook(executableDir);
-    if (!executableDir.isEmpty() && QFileInfo(installed).isFile())
-        return installed;
-    if (!sourcePage.isEmpty() && QFileInfo(sourcePage).isFile())
-        return QFileInfo(sourcePage).absoluteFilePath();
-    return {};
+    return platform::handbookPage(executableDir, sourcePage);
 }
 
 ProductLink productLink(const QString& configured, const QString& executableDir, const QString& sourcePage)
@@ -58,7 +47,7 @@ ProductLink productLink(const QString& configured, const QString& executableDir,
     const QString page = handbookPage(executableDir, sourcePage);
     const QString text = QStringLiteral("Handbuch");
     if (page.isEmpty())
-        return {QUrl(), text, installedHandbook(executableDir)};
+        return {QUrl(), text, platform::installedHandbookPage(executableDir)};
     return {QUrl::fromLocalFile(page), text, page};
 }
 

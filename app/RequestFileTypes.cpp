@@ -7,11 +7,10 @@ namespace wizard {
 const std::vector<RequestFileType>& requestFileTypes()
 {
     static const std::vector<RequestFileType> types{
-        {QStringLiteral("Angebotsaufforderung (*.d83)"), d83::Layout::Classic, QStringLiteral("d83"), conversion::OutputFormat::D83Classic},
-        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete, QStringLiteral("d83"),
+        {QStringLiteral("GAEB 90 klassisch (*.d83)"), d83::Layout::Classic, QStringLiteral("d83"), conversion::OutputFormat::D83Classic},
+        {QStringLiteral("GAEB 90 vollständig (*.d83)"), d83::Layout::Complete, QStringLiteral("d83"),
          conversion::OutputFormat::D83Complete},
-        {QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)"), d83::Layout::Classic, QStringLiteral("x83"),
-         conversion::OutputFormat::X83},
+        {QStringLiteral("GAEB DA XML (*.x83)"), d83::Layout::Classic, QStringLiteral("x83"), conversion::OutputFormat::X83},
     };
     return types;
 }

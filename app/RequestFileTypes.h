@@ -1,6 +1,7 @@
 #pragma once
-// The file types step 4's save dialog offers for the request file, in the
-// order listed there: each names the layout the run writes and the
+// The file types step 4's save dialog offers for the request file, named
+// with the words steps 4 and 5 show beside the file name, in the order
+// listed there: each names the layout the run writes and the
 // extension a name typed without one receives. A further output format
 // is one more entry here.
 

@@ -19,10 +19,10 @@ QString patterns(const QStringList& suffixes)
 
 QString workbookOpenFilter()
 {
-    // The first type stays the one step 2 has always offered, and is
-    // preselected; the others narrow the list by kind or widen it to every
-    // format the program opens.
+    // The first type, preselected, shows everything step 2 opens: the
+    // workbooks and the GAEB files together; the others narrow the list by kind.
     const QStringList entries = {
+        QStringLiteral("Arbeitsmappen und GAEB-Dateien (%1 *.d8? *.x8?)").arg(patterns(workbookSuffixes())),
         QStringLiteral("Excel-Dateien (*.xl*)"),
         QStringLiteral("Excel-Arbeitsmappen (*.xlsx *.xlsm *.xls)"),
         QStringLiteral("OpenDocument-Tabellen (*.ods)"),

@@ -13,6 +13,7 @@
 #include "check/TextRules.h"
 #include "check/TrailerRules.h"
 #include "check/X83Rules.h"
+#include "platform/CountText.h"
 #include "platform/TextChars.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ tender::Findings RecordStreamCheck::finish()
                  f.rule == QLatin1String(check::rule::kRecordType))
             rank = kLineRank;
         if (f.rule == QLatin1String(check::rule::kCodePage) && frameLines_ > 1)
-            f.text += QStringLiteral(" (%1 Zeilen betroffen)").arg(frameLines_);
+            f.text += QStringLiteral(" (%1 Zeilen betroffen)").arg(platform::countText(frameLines_));
         all.push_back({std::move(f), rank});
     }
     for (tender::Finding& f : order)

@@ -29,6 +29,10 @@ public:
     void Close(bool saveChanges) override;
     QString ActiveSheetNote() const override { return activeSheetNote_; }
     void setActiveSheetNote(const QString& note) { activeSheetNote_ = note; }
+    // The name the user knows the workbook by, when it was made from a file
+    // of another kind (a GAEB file); empty: the name of its own file.
+    const QString& shownName() const { return shownName_; }
+    void setShownName(const QString& name) { shownName_ = name; }
 
     bool isOpen() const { return app_ != nullptr; }
     // The application; fails when the workbook has been closed.
@@ -55,6 +59,7 @@ private:
     QString csvPath_;
     bool csvLocal_ = true;
     QString activeSheetNote_;
+    QString shownName_;
 };
 
 } // namespace excel

@@ -29,6 +29,18 @@ void notifyVisibilityHook(Application& app)
         hook(app);
 }
 
+void showActiveWorkbookAs(Application& app, const QString& name)
+{
+    auto* engine = dynamic_cast<EngineApplication*>(&app);
+    if (!engine)
+        return;
+    const std::shared_ptr<EngineWorkbook> workbook = engine->activeWorkbookOrNull();
+    if (!workbook)
+        return;
+    workbook->setShownName(name);
+    engine->notifyView();
+}
+
 ViewState viewState(Application& app)
 {
     ViewState state;
@@ -45,7 +57,7 @@ ViewState viewState(Application& app)
     const std::shared_ptr<EngineWorkbook> workbook = engine->activeWorkbookOrNull();
     if (!workbook)
         return state;
-    state.workbookName = QFileInfo(workbook->FullName()).fileName();
+    state.workbookName = workbook->shownName().isEmpty() ? QFileInfo(workbook->FullName()).fileName() : workbook->shownName();
     const std::shared_ptr<EngineWorksheet> sheet = workbook->activeWorksheet();
     state.sheet = sheet;
     state.lastRow = sheet->cells().lastRow();

@@ -35,6 +35,11 @@ struct ViewState {
     int selectedColumn = 1;
 };
 
+// Shows the active workbook of `app` under `name` in the window (a
+// workbook made from another file bears that file's name); an application
+// that is not our engine, or one without a workbook, is left as it is.
+void showActiveWorkbookAs(Application& app, const QString& name);
+
 // The state of `app`; an application that is not our engine gives only
 // Visible, WindowState and the active sheet.
 ViewState viewState(Application& app);

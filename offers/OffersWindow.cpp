@@ -3,27 +3,44 @@
 #include "compare/PriceWorkbook.h"
 #include "gaeb/GaebFile.h"
 #include "platform/Clock.h"
+#include "platform/CountText.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/Handbook.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#ifndef VARNELO_SOURCE_HANDBOOK
+#define VARNELO_SOURCE_HANDBOOK ""
+#endif
+
 namespace offers {
 namespace {
+
+// The window's size at first, where the screen leaves room for it.
+constexpr int kStartWidth = 900;
+constexpr int kStartHeight = 600;
+// The handbook's chapter on the comparison.
+const char kHandbookChapter[] = "preisspiegel";
 
 const char kRequestFilter[] = "GAEB-Anfragen (*.d83 *.x83 *.d81 *.x81);;Alle Dateien (*)";
 const char kOfferFilter[] = "GAEB-Angebote (*.d84 *.x84);;Alle Dateien (*)";
@@ -57,6 +74,11 @@ QTableWidget* makeTable(const QStringList& headings, QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Tab goes on to the next control; the arrow keys move between cells.
+    table->setTabKeyNavigation(false);
+    // However many rows and wide columns, the table scrolls; the window
+    // does not grow.
+    table->setMinimumSize(0, 0);
     return table;
 }
 
@@ -80,6 +102,7 @@ OffersWindow::OffersWindow(QWidget* parent) : QWidget(parent)
     setAcceptDrops(true);
     today_ = [] { return platform::systemClock().today(); };
     opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    handbook_ = platform::handbookPage(QCoreApplication::applicationDirPath(), QStringLiteral(VARNELO_SOURCE_HANDBOOK));
     buildLayout();
     connect(&watcher_, &QFutureWatcher<std::vector<ReadFile>>::finished, this, &OffersWindow::readingFinished);
     updateButtons();
@@ -111,12 +134,16 @@ void OffersWindow::buildLayout()
     auto* offerButtons = new QHBoxLayout;
     addOffers_ = new QPushButton(QStringLiteral("Angebote &hinzufügen…"), this);
     removeOffer_ = new QPushButton(QStringLiteral("Angebot &entfernen"), this);
+    removeAll_ = new QPushButton(QStringLiteral("A&lle entfernen"), this);
+    addOffers_->setToolTip(QStringLiteral("Strg+O"));
+    removeOffer_->setToolTip(QStringLiteral("Entf"));
     offerButtons->addWidget(addOffers_);
     offerButtons->addWidget(removeOffer_);
+    offerButtons->addWidget(removeAll_);
     offerButtons->addStretch(1);
     layout->addLayout(offerButtons);
 
-    layout->addWidget(new QLabel(QStringLiteral("Befunde (Doppelklick zeigt die Position):"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Befunde (Doppelklick oder Eingabetaste zeigt die Position):"), this));
     findingTable_ = makeTable({QStringLiteral("Bieter"), QStringLiteral("OZ"), QStringLiteral("Befund")}, this);
     layout->addWidget(findingTable_, 2);
 
@@ -125,9 +152,12 @@ void OffersWindow::buildLayout()
     progress_->setRange(0, 0);
     progress_->setVisible(false);
     status_ = new QLabel(this);
+    // A long file name in the status line is cut, never widens the window.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(status_, 1);
     bottom->addWidget(progress_);
     save_ = new QPushButton(QStringLiteral("Preisspiegel &speichern…"), this);
+    save_->setToolTip(QStringLiteral("Strg+S"));
     open_ = new QPushButton(QStringLiteral("Ö&ffnen"), this);
     bottom->addWidget(save_);
     bottom->addWidget(open_);
@@ -136,11 +166,73 @@ void OffersWindow::buildLayout()
     connect(chooseRequest_, &QPushButton::clicked, this, &OffersWindow::chooseRequest);
     connect(addOffers_, &QPushButton::clicked, this, &OffersWindow::chooseOffers);
     connect(removeOffer_, &QPushButton::clicked, this, &OffersWindow::removeSelectedOffer);
+    connect(removeAll_, &QPushButton::clicked, this, &OffersWindow::removeAllOffers);
     connect(save_, &QPushButton::clicked, this, &OffersWindow::saveWorkbook);
     connect(open_, &QPushButton::clicked, this, &OffersWindow::openWorkbook);
     connect(offerTable_, &QTableWidget::itemSelectionChanged, this, &OffersWindow::updateButtons);
     connect(findingTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { showItem(row); });
-    resize(900, 600);
+    offerTable_->installEventFilter(this);
+    findingTable_->installEventFilter(this);
+
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &OffersWindow::openHandbook);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this, [this] {
+        if (addOffers_->isEnabled())
+            chooseOffers();
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this, [this] {
+        if (save_->isEnabled())
+            saveWorkbook();
+    });
+
+    setTabOrder(chooseRequest_, offerTable_);
+    setTabOrder(offerTable_, addOffers_);
+    setTabOrder(addOffers_, removeOffer_);
+    setTabOrder(removeOffer_, removeAll_);
+    setTabOrder(removeAll_, findingTable_);
+    setTabOrder(findingTable_, save_);
+    setTabOrder(save_, open_);
+    // The request's name is read-only: Tab passes it by.
+    requestName_->setFocusPolicy(Qt::ClickFocus);
+
+    // Never larger than the screen leaves room for (an 800 x 600 screen
+    // included).
+    QSize start(kStartWidth, kStartHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize();
+        start = start.boundedTo(QSize(room.width() * 9 / 10, room.height() * 9 / 10));
+    }
+    resize(start.expandedTo(minimumSizeHint()));
+}
+
+bool OffersWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == offerTable_ || watched == findingTable_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (watched == findingTable_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                showItem(findingTable_->currentRow());
+                return true;
+            }
+            if (watched == offerTable_ && key->key() == Qt::Key_Delete) {
+                removeSelectedOffer();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OffersWindow::openHandbook()
+{
+    if (handbook_.isEmpty()) {
+        platform::dialogs().showMessage(QStringLiteral("Das Handbuch ist nicht installiert.\n\nErwartet wurde es unter %1.")
+                                            .arg(platform::installedHandbookPage(QCoreApplication::applicationDirPath())));
+        return;
+    }
+    if (!opener_(platform::handbookChapter(handbook_, QString::fromLatin1(kHandbookChapter))))
+        platform::dialogs().showMessage(QStringLiteral("Es kann kein Browser gestartet werden.\n\n"
+                                                       "Öffnen Sie bitte %1 selbst in einem Browser.")
+                                            .arg(handbook_));
 }
 
 QString OffersWindow::startFolder() const
@@ -186,7 +278,7 @@ void OffersWindow::startReading(const QStringList& paths, bool requestOnly)
     reading_ = true;
     requestOnly_ = requestOnly;
     status_->setText(paths.size() == 1 ? QStringLiteral("Lese %1 …").arg(QFileInfo(paths.front()).fileName())
-                                       : QStringLiteral("Lese %1 Dateien …").arg(paths.size()));
+                                       : QStringLiteral("Lese %1 Dateien …").arg(platform::countText(paths.size())));
     progress_->setVisible(true);
     updateButtons();
     watcher_.setFuture(QtConcurrent::run(readFiles, paths));
@@ -198,6 +290,15 @@ void OffersWindow::readingFinished()
     reading_ = false;
     progress_->setVisible(false);
     status_->clear();
+    // A new request with offers of the one before: the user says whether
+    // they go, before they are compared with a tender they were not made for.
+    for (const ReadFile& file : read) {
+        if (file.tender && file.tender->header.phase < 84) {
+            if (dropOffersForRequest(file.path))
+                offers_.clear();
+            break;
+        }
+    }
     QStringList errors;
     for (const ReadFile& file : read) {
         if (!file.tender) {
@@ -226,6 +327,21 @@ void OffersWindow::readingFinished()
     if (!errors.isEmpty())
         platform::dialogs().showError(errors.join(QStringLiteral("\n\n")));
     emit filesRead();
+}
+
+bool OffersWindow::dropOffersForRequest(const QString& path)
+{
+    if (!request_ || offers_.empty())
+        return false;
+    const QFileInfo now(request_->fileName);
+    const QFileInfo next(path);
+    if (now.canonicalFilePath() == next.canonicalFilePath())
+        return false;
+    const QString count = platform::countOf(qint64(offers_.size()), QStringLiteral("Angebot"), QStringLiteral("Angebote"));
+    return platform::dialogs().confirm(QStringLiteral("Die Anfrage ist jetzt „%1“ statt „%2“.\n\n"
+                                                      "Angebote der bisherigen Anfrage entfernen?\n\n"
+                                                      "Ja: %3 entfernen. Nein: mit der neuen Anfrage vergleichen.")
+                                           .arg(next.fileName(), now.fileName(), count));
 }
 
 void OffersWindow::recompare()
@@ -281,7 +397,7 @@ void OffersWindow::showTables()
                 row, 0, cell(offer.incomplete ? QStringLiteral("%1 (unvollständig)").arg(offer.rank) : QString::number(offer.rank)));
             offerTable_->setItem(row, 1, cell(offer.bidder));
             offerTable_->setItem(row, 2, cell(money(offer.gross), right));
-            offerTable_->setItem(row, 3, cell(QString::number(offer.findingCount), right));
+            offerTable_->setItem(row, 3, cell(platform::countText(offer.findingCount), right));
             offerTable_->setItem(row, 4, cell(QFileInfo(offer.fileName).fileName()));
             offerTable_->item(row, 0)->setData(Qt::UserRole, index);
         }
@@ -324,6 +440,14 @@ void OffersWindow::removeSelectedOffer()
     if (index < 0 || index >= int(offers_.size()))
         return;
     offers_.erase(offers_.begin() + index);
+    recompare();
+}
+
+void OffersWindow::removeAllOffers()
+{
+    if (offers_.empty() || reading_)
+        return;
+    offers_.clear();
     recompare();
 }
 
@@ -385,6 +509,7 @@ void OffersWindow::updateButtons()
     chooseRequest_->setEnabled(!reading_);
     addOffers_->setEnabled(!reading_);
     removeOffer_->setEnabled(!reading_ && !offerTable_->selectedItems().isEmpty());
+    removeAll_->setEnabled(!reading_ && !offers_.empty());
     save_->setEnabled(!reading_ && comparison_.has_value());
     open_->setEnabled(!reading_ && !saved_.isEmpty());
 }

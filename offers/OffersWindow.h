@@ -6,6 +6,11 @@
 // saves the Preisspiegel workbook, which "Öffnen" then hands to the
 // desktop's program for .xlsx files.
 //
+// Everything works from the keyboard: F1 opens the handbook's chapter on
+// the comparison, Ctrl+O adds offers, Ctrl+S saves, Delete removes the
+// selected offer, Enter on a finding shows its item; Tab goes from control
+// to control, the arrow keys move within a table.
+//
 // Files are read on a worker thread: the window stays alive and shows that
 // it is reading. Everything the window asks or tells goes through
 // platform::dialogs(), so tests pre-answer it.
@@ -51,6 +56,10 @@ public:
 
     // How "Öffnen" hands the saved workbook to the desktop; tests replace it.
     void setOpener(std::function<bool(const QUrl&)> opener) { opener_ = std::move(opener); }
+    // The handbook page F1 opens (its chapter on the comparison is added);
+    // empty: the handbook is not there, which F1 then says. By default the
+    // installed handbook.
+    void setHandbook(const QString& page) { handbook_ = page; }
     // The day shown as the date of the comparison; the system's by default.
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
@@ -67,6 +76,8 @@ public slots:
     void chooseRequest();
     void chooseOffers();
     void removeSelectedOffer();
+    void removeAllOffers();
+    void openHandbook();
     void saveWorkbook();
     void openWorkbook();
 
@@ -79,6 +90,8 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Enter on a finding, Delete on an offer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -89,12 +102,16 @@ private:
     void showItem(int findingRow);
     void updateButtons();
     QString startFolder() const;
+    // Whether the offers of the request chosen so far go when `path` becomes
+    // the request: asked when there are any and the request is another.
+    bool dropOffersForRequest(const QString& path);
 
     QLineEdit* requestName_ = nullptr;
     QPushButton* chooseRequest_ = nullptr;
     QTableWidget* offerTable_ = nullptr;
     QPushButton* addOffers_ = nullptr;
     QPushButton* removeOffer_ = nullptr;
+    QPushButton* removeAll_ = nullptr;
     QTableWidget* findingTable_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* open_ = nullptr;
@@ -112,6 +129,7 @@ private:
     bool requestOnly_ = false;
     std::function<bool(const QUrl&)> opener_;
     std::function<QDate()> today_;
+    QString handbook_;
 };
 
 } // namespace offers

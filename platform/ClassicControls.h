@@ -18,7 +18,7 @@ namespace platform {
 
 inline const QString kStatusHint = QStringLiteral("Version 2.14.04");
 // The fixed line every status bar shows.
-inline const QString kStatusText = QStringLiteral("Varnelo - Angebotsaufforderungen im GAEB-90-Format D83");
+inline const QString kStatusText = QStringLiteral("Varnelo - GAEB 90 klassisch, GAEB 90 vollständig, GAEB DA XML");
 
 enum class MemoEditing { ReadOnly, Editable };
 

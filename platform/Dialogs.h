@@ -35,6 +35,9 @@ QString preselectedFilter(const FileDialogRequest& request);
 
 enum class BoxKind { Plain, Error, Confirm };
 
+// The answer to a question that can also be cancelled.
+enum class Answer { Yes, No, Cancel };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -44,6 +47,9 @@ public:
     virtual void showError(const QString& text) = 0;
     // Question symbol, Yes and No; true for Yes.
     virtual bool confirm(const QString& text) = 0;
+    // Question symbol, Yes, No and Cancel ("Abbrechen"); Escape and closing
+    // the box cancel. Where nobody can be asked, the answer of confirm.
+    virtual Answer ask(const QString& text) { return confirm(text) ? Answer::Yes : Answer::No; }
     // The chosen file's full name, or nothing when the user cancels.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     // Several files at once, where the dialog lets the user choose more than

@@ -24,6 +24,16 @@ bool ScriptedDialogs::confirm(const QString& text)
     return answer;
 }
 
+Answer ScriptedDialogs::ask(const QString& text)
+{
+    if (askAnswers.empty())
+        return confirm(text) ? Answer::Yes : Answer::No;
+    shown.push_back({BoxKind::Confirm, text, dialogParent()});
+    const Answer answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& request)
 {
     fileRequests.push_back(request);

@@ -25,6 +25,9 @@ public:
     };
 
     std::deque<bool> confirmAnswers;
+    // The answers of questions that can be cancelled; with this queue empty
+    // such a question takes its answer from confirmAnswers (Yes or No).
+    std::deque<Answer> askAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     // The answers of dialogs that take several files; with this queue empty
     // such a dialog takes its answer from fileAnswers, one file.
@@ -42,6 +45,7 @@ public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     bool confirm(const QString& text) override;
+    Answer ask(const QString& text) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     QStringList openFiles(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;

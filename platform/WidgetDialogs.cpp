@@ -19,6 +19,10 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.filter.isEmpty())
         dialog.selectNameFilter(preselectedFilter(request));
+    // A save dialog gives the name it starts with the chosen type's
+    // extension; a name the caller hands in is shown as it was given.
+    if (mode == QFileDialog::AcceptSave && !request.directory.isEmpty() && !QFileInfo(request.directory).isDir())
+        dialog.selectFile(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     if (request.selectedFilter)
@@ -50,6 +54,22 @@ bool WidgetDialogs::confirm(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     return box.exec() == QMessageBox::Yes;
+}
+
+Answer WidgetDialogs::ask(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    dialogParent());
+    // Escape and the title bar's close take the way out, never an answer.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 std::optional<QString> WidgetDialogs::openFile(const FileDialogRequest& request)

@@ -120,15 +120,20 @@ TEST_F(DesktopHabits, OpenDialogListsWorkbooksByType)
     click(form2().Button3);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const QStringList types = platform::filterEntries(dialogs.fileRequests[0].filter);
-    ASSERT_EQ(types.size(), 6);
-    EXPECT_EQ(types[0], QStringLiteral("Excel-Dateien (*.xl*)"));
-    EXPECT_EQ(types[1], QStringLiteral("Excel-Arbeitsmappen (*.xlsx *.xlsm *.xls)"));
-    EXPECT_EQ(types[2], QStringLiteral("OpenDocument-Tabellen (*.ods)"));
-    EXPECT_EQ(types[3], QStringLiteral("CSV-Dateien (*.csv)"));
-    EXPECT_TRUE(types[4].startsWith(QStringLiteral("Alle Tabellen (*.xlsx *.xlsm *.xls *.ods *.csv ")));
-    for (const char* pattern : {"*.xlsb", "*.et", "*.numbers"})
-        EXPECT_TRUE(types[4].contains(QLatin1String(pattern))) << pattern;
-    EXPECT_EQ(types[5], QStringLiteral("GAEB-Dateien (*.d8? *.x8?)"));
+    ASSERT_EQ(types.size(), 7);
+    // The first type, preselected, shows the workbooks and the GAEB files together.
+    EXPECT_TRUE(types[0].startsWith(QStringLiteral("Arbeitsmappen und GAEB-Dateien (*.xlsx *.xlsm *.xls *.ods *.csv ")));
+    EXPECT_TRUE(types[0].endsWith(QStringLiteral(" *.d8? *.x8?)")));
+    EXPECT_EQ(types[1], QStringLiteral("Excel-Dateien (*.xl*)"));
+    EXPECT_EQ(types[2], QStringLiteral("Excel-Arbeitsmappen (*.xlsx *.xlsm *.xls)"));
+    EXPECT_EQ(types[3], QStringLiteral("OpenDocument-Tabellen (*.ods)"));
+    EXPECT_EQ(types[4], QStringLiteral("CSV-Dateien (*.csv)"));
+    EXPECT_TRUE(types[5].startsWith(QStringLiteral("Alle Tabellen (*.xlsx *.xlsm *.xls *.ods *.csv ")));
+    for (const char* pattern : {"*.xlsb", "*.et", "*.numbers"}) {
+        EXPECT_TRUE(types[0].contains(QLatin1String(pattern))) << pattern;
+        EXPECT_TRUE(types[5].contains(QLatin1String(pattern))) << pattern;
+    }
+    EXPECT_EQ(types[6], QStringLiteral("GAEB-Dateien (*.d8? *.x8?)"));
     EXPECT_EQ(dialogs.preselectedFilters.value(0), types[0]);
 }
 

@@ -81,6 +81,33 @@ TEST_F(EntryStep, WeiterStaysDisabledUntilAWatchedFieldChanges)
     EXPECT_TRUE(form3().Button2->isEnabled());
 }
 
+// A row typed just before "Weiter" is clicked, while its check is still
+// waiting, is checked by the click: a row that fails keeps the user on
+// step 3; one that passes goes on with the row as shown.
+TEST_F(EntryStep, WeiterChecksARowItsCheckHasNotSeen)
+{
+    startAtStep2();
+    openWorkbook(tenderWorkbook());
+    toStep3();
+    enterTender();
+    waitForCheck();
+    ASSERT_TRUE(form3().Button2->isEnabled());
+    // Row 7 is the column heading line, no position.
+    typeRow(QStringLiteral("7"));
+    ASSERT_TRUE(form3().Timer1->isActive());
+    click(form3().Button2);
+    EXPECT_EQ(visibleStep(), &form3());
+    EXPECT_FALSE(form3().Button2->isEnabled());
+    EXPECT_FALSE(form3().Timer1->isActive());
+
+    typeRow(QStringLiteral("8"));
+    waitForCheck();
+    ASSERT_TRUE(form3().Button2->isEnabled());
+    click(form3().Button2);
+    EXPECT_EQ(visibleStep(), &form4());
+    EXPECT_EQ(form3().tenderEntries().oz_start_row, 8);
+}
+
 TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
 {
     openCheckSheet();
@@ -119,14 +146,18 @@ TEST_F(EntryStep, FirstPositionCellsThatPassAndFail)
     EXPECT_FALSE(form3().Button2->isEnabled());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("GetCell-Problem.\n\n"))) << dialogs.shown[0].text.toStdString();
-    // Leaving the box brings a typed row back into its range.
-    typeRow(QStringLiteral("40"));
-    form3().Edit6->setFocus();
-    form3().SpinEdit2->clearFocus();
-    EXPECT_EQ(form3().SpinEdit2->Value(), 30);
+    // Leaving the box keeps any row the check accepts, the highest included,
+    // and brings a typed row beyond it back into the range.
+    for (const auto& [typed, kept] : {std::pair{"40", 40}, std::pair{"65000", 65000}, std::pair{"70000", 65000}}) {
+        typeRow(QString::fromLatin1(typed));
+        form3().Edit6->setFocus();
+        form3().SpinEdit2->clearFocus();
+        EXPECT_EQ(form3().SpinEdit2->Value(), kept) << typed;
+        EXPECT_EQ(form3().SpinEdit2->text(), QString::number(kept)) << typed;
+    }
     // The arrows stay within the range.
     form3().SpinEdit2->stepUp();
-    EXPECT_EQ(form3().SpinEdit2->Value(), 30);
+    EXPECT_EQ(form3().SpinEdit2->Value(), 65000);
     form3().SpinEdit1->setValue(1);
     form3().SpinEdit1->stepDown();
     form3().SpinEdit1->stepDown();
@@ -159,7 +190,6 @@ TEST_F(EntryStep, RowSetByTheBoxItselfIsCheckedAgain)
         {"down arrow onto a heading", "9", [spin] { clickArrow(spin, QStyle::SC_SpinBoxDown); }, 8, false},
         {"Up key from an empty row", "10", [spin] { QTest::keyClick(spin, Qt::Key_Up); }, 11, true},
         {"Down key onto an empty row", "11", [spin] { QTest::keyClick(spin, Qt::Key_Down); }, 10, false},
-        {"typed 31 brought back to an empty 30", "31", leave, 30, false},
         {"typed 1 brought back to 2", "1", leave, 2, true},
     };
     for (const Case& c : cases) {

@@ -299,6 +299,11 @@ TEST(FindingsSummary, CountsErrorsAndWarnings)
     EXPECT_TRUE(FindingsWindow::summaryText({error}).endsWith(QStringLiteral(": 1 Fehler, 0 Warnungen.")));
     EXPECT_TRUE(FindingsWindow::summaryText({warning, warning, error}).endsWith(QStringLiteral(": 1 Fehler, 2 Warnungen.")));
     EXPECT_TRUE(FindingsWindow::summaryText({warning}).endsWith(QStringLiteral(": 0 Fehler, 1 Warnung.")));
+    // Counts group their thousands, whatever the regional settings.
+    tender::Findings many(19978, warning);
+    many.insert(many.end(), 1234, error);
+    EXPECT_TRUE(FindingsWindow::summaryText(many).endsWith(QStringLiteral(": 1.234 Fehler, 19.978 Warnungen.")))
+        << FindingsWindow::summaryText(many).toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest/QTest>
 
 namespace wizard::testing {
@@ -130,16 +131,37 @@ TEST_F(Navigation, LinkLabelOpensTheProductPage)
     EXPECT_EQ(form1().Label1->cursor().shape(), Qt::PointingHandCursor);
 }
 
+// The first switch to another program puts the wizard in front of it. The
+// shown step stays the window it was, where it was: a window made anew came
+// back lower by its title bar.
 TEST_F(Navigation, LeavingTheApplicationKeepsTheWizardInFront)
 {
     wizard->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1()));
+    form1().move(form1().pos() + QPoint(37, 23));
     const QPoint place = form1().pos();
+    const QRect client = form1().geometry();
+    const WId native = form1().winId();
+    QWindow* handle = form1().windowHandle();
+    ASSERT_NE(handle, nullptr);
     form1().Wenn_inaktiv();
     for (QWidget* window : wizard->windows())
         EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << window->windowTitle().toStdString();
     EXPECT_EQ(visibleStep(), &form1());
+    EXPECT_TRUE(form1().isVisible());
+    EXPECT_EQ(form1().windowHandle(), handle);
+    EXPECT_EQ(form1().winId(), native);
+    EXPECT_TRUE(handle->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(form1().pos(), place);
+    EXPECT_EQ(form1().geometry(), client);
     EXPECT_TRUE(form1().windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    // The next step, not yet shown, opens in front as well, where step 1 stood.
+    click(form1().Button2);
+    EXPECT_EQ(visibleStep(), &form2());
+    EXPECT_EQ(form2().pos(), place);
+    ASSERT_NE(form2().windowHandle(), nullptr);
+    EXPECT_TRUE(form2().windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace

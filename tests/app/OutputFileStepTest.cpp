@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -107,16 +108,18 @@ TEST_F(OutputFileStep, NameWithoutExtensionGetsD83)
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     const platform::FileDialogRequest& request = dialogs.fileRequests[1];
     EXPECT_EQ(request.title, QStringLiteral("Datei speichern"));
-    EXPECT_EQ(request.filter, QStringLiteral("Angebotsaufforderung (*.d83);;Angebotsaufforderung GAEB 90 vollständig (*.d83);;"
-                                             "Angebotsaufforderung GAEB DA XML (*.x83)"));
-    EXPECT_EQ(dialogs.preselectedFilters.value(1), QStringLiteral("Angebotsaufforderung (*.d83)"));
+    EXPECT_EQ(request.filter, QStringLiteral("GAEB 90 klassisch (*.d83);;GAEB 90 vollständig (*.d83);;"
+                                             "GAEB DA XML (*.x83)"));
+    EXPECT_EQ(dialogs.preselectedFilters.value(1), QStringLiteral("GAEB 90 klassisch (*.d83)"));
     // The extension follows the chosen type, so the dialog adds none of its own.
     EXPECT_EQ(request.defaultSuffix, QString());
     // With no folder remembered the dialog starts beside the workbook.
     EXPECT_EQ(request.directory, QFileInfo(spreadsheet().workbook_path).absolutePath());
     // Without another choice the classic layout is written.
     EXPECT_EQ(session().layout(), d83::Layout::Classic);
-    EXPECT_TRUE(request.confirmOverwrite);
+    // The dialog asks nothing about an existing name: the step asks itself,
+    // after refusing the GAEB file the tender came from.
+    EXPECT_FALSE(request.confirmOverwrite);
 
     EXPECT_EQ(form4().Edit1->text(), expected);
     EXPECT_TRUE(QFileInfo::exists(expected));
@@ -132,9 +135,9 @@ TEST_F(OutputFileStep, TheChosenTypeGivesTheLayout)
         QString filter;
         d83::Layout layout;
     } choices[] = {
-        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete},
-        {QStringLiteral("Angebotsaufforderung (*.d83)"), d83::Layout::Classic},
-        {QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"), d83::Layout::Complete},
+        {QStringLiteral("GAEB 90 vollständig (*.d83)"), d83::Layout::Complete},
+        {QStringLiteral("GAEB 90 klassisch (*.d83)"), d83::Layout::Classic},
+        {QStringLiteral("GAEB 90 vollständig (*.d83)"), d83::Layout::Complete},
     };
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.filter.toStdString());
@@ -234,15 +237,92 @@ TEST_F(OutputFileStep, TheRealDialogReportsTheChosenType)
         RealSaveDialog real(choice.typeIndex, path(choice.name));
         real.answerWhile([this] { click(form4().Button1); });
         EXPECT_TRUE(real.widgetDialog);
-        EXPECT_EQ(real.listed, (QStringList{QStringLiteral("Angebotsaufforderung (*.d83)"),
-                                            QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"),
-                                            QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)")}));
+        EXPECT_EQ(real.listed, (QStringList{QStringLiteral("GAEB 90 klassisch (*.d83)"), QStringLiteral("GAEB 90 vollständig (*.d83)"),
+                                            QStringLiteral("GAEB DA XML (*.x83)")}));
         EXPECT_TRUE(real.boxTexts.isEmpty()) << real.boxTexts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(form4().Edit1->text(), path(choice.written));
         EXPECT_EQ(session().format(), choice.format);
         click(form4().Button2);
         toStep4();
     }
+}
+
+// Escape on the question about a contradicting extension cancels: back to
+// the save dialog with the name as typed, nothing created, the type not
+// remembered. The question offers "Abbrechen" beside Yes and No.
+TEST_F(OutputFileStep, EscapeOnTheFormatQuestionGoesBackToTheDialog)
+{
+    const QString typed = path(QStringLiteral("frage.x83"));
+    int fileDialogs = 0;
+    QString secondDialogName;
+    QMessageBox::StandardButtons buttons;
+    bool escapeCancels = false;
+    QStringList boxTexts;
+    platform::WidgetDialogs real;
+    platform::setDialogs(&real);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxTexts << box->text();
+            buttons = box->standardButtons();
+            escapeCancels = box->escapeButton() == box->button(QMessageBox::Cancel);
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (++fileDialogs == 1) {
+            if (QWidget* focused = dialog->focusWidget())
+                focused->clearFocus();
+            dialog->selectNameFilter(QStringLiteral("GAEB 90 klassisch (*.d83)"));
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else {
+            secondDialogName = dialog->selectedFiles().value(0);
+            QMetaObject::invokeMethod(dialog, "reject");
+        }
+    });
+    poll.start();
+    click(form4().Button1);
+    poll.stop();
+    platform::setDialogs(nullptr);
+
+    ASSERT_EQ(boxTexts.size(), 1) << boxTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxTexts[0].startsWith(QStringLiteral("Der Name „frage.x83“ endet auf .x83"))) << boxTexts[0].toStdString();
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(escapeCancels);
+    EXPECT_EQ(fileDialogs, 2);
+    EXPECT_EQ(secondDialogName, typed);
+    expectWithoutFile();
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("frage*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(recentFormat(), std::nullopt);
+}
+
+// The three answers to the question, as the step takes them.
+TEST_F(OutputFileStep, TheFormatQuestionHasThreeAnswers)
+{
+    const QString typed = path(QStringLiteral("drei.x83"));
+    // Cancel: the dialog again, with the name as typed; cancelled there.
+    dialogs.filterAnswers.push_back(QStringLiteral("GAEB 90 klassisch (*.d83)"));
+    dialogs.askAnswers.push_back(platform::Answer::Cancel);
+    chooseOutput(typed);
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs.fileRequests[2].directory, typed);
+    EXPECT_EQ(dialogs.preselectedFilters.value(2), QStringLiteral("GAEB 90 klassisch (*.d83)"));
+    expectWithoutFile();
+
+    // Cancel, then the name again and No: the name's format under the name.
+    dialogs.filterAnswers.push_back(QStringLiteral("GAEB 90 klassisch (*.d83)"));
+    dialogs.askAnswers.push_back(platform::Answer::Cancel);
+    dialogs.askAnswers.push_back(platform::Answer::No);
+    dialogs.fileAnswers.push_back(typed);
+    chooseOutput(typed);
+    EXPECT_EQ(form4().Edit1->text(), typed);
+    EXPECT_EQ(session().format(), conversion::OutputFormat::X83);
+    EXPECT_EQ(recentFormat(), conversion::OutputFormat::X83);
 }
 
 // In the dialog's "Computer" (no folder, no name) Enter once created a
@@ -266,9 +346,9 @@ TEST_F(OutputFileStep, TheRealDialogWithoutANameCreatesNothing)
 TEST_F(OutputFileStep, TypeAndNameCombinations)
 {
     using conversion::OutputFormat;
-    const QString classic = QStringLiteral("Angebotsaufforderung (*.d83)");
-    const QString complete = QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)");
-    const QString xml = QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)");
+    const QString classic = QStringLiteral("GAEB 90 klassisch (*.d83)");
+    const QString complete = QStringLiteral("GAEB 90 vollständig (*.d83)");
+    const QString xml = QStringLiteral("GAEB DA XML (*.x83)");
     enum Question { NotAsked, Yes, No };
     const struct {
         QString type;
@@ -317,7 +397,7 @@ TEST_F(OutputFileStep, TypeAndNameCombinations)
 
 TEST_F(OutputFileStep, TheQuestionOffersBothWays)
 {
-    dialogs.filterAnswers.push_back(QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"));
+    dialogs.filterAnswers.push_back(QStringLiteral("GAEB 90 vollständig (*.d83)"));
     dialogs.confirmAnswers.push_back(true);
     chooseOutput(path(QStringLiteral("anfrage.x83")));
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -382,7 +462,7 @@ TEST_F(OutputFileStep, NamesWithoutAFileNameAreRefused)
 // Step 4 shows the format beside the name, and so does step 5.
 TEST_F(OutputFileStep, TheFormatIsShownOnStep4AndStep5)
 {
-    dialogs.filterAnswers.push_back(QStringLiteral("Angebotsaufforderung GAEB 90 vollständig (*.d83)"));
+    dialogs.filterAnswers.push_back(QStringLiteral("GAEB 90 vollständig (*.d83)"));
     chooseOutput(path(QStringLiteral("anfrage")));
     EXPECT_EQ(form4().Label8->text(), QStringLiteral("Format: GAEB 90 vollständig (.d83)"));
     EXPECT_TRUE(form4().Label8->isVisible());
@@ -400,7 +480,7 @@ TEST_F(OutputFileStep, TheFormatIsShownOnStep4AndStep5)
 // remembered folders.
 TEST_F(OutputFileStep, TheLastTypeIsPreselectedAtTheNextStart)
 {
-    const QString xml = QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)");
+    const QString xml = QStringLiteral("GAEB DA XML (*.x83)");
     dialogs.filterAnswers.push_back(xml);
     chooseOutput(path(QStringLiteral("anfrage")));
     ASSERT_EQ(form4().Edit1->text(), path(QStringLiteral("anfrage.x83")));
@@ -468,10 +548,13 @@ TEST_F(OutputFileStep, ReadOnlyExistingFileIsReported)
     }
     ASSERT_FALSE(writable(locked));
 
+    // Replacing it is asked about, then refused.
+    dialogs.confirmAnswers.push_back(true);
     chooseOutput(locked);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(locked + QStringLiteral(" kann nicht erstellt werden!\n\n")))
-        << dialogs.shown[0].text.toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("„gesperrt.d83“ existiert bereits.\nSoll die Datei ersetzt werden?"));
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(locked + QStringLiteral(" kann nicht erstellt werden!\n\n")))
+        << dialogs.shown[1].text.toStdString();
     expectWithoutFile();
     EXPECT_EQ(readFile(locked), QByteArray("alt\r\n"));
 }
@@ -507,9 +590,12 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
     file.write("bisheriger Inhalt\r\n");
     file.close();
 
+    const QString question = QStringLiteral("„vorhanden.d83“ existiert bereits.\nSoll die Datei ersetzt werden?");
+    dialogs.confirmAnswers.push_back(true);
     chooseOutput(existing);
     EXPECT_TRUE(form4().Button3->isEnabled());
     EXPECT_EQ(readFile(existing), QByteArray("bisheriger Inhalt\r\n"));
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
 
     click(form4().Button2); // back to step 3
     expectWithoutFile();
@@ -518,9 +604,10 @@ TEST_F(OutputFileStep, ExistingFileKeepsItsContentWhenTheUserGoesBack)
 
     // Forward again and the same name once more.
     toStep4();
+    dialogs.confirmAnswers.push_back(true);
     chooseOutput(existing);
     EXPECT_TRUE(form4().Button3->isEnabled());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, question}));
     form4().close(); // ends the program
     EXPECT_EQ(endRequests, 1);
     EXPECT_FALSE(session().isOutputOpen());

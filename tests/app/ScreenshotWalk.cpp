@@ -115,7 +115,7 @@ TEST_F(Screenshots, WalkTheWizard)
     toStep4();
     shootSaveDialog(form4().Button1, dir.path(), folder);
     platform::setDialogs(&dialogs);
-    dialogs.filterAnswers.push_back(QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)"));
+    dialogs.filterAnswers.push_back(QStringLiteral("GAEB DA XML (*.x83)"));
     chooseOutput(path(QStringLiteral("angebot")));
     shoot(form4(), folder, QStringLiteral("step4.png"));
     toStep5();

@@ -60,6 +60,11 @@ TEST_F(WindowFrame, CaptionsSizesAndTitleBars)
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->geometry(), QRect(0, frames[i].client.height() - 19, 392, 19));
         EXPECT_EQ(status->toolTip(), QStringLiteral("Version 2.14.04"));
+        // The status line names the three formats, uncut.
+        auto* line = status->findChild<QLabel*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("Varnelo - GAEB 90 klassisch, GAEB 90 vollständig, GAEB DA XML"));
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 8, status->width());
         EXPECT_EQ(w->toolTipDuration(), 100000);
         EXPECT_FALSE(w->isVisible());
     }
@@ -141,9 +146,10 @@ TEST_F(WindowFrame, LabelsShowTheirWholeText)
 
 TEST_F(WindowFrame, InstructionTexts)
 {
-    EXPECT_EQ(form1().Memo1->toPlainText(), QStringLiteral("Der Varnelo erstellt einfache Anfragedateien im D83-Format nach \n"
-                                                           "GAEB90-Norm. Es werden ausschließlich LV-Gruppen- und Positionssätze \n"
-                                                           "verarbeitet.\n\n"
+    // The welcome text names the three formats as steps 4 and 5 do.
+    EXPECT_EQ(form1().Memo1->toPlainText(), QStringLiteral("Der Varnelo erstellt Anfragedateien in den Formaten GAEB 90 klassisch,\n"
+                                                           "GAEB 90 vollständig (beide .d83) und GAEB DA XML (.x83) aus\n"
+                                                           "Arbeitsmappen und GAEB-Dateien.\n\n"
                                                            "Klicken Sie auf \"Weiter\" um fortzufahren bzw. auf \"Beenden\",\n"
                                                            "um das Programm zu verlassen."));
     EXPECT_TRUE(form1().Memo1->isReadOnly());
@@ -161,8 +167,10 @@ TEST_F(WindowFrame, InstructionTexts)
     EXPECT_TRUE(form1().Label1->font().underline());
     EXPECT_EQ(shownColour(form5().Label1), QColor(0, 0, 0x80));
     EXPECT_EQ(form3().SpinEdit2->toolTip(), QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen."));
-    EXPECT_EQ(TForm4::panelHint(), QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der D83-Datei zu "
-                                                  "wählen."));
+    EXPECT_EQ(TForm4::panelHint(),
+              QStringLiteral("Bitte auf den Button \"Speichern unter\" klicken,\rum den Speicherort der Anfragedatei zu "
+                             "wählen."));
+    EXPECT_EQ(form4().Label7->text(), QStringLiteral("Name der Anfragedatei:"));
     EXPECT_FALSE(form4().Panel1->toolTip().isEmpty());
 }
 

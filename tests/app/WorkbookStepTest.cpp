@@ -23,7 +23,7 @@ TEST_F(WorkbookStep, OpenSequenceHoldsSheetAndEnablesWeiter)
     openWorkbook(workbook);
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.preselectedFilters.value(0), QStringLiteral("Excel-Dateien (*.xl*)"));
+    EXPECT_TRUE(dialogs.preselectedFilters.value(0).startsWith(QStringLiteral("Arbeitsmappen und GAEB-Dateien (")));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     const excel::Session& opened = spreadsheet();
     EXPECT_EQ(form2().Edit1->text(), workbook);

@@ -15,7 +15,7 @@ namespace {
 
 using X83Wizard = WizardFixture;
 
-const QString kXmlType = QStringLiteral("Angebotsaufforderung GAEB DA XML (*.x83)");
+const QString kXmlType = QStringLiteral("GAEB DA XML (*.x83)");
 
 TEST_F(X83Wizard, ThirdTypeOfTheSaveDialogWritesTheXmlDocument)
 {

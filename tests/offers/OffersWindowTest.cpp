@@ -9,8 +9,13 @@
 #include "offers/OffersWindow.h"
 #include "platform/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -168,4 +173,178 @@ TEST_F(OffersWindowTest, OfferForAnotherTenderIsRefusedNamingBothFiles)
     EXPECT_TRUE(shown.contains(QStringLiteral("Das Angebot „%1“ enthält keine Position der Anfrage „%2“").arg(other, request)))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(missing)) << shown.toStdString();
+}
+
+namespace {
+
+// Waits until the window is the active one, as keys and shortcuts need.
+bool activate(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// Presses `key` and waits until the files it asked for are read.
+bool pressAndWaitForFiles(offers::OffersWindow& window, QWidget* target, int key, Qt::KeyboardModifiers modifiers)
+{
+    QSignalSpy read(&window, &offers::OffersWindow::filesRead);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    return read.count() > 0 || read.wait(30000);
+}
+
+} // namespace
+
+// Everything by keyboard: F1 opens the handbook at the comparison's chapter,
+// Ctrl+O adds offers, Enter on a finding shows its item, Delete removes the
+// selected offer, Ctrl+S saves; Tab goes from control to control, not from
+// cell to cell.
+TEST_F(OffersWindowTest, KeyboardDoesWhatTheMouseDoes)
+{
+    const QString handbook = dir.filePath(QStringLiteral("index.html"));
+    ASSERT_TRUE(testsupport::writeFile(handbook, "<html></html>"));
+    window.setHandbook(handbook);
+    ASSERT_TRUE(activate(window));
+
+    QTest::keyClick(&window, Qt::Key_F1);
+    QUrl chapter = QUrl::fromLocalFile(handbook);
+    chapter.setFragment(QStringLiteral("preisspiegel"));
+    EXPECT_EQ(opened, QList<QUrl>{chapter});
+
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    dialogs.fileListAnswers.push_back({offerFixture("albers", "x84"), offerFixture("berger", "d84")});
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(pressAndWaitForFiles(window, &window, Qt::Key_O, Qt::ControlModifier));
+    EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Angebote hinzufügen"));
+    ASSERT_EQ(window.offerTable()->rowCount(), 2);
+    ASSERT_EQ(window.findingTable()->rowCount(), 1);
+
+    // Tab: from the request button into the offers, on to their buttons,
+    // the findings, and the save button.
+    QPushButton* chooseRequest = button(window, QStringLiteral("&Anfrage wählen…"));
+    window.offerTable()->selectRow(0);
+    chooseRequest->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooseRequest->hasFocus(); }));
+    const QList<QWidget*> order = {window.offerTable(),
+                                   button(window, QStringLiteral("Angebote &hinzufügen…")),
+                                   button(window, QStringLiteral("Angebot &entfernen")),
+                                   button(window, QStringLiteral("A&lle entfernen")),
+                                   window.findingTable(),
+                                   button(window, QStringLiteral("Preisspiegel &speichern…"))};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    // In a table the arrow keys move between the rows.
+    window.offerTable()->setFocus();
+    window.offerTable()->setCurrentCell(0, 0);
+    QTest::keyClick(window.offerTable(), Qt::Key_Down);
+    EXPECT_EQ(window.offerTable()->currentRow(), 1);
+
+    // Enter on a finding shows its item, as a double click does.
+    window.findingTable()->setFocus();
+    window.findingTable()->setCurrentCell(0, 0);
+    dialogs.shown.clear();
+    QTest::keyClick(window.findingTable(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("OZ 02.0010: Streifenfundament C25/30\n")))
+        << dialogs.shown[0].text.toStdString();
+
+    // Delete removes the selected offer.
+    window.offerTable()->setFocus();
+    window.offerTable()->selectRow(0);
+    QTest::keyClick(window.offerTable(), Qt::Key_Delete);
+    ASSERT_EQ(window.offerCount(), 1);
+    EXPECT_EQ(rowText(window.offerTable(), 0).value(1), QStringLiteral("Bauunternehmung Berger KG"));
+
+    const QString target = dir.filePath(QStringLiteral("Tastatur.xlsx"));
+    dialogs.fileAnswers.push_back(target);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Preisspiegel speichern"));
+    EXPECT_EQ(window.savedFile(), target);
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+// Without a handbook F1 says where it was expected.
+TEST_F(OffersWindowTest, F1WithoutHandbookSaysSo)
+{
+    window.setHandbook(QString());
+    ASSERT_TRUE(activate(window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Das Handbuch ist nicht installiert.\n\nErwartet wurde es unter ")));
+}
+
+// Another request with offers loaded: the user is asked whether the old
+// offers go; Yes starts empty, without an error per offer.
+TEST_F(OffersWindowTest, AnotherRequestAsksAboutTheOldOffers)
+{
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    dialogs.fileListAnswers.push_back({offerFixture("albers", "x84"), offerFixture("berger", "d84")});
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
+    ASSERT_EQ(window.offerCount(), 2);
+
+    const QString second = dir.filePath(QStringLiteral("zweite.d83"));
+    ASSERT_TRUE(QFile::copy(request, second));
+    // No keeps them, compared with the new request.
+    dialogs.shown.clear();
+    dialogs.fileAnswers.push_back(second);
+    dialogs.confirmAnswers.push_back(false);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Anfrage ist jetzt „zweite.d83“ statt „%1“.\n\n"
+                                                    "Angebote der bisherigen Anfrage entfernen?\n\n"
+                                                    "Ja: 2 Angebote entfernen. Nein: mit der neuen Anfrage vergleichen.")
+                                         .arg(QFileInfo(request).fileName()));
+    EXPECT_EQ(window.requestFile(), second);
+    EXPECT_EQ(window.offerCount(), 2);
+    EXPECT_EQ(window.offerTable()->rowCount(), 2);
+
+    // Yes starts empty.
+    dialogs.shown.clear();
+    dialogs.fileAnswers.push_back(request);
+    dialogs.confirmAnswers.push_back(true);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Confirm);
+    EXPECT_EQ(window.requestFile(), request);
+    EXPECT_EQ(window.offerCount(), 0);
+    EXPECT_EQ(window.offerTable()->rowCount(), 0);
+    EXPECT_FALSE(button(window, QStringLiteral("A&lle entfernen"))->isEnabled());
+
+    // The same request again asks nothing.
+    dialogs.fileListAnswers.push_back({offerFixture("cramer", "x84")});
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
+    dialogs.shown.clear();
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window.offerCount(), 1);
+}
+
+// "Alle entfernen" empties the list of offers at once.
+TEST_F(OffersWindowTest, RemoveAllEmptiesTheOffers)
+{
+    QPushButton* removeAll = button(window, QStringLiteral("A&lle entfernen"));
+    ASSERT_NE(removeAll, nullptr);
+    EXPECT_FALSE(removeAll->isEnabled());
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    dialogs.fileListAnswers.push_back({offerFixture("albers", "x84"), offerFixture("berger", "d84"), offerFixture("cramer", "d84")});
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
+    ASSERT_EQ(window.offerCount(), 3);
+    ASSERT_TRUE(removeAll->isEnabled());
+    QSignalSpy changed(&window, &offers::OffersWindow::comparisonChanged);
+    QTest::mouseClick(removeAll, Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(window.offerCount(), 0);
+    EXPECT_EQ(window.offerTable()->rowCount(), 0);
+    EXPECT_EQ(window.findingTable()->rowCount(), 0);
+    EXPECT_FALSE(removeAll->isEnabled());
+    EXPECT_FALSE(button(window, QStringLiteral("Preisspiegel &speichern…"))->isEnabled());
+    EXPECT_EQ(window.requestFile(), request);
 }
