@@ -136,7 +136,7 @@ bool isChecked(const gaeb::FileType& kind)
     });
 }
 
-ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
+ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName, const RequestItems* request)
 {
     ScopedCheck result;
     const gaeb::FileType kind = detectKind(bytes, fileName);
@@ -148,7 +148,7 @@ ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
     // A file that names no phase, or a damaged one, is measured against the
     // rules of a request.
     const int phase = kind.phase == 0 ? 83 : kind.phase;
-    result.findings = checkRequestBytes(bytes, phase);
+    result.findings = checkRequestBytes(bytes, phase, phase == 84 ? request : nullptr);
     if (const std::optional<tender::Finding> name = nameDisagrees(bytes, kind, fileName)) {
         const auto after = std::find_if(result.findings.begin(), result.findings.end(),
                                         [&name](const tender::Finding& f) { return f.fileLine > name->fileLine; });
@@ -157,9 +157,9 @@ ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
     return result;
 }
 
-ScopedCheck checkFileInScope(const QString& path)
+ScopedCheck checkFileInScope(const QString& path, const RequestItems* request)
 {
-    return checkInScope(requestFileBytes(path), path);
+    return checkInScope(requestFileBytes(path), path, request);
 }
 
 } // namespace check
