@@ -2,6 +2,7 @@
 #include "check/X83Rules.h"
 
 #include <QRegularExpression>
+
 #include <iterator>
 
 namespace check {
@@ -115,14 +116,14 @@ void checkOfferItemElements(const X83Entry& item, int sheetRow, tender::Findings
             const QString element = path.section(QLatin1Char('/'), -1);
             const bool allowed =
                 path == QLatin1String("Description/CompleteText") || path == QLatin1String("Description/CompleteText/DetailTxt");
-            if (!allowed)
+            if (!allowed) {
                 refused = path;
-            if (!allowed)
                 offerElementError(child, item, sheetRow, element,
                                   QStringLiteral("Element %1 gehört nicht in ein Angebot (Austauschphase 84); dort trägt "
                                                  "Description nur den Langtext (CompleteText/DetailTxt)")
                                       .arg(path),
                                   findings);
+            }
             continue;
         }
         const int rank = offerChildRank(path);
