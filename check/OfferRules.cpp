@@ -27,21 +27,37 @@ QString ordinalKey(const QString& ordinal)
     return parts.join(QLatin1Char('.'));
 }
 
-std::optional<Decimal> xmlDecimal(const QString& text, int digits, int fraction)
+namespace {
+
+// The decimal in the XML's form with at most `digits` significant digits,
+// `fraction` of them after the point, as "-12.5"; empty for anything else.
+QString canonicalXmlDecimal(const QString& text, int digits, int fraction)
 {
     static const QRegularExpression form(QStringLiteral("^([+-]?)0*(\\d*)(?:\\.(\\d*?)0*)?$"));
     const QRegularExpressionMatch match = form.match(text.trimmed());
     static const QRegularExpression digit(QStringLiteral("\\d"));
     if (!match.hasMatch() || !text.contains(digit))
-        return std::nullopt;
+        return QString();
     // Significant digits: the whole part without leading zeros, the
     // fraction without trailing ones.
     const QString whole = match.captured(2);
     const QString places = match.captured(3);
     if (places.size() > fraction || whole.size() + places.size() > digits)
-        return std::nullopt;
-    const QString value = (whole.isEmpty() ? QStringLiteral("0") : whole) + (places.isEmpty() ? QString() : QLatin1Char('.') + places);
-    return Decimal::parse(QString(match.captured(1) + value));
+        return QString();
+    return match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + (places.isEmpty() ? QString() : QLatin1Char('.') + places);
+}
+
+} // namespace
+
+bool isXmlDecimal(const QString& text, int digits, int fraction)
+{
+    return !canonicalXmlDecimal(text, digits, fraction).isEmpty();
+}
+
+std::optional<Decimal> xmlDecimal(const QString& text, int digits, int fraction)
+{
+    const QString canonical = canonicalXmlDecimal(text, digits, fraction);
+    return canonical.isEmpty() ? std::nullopt : Decimal::parse(canonical);
 }
 
 std::variant<Decimal, QString> itemTotal(const QString& ordinal, std::optional<Decimal> quantity, Decimal unitPrice, bool lumpSum)

@@ -53,8 +53,10 @@ QString ordinalKey(const QString& ordinal);
 // A decimal of the XML's form ("1052.1", "-3", "0.125") with at most
 // `digits` significant digits, `fraction` of them after the point (the
 // schema's tgDecimal_13_3 for a unit price: 13 and 3); nullopt for anything
-// else.
+// else, and for a value beyond the range of amounts (about 9.2 * 10^12).
 std::optional<tender::Decimal> xmlDecimal(const QString& text, int digits = 13, int fraction = 3);
+// Whether the text has that form, whatever its value.
+bool isXmlDecimal(const QString& text, int digits = 13, int fraction = 3);
 
 // The item's total by the model's one rule (quantity × unit price half up
 // to the cent, a lump sum's its price), or the text that says it leaves

@@ -70,7 +70,13 @@ private:
     std::optional<Decimal> number(const X83Value& value, const QString& element, const QString& what, const QString& ordinal, int fraction)
     {
         const std::optional<Decimal> parsed = offer::xmlDecimal(value.text, kAmountDigits, fraction);
-        if (!parsed) {
+        if (!parsed && offer::isXmlDecimal(value.text, kAmountDigits, fraction)) {
+            findings_.push_back(
+                x83Finding(tender::Severity::Error, value.line, element, 0,
+                           QStringLiteral("%1 %2 der Position %3 liegt außerhalb des Zahlenbereichs").arg(what, value.text, ordinal),
+                           rule::kAmountRange));
+            unreadable_ = true;
+        } else if (!parsed) {
             findings_.push_back(x83Finding(tender::Severity::Error, value.line, element, 0,
                                            QStringLiteral("%1 \"%2\" der Position %3 ist keine Dezimalzahl (Ziffern mit Punkt, "
                                                           "höchstens %4 Stellen, %5 nach dem Punkt)")
@@ -174,6 +180,12 @@ private:
     void compare(const X83Value& stated, const QString& what, std::optional<size_t> category)
     {
         const std::optional<Decimal> value = offer::xmlDecimal(stated.text, kAmountDigits, kTotalFraction);
+        if (!value && offer::isXmlDecimal(stated.text, kAmountDigits, kTotalFraction)) {
+            findings_.push_back(x83Finding(tender::Severity::Error, stated.line, QStringLiteral("Total"), 0,
+                                           QStringLiteral("%1 %2 liegt außerhalb des Zahlenbereichs").arg(what, stated.text),
+                                           rule::kAmountRange));
+            return;
+        }
         if (!value) {
             findings_.push_back(x83Finding(tender::Severity::Error, stated.line, QStringLiteral("Total"), 0,
                                            QStringLiteral("%1 \"%2\" ist keine Dezimalzahl (Ziffern mit Punkt, höchstens %3 Stellen, "
