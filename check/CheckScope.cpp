@@ -138,7 +138,7 @@ bool isChecked(const gaeb::FileType& kind)
     });
 }
 
-ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
+ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName, const RequestItems* request)
 {
     ScopedCheck result;
     const gaeb::FileType kind = detectKind(bytes, fileName);
@@ -150,7 +150,7 @@ ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
     // A file that names no phase, or a damaged one, is measured against the
     // rules of a request.
     const int phase = kind.phase == 0 ? 83 : kind.phase;
-    result.findings = checkRequestBytes(bytes, phase);
+    result.findings = checkRequestBytes(bytes, phase, phase == 84 ? request : nullptr);
     if (const std::optional<tender::Finding> name = nameDisagrees(bytes, kind, fileName)) {
         const auto after = std::find_if(result.findings.begin(), result.findings.end(),
                                         [&name](const tender::Finding& f) { return f.fileLine > name->fileLine; });
@@ -159,13 +159,13 @@ ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName)
     return result;
 }
 
-ScopedCheck checkFileInScope(const QString& path)
+ScopedCheck checkFileInScope(const QString& path, const RequestItems* request)
 {
     // A file within the size the check reads may still need more memory
     // than the machine has; the check then ends with one message, and the
     // memory it held is free again.
     try {
-        return checkInScope(requestFileBytes(path), path);
+        return checkInScope(requestFileBytes(path), path, request);
     } catch (const std::bad_alloc&) {
         throw platform::EInOutError(QStringLiteral("%1 kann nicht geprüft werden: Der Arbeitsspeicher reicht für diese Datei (%2 MB) nicht "
                                                    "aus.")

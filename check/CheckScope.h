@@ -10,6 +10,7 @@
 // with Award/DP to agree); its name, where it ends in .d8N or .x8N, must
 // name the same phase.
 
+#include "check/OfferRules.h"
 #include "gaeb/GaebFile.h"
 #include "tender/Finding.h"
 
@@ -50,9 +51,11 @@ struct ScopedCheck {
     tender::Findings findings;
 };
 
-ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName = QString());
+// `request`, for an offer, gives the kinds of the request's items (see
+// checkRequestBytes); a request file is checked without it.
+ScopedCheck checkInScope(const QByteArray& bytes, const QString& fileName = QString(), const RequestItems* request = nullptr);
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read.
-ScopedCheck checkFileInScope(const QString& path);
+ScopedCheck checkFileInScope(const QString& path, const RequestItems* request = nullptr);
 
 } // namespace check

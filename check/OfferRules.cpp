@@ -2,10 +2,10 @@
 
 #include "check/OzMask.h"
 #include "check/RuleIds.h"
+#include "tender/Money.h"
 
 #include <QRegularExpression>
 
-#include <cstdlib>
 #include <vector>
 
 namespace check {
@@ -14,38 +14,64 @@ using tender::Decimal;
 
 namespace offer {
 
-std::optional<Decimal> xmlDecimal(const QString& text)
+QString ordinalKey(const QString& ordinal)
 {
-    static const QRegularExpression form(QStringLiteral("^([+-]?)0*(\\d{0,12})(?:\\.(\\d{0,6}))?$"));
+    QStringList parts = ordinal.split(QLatin1Char('.'));
+    for (QString& part : parts) {
+        part = part.trimmed();
+        qsizetype zeros = 0;
+        while (zeros + 1 < part.size() && part[zeros] == QLatin1Char('0'))
+            ++zeros;
+        part.remove(0, zeros);
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+namespace {
+
+// The decimal in the XML's form with at most `digits` significant digits,
+// `fraction` of them after the point, as "-12.5"; empty for anything else.
+QString canonicalXmlDecimal(const QString& text, int digits, int fraction)
+{
+    static const QRegularExpression form(QStringLiteral("^([+-]?)0*(\\d*)(?:\\.(\\d*?)0*)?$"));
     const QRegularExpressionMatch match = form.match(text.trimmed());
     static const QRegularExpression digit(QStringLiteral("\\d"));
     if (!match.hasMatch() || !text.contains(digit))
-        return std::nullopt;
-    const QString whole = match.captured(2).isEmpty() ? QStringLiteral("0") : match.captured(2);
-    const QString fraction = match.captured(3).isEmpty() ? QString() : QLatin1Char('.') + match.captured(3);
-    return Decimal::parse(QString(match.captured(1) + whole + fraction));
+        return QString();
+    // Significant digits: the whole part without leading zeros, the
+    // fraction without trailing ones.
+    const QString whole = match.captured(2);
+    const QString places = match.captured(3);
+    if (places.size() > fraction || whole.size() + places.size() > digits)
+        return QString();
+    return match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + (places.isEmpty() ? QString() : QLatin1Char('.') + places);
 }
 
-std::optional<Decimal> itemTotal(Decimal quantity, Decimal unitPrice)
+} // namespace
+
+bool isXmlDecimal(const QString& text, int digits, int fraction)
 {
-    // The product of the millionths, before Decimal rounds it back to six
-    // places, must stay within about 9.2 * 10^12 as a value.
-    const __int128 product = __int128(quantity.millionths()) * unitPrice.millionths();
-    const __int128 most = __int128(Decimal::fromInt(1'000'000'000'000).millionths()) * Decimal::kScale;
-    if (product > most || product < -most)
-        return std::nullopt;
-    return (quantity * unitPrice).rounded(2);
+    return !canonicalXmlDecimal(text, digits, fraction).isEmpty();
 }
 
-void Sum::add(Decimal value)
+std::optional<Decimal> xmlDecimal(const QString& text, int digits, int fraction)
 {
-    // Far below the edge of the range, so that no addition overflows.
-    constexpr std::int64_t kMost = std::int64_t(4'000'000'000'000) * Decimal::kScale;
-    if (!valid_ || std::llabs(value.millionths()) > kMost || std::llabs((value_ + value).millionths()) > kMost) {
-        valid_ = false;
-        return;
+    const QString canonical = canonicalXmlDecimal(text, digits, fraction);
+    return canonical.isEmpty() ? std::nullopt : Decimal::parse(canonical);
+}
+
+std::variant<Decimal, QString> itemTotal(const QString& ordinal, std::optional<Decimal> quantity, Decimal unitPrice, bool lumpSum)
+{
+    tender::Item item;
+    item.ordinal = ordinal;
+    item.quantity = quantity;
+    item.unitPrice = unitPrice;
+    item.lumpSum = lumpSum;
+    try {
+        return *tender::countedTotal(item);
+    } catch (const tender::MoneyOverflow& overflow) {
+        return overflow.text();
     }
-    value_ += value;
 }
 
 QString amountText(Decimal value)
@@ -132,11 +158,16 @@ struct Position {
     std::optional<Decimal> quantity;
     // What the position adds to its group and to the bill.
     std::optional<Decimal> counted;
+    bool counts = true;
+    bool lumpSum = false;
+    // The request's quantity, for a position whose offer states none.
+    std::optional<Decimal> requestQuantity;
 };
 
 class OfferWalk {
 public:
-    OfferWalk(const RecordFile& file, tender::Findings& findings) : records_(file.records()), findings_(findings)
+    OfferWalk(const RecordFile& file, const RequestItems* request, tender::Findings& findings)
+        : records_(file.records()), request_(request), findings_(findings)
     {
         if (!records_.empty() && records_.front()->type() == "00")
             mask_ = OzMask::parse(records_.front()->field(63, 71));
@@ -156,8 +187,10 @@ public:
                 billSum_ = line;
             }
         }
-        for (Position& position : positions_)
+        for (Position& position : positions_) {
+            takeFromRequest(position);
             checkPosition(position);
+        }
         checkSums();
     }
 
@@ -171,6 +204,7 @@ private:
         position.line21 = &line;
         position.oz = line.field(kOzFrom, kOzTo);
         position.kind = line.field(12, 14);
+        position.counts = counts(position.kind);
         const NumberField quantity = numberField(line, 24, 34, 3, 23);
         if (quantity.state == NumberField::State::Value)
             position.quantity = quantity.value;
@@ -190,12 +224,23 @@ private:
         positions_.back().line23 = &line;
     }
 
+    // The request knows the kind of every position it asks for, its
+    // quantity and whether it is a lump sum.
+    void takeFromRequest(Position& position) const
+    {
+        if (!request_)
+            return;
+        const auto found = request_->constFind(offer::ordinalKey(shownOz(position.oz)));
+        if (found == request_->constEnd())
+            return;
+        position.counts = found->counts;
+        position.lumpSum = found->lumpSum;
+        position.requestQuantity = found->quantity;
+    }
+
     // Alternatives (column 12 "A") and contingencies without total
     // (column 13 "E") are priced but not added.
-    static bool counts(const Position& position)
-    {
-        return position.kind.size() < 2 || (position.kind[0] != 'A' && position.kind[1] != 'E');
-    }
+    static bool counts(const QByteArray& kind) { return kind.size() < 2 || (kind[0] != 'A' && kind[1] != 'E'); }
 
     void broken(const RecordLine& line, int from, int to, const QString& what)
     {
@@ -248,6 +293,8 @@ private:
             else if (free.state == NumberField::State::Broken)
                 broken(line, 37, 48, QStringLiteral("Freie Menge"));
         }
+        if (!position.quantity)
+            position.quantity = position.requestQuantity;
         if (!price) {
             if (isBlank(line.field(12, 23)))
                 findings_.push_back(warningAt(line, 13, 22, offer::unitPriceMissingText(ordinal), QLatin1String(rule::kUnitPriceMissing)));
@@ -255,37 +302,48 @@ private:
                 position.counted = total.value;
             return;
         }
-        const std::optional<Decimal> computed = position.quantity ? offer::itemTotal(*position.quantity, *price) : std::nullopt;
+        std::optional<Decimal> computed;
+        if (position.quantity || position.lumpSum) {
+            const auto result = offer::itemTotal(ordinal, position.quantity, *price, position.lumpSum);
+            if (const QString* overflow = std::get_if<QString>(&result)) {
+                findings_.push_back(errorAt(line, 12, 23, *overflow, QLatin1String(rule::kAmountRange)));
+                unreadable_ = true;
+            } else {
+                computed = std::get<Decimal>(result);
+            }
+        }
         if (total.state == NumberField::State::Value) {
             position.counted = total.value;
             if (computed && *computed != total.value)
-                findings_.push_back(warningAt(line, 25, 36,
-                                              offer::miscalculatedText(ordinal, total.value, *position.quantity, *price, *computed),
-                                              QLatin1String(rule::kTotalMiscalculated)));
+                findings_.push_back(warningAt(
+                    line, 25, 36,
+                    offer::miscalculatedText(ordinal, total.value, position.quantity.value_or(Decimal::fromInt(1)), *price, *computed),
+                    QLatin1String(rule::kTotalMiscalculated)));
         } else if (total.state == NumberField::State::Blank) {
             position.counted = computed;
-            if (counts(position))
+            if (position.counts)
                 findings_.push_back(
                     warningAt(line, 25, 36, offer::totalMissingText(ordinal, computed), QLatin1String(rule::kTotalMissing)));
         }
     }
 
     // The sum of the positions whose OZ begins with `prefix` up to the
-    // end of `level`; every position when `level` is 0.
-    offer::Sum sumOf(const QByteArray& prefix, int level) const
+    // end of `level`; every position when `level` is 0. Throws
+    // tender::MoneyOverflow naming `what` where it leaves the range.
+    Decimal sumOf(const QByteArray& prefix, int level, const QString& what) const
     {
-        offer::Sum sum;
+        tender::CheckedSum sum;
         for (const Position& position : positions_) {
-            if (!counts(position) || !position.counted)
+            if (!position.counts || !position.counted)
                 continue;
             if (level > 0 && mask_->prefix(position.oz, level) != prefix)
                 continue;
-            sum.add(*position.counted);
+            sum.add(*position.counted, what);
         }
-        return sum;
+        return sum.value();
     }
 
-    void compare(const RecordLine& line, int from, int to, int signColumn, const QString& what, const offer::Sum& items)
+    void compare(const RecordLine& line, int from, int to, int signColumn, const QString& what, const QByteArray& prefix, int level)
     {
         const NumberField stated = numberField(line, from, to, 2, signColumn);
         if (stated.state == NumberField::State::Broken) {
@@ -294,9 +352,16 @@ private:
                 broken(line, signColumn > 0 ? signColumn : from, to, what);
             return;
         }
-        if (stated.state == NumberField::State::Value && items.valid() && stated.value != items.value())
-            findings_.push_back(
-                warningAt(line, from, to, offer::sumDiffersText(what, stated.value, items.value()), QLatin1String(rule::kSumDiffers)));
+        if (stated.state != NumberField::State::Value)
+            return;
+        try {
+            const Decimal items = sumOf(prefix, level, what);
+            if (stated.value != items)
+                findings_.push_back(
+                    warningAt(line, from, to, offer::sumDiffersText(what, stated.value, items), QLatin1String(rule::kSumDiffers)));
+        } catch (const tender::MoneyOverflow& overflow) {
+            findings_.push_back(errorAt(line, from, to, overflow.text(), QLatin1String(rule::kAmountRange)));
+        }
     }
 
     // Only where every price could be read: a sum over a price that is no
@@ -312,14 +377,15 @@ private:
                 if (!std::holds_alternative<int>(level))
                     continue; // the OZ rules name it
                 const int k = std::get<int>(level);
-                compare(*line, 13, 24, 12, QStringLiteral("Summe der Gruppe %1").arg(shownOz(oz)), sumOf(mask_->prefix(oz, k), k));
+                compare(*line, 13, 24, 12, QStringLiteral("Summe der Gruppe %1").arg(shownOz(oz)), mask_->prefix(oz, k), k);
             }
         }
         if (billSum_)
-            compare(*billSum_, 3, 14, 0, QStringLiteral("Summe des Leistungsverzeichnisses"), sumOf(QByteArray(), 0));
+            compare(*billSum_, 3, 14, 0, QStringLiteral("Summe des Leistungsverzeichnisses"), QByteArray(), 0);
     }
 
     std::vector<const RecordLine*> records_;
+    const RequestItems* request_;
     tender::Findings& findings_;
     std::optional<OzMask> mask_;
     std::vector<Position> positions_;
@@ -330,9 +396,24 @@ private:
 
 } // namespace
 
-void checkOfferPrices(const RecordFile& file, tender::Findings& findings)
+RequestItems requestItems(const tender::Tender& request)
 {
-    OfferWalk(file, findings).run();
+    RequestItems items;
+    std::vector<const tender::Level*> path;
+    tender::forEachItem(
+        request.boq,
+        [&items](const tender::Item& item, const std::vector<const tender::Level*>&) {
+            const QString key = offer::ordinalKey(item.ordinalParts.isEmpty() ? item.ordinal : item.ordinalParts.join(QLatin1Char('.')));
+            if (!items.contains(key))
+                items.insert(key, RequestItem{tender::countsTowardsSum(item), item.quantity, item.lumpSum});
+        },
+        path);
+    return items;
+}
+
+void checkOfferPrices(const RecordFile& file, const RequestItems* request, tender::Findings& findings)
+{
+    OfferWalk(file, request, findings).run();
 }
 
 } // namespace check

@@ -28,7 +28,7 @@ QString typeName(const char* type)
 // and skipped here.
 class OrderWalk {
 public:
-    OrderWalk(const RecordFile& file, tender::Findings& findings) : findings_(findings)
+    OrderWalk(const RecordFile& file, int phase, tender::Findings& findings) : offer_(phase == 84), findings_(findings)
     {
         for (const RecordLine* line : file.records()) {
             if (isKnownRecordType(line->type()))
@@ -150,7 +150,7 @@ private:
             if (owner == "20" && longTexts == 0)
                 findings_.push_back(
                     errorAt(*ownerLine, 1, 2, QStringLiteral("Satz 20 ohne folgenden Satz 26"), rule::missingRecord(QStringLiteral("26"))));
-            if (!item.isEmpty() && itemShortTexts_ == 0)
+            if (!item.isEmpty() && itemShortTexts_ == 0 && !offer_)
                 findings_.push_back(
                     errorAt(*itemLine_, 1, 2, QStringLiteral("Satz 25 fehlt nach Satz 21"), QLatin1String(rule::kMissing25)));
             // A short text may have an empty line; a short text of empty
@@ -169,6 +169,14 @@ private:
                 const bool fits = allowed.contains(owner) || (type == "12" && owner == "11");
                 if (!fits) {
                     stray(*line, owners);
+                    continue;
+                }
+                if (offer_ && owner == "21" && (type == "25" || type == "26")) {
+                    findings_.push_back(errorAt(*line, 1, 2,
+                                                QStringLiteral("Satz %1 nach Satz 21: ein Angebot (Austauschphase 84) hat keine "
+                                                               "Texte zu den Positionen")
+                                                    .arg(line->typeText()),
+                                                QLatin1String(rule::kOfferItemText)));
                     continue;
                 }
                 if (type == "24" || type == "42") {
@@ -237,6 +245,8 @@ private:
         findings_.push_back(errorAt(line, 1, 2, text, QLatin1String(rule::kOrder)));
     }
 
+    // An offer: its positions carry no texts.
+    bool offer_ = false;
     const RecordLine* itemLine_ = nullptr;
     int itemShortTexts_ = 0;
     const RecordLine* firstShortText_ = nullptr;
@@ -248,9 +258,9 @@ private:
 
 } // namespace
 
-void checkRecordOrder(const RecordFile& file, tender::Findings& findings)
+void checkRecordOrder(const RecordFile& file, tender::Findings& findings, int phase)
 {
-    OrderWalk(file, findings).run();
+    OrderWalk(file, phase, findings).run();
 }
 
 } // namespace check

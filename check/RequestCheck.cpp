@@ -88,19 +88,19 @@ tender::Findings capPerRule(const tender::Findings& findings, const QHash<QStrin
     return kept;
 }
 
-tender::Findings checkRequestBytes(const QByteArray& bytes, int phase)
+tender::Findings checkRequestBytes(const QByteArray& bytes, int phase, const RequestItems* request)
 {
     if (isX83Document(bytes))
-        return checkX83Bytes(bytes, nullptr, phase);
+        return checkX83Bytes(bytes, nullptr, phase, request);
     const RecordFile file = splitLines(bytes);
     tender::Findings findings;
     checkLines(file, findings);
     checkRecordNumbers(file, findings);
-    checkRecordOrder(file, findings);
+    checkRecordOrder(file, findings, phase);
     checkFields(file, phase, findings);
     checkOrdinalNumbers(file, findings);
     if (phase == 84)
-        checkOfferPrices(file, findings);
+        checkOfferPrices(file, request, findings);
     // In the order of the lines; within a line, columns from left to right
     // and findings about the whole line first.
     std::stable_sort(findings.begin(), findings.end(), [](const tender::Finding& a, const tender::Finding& b) {

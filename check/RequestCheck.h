@@ -6,6 +6,7 @@
 // lines. A GAEB DA XML document (.x83, .x84) goes to the X83 check,
 // anything else is read as GAEB 90 records (.d83, .d84).
 
+#include "check/OfferRules.h"
 #include "tender/Finding.h"
 
 #include <QByteArray>
@@ -15,8 +16,10 @@
 namespace check {
 
 // `phase` is the exchange phase the file is checked as: 83 (a request) or
-// 84 (an offer, whose items carry prices that add up).
-tender::Findings checkRequestBytes(const QByteArray& bytes, int phase = 83);
+// 84 (an offer, whose items carry prices that add up). `request`, for an
+// offer, gives the kinds (and quantities) of the request's items, which
+// the sums of an offer depend on.
+tender::Findings checkRequestBytes(const QByteArray& bytes, int phase = 83, const RequestItems* request = nullptr);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read.

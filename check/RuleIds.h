@@ -92,6 +92,11 @@ inline constexpr char kPriceForm[] = "preis-form";
 inline constexpr char kTotalMissing[] = "gesamtbetrag-fehlt";          // warning
 inline constexpr char kTotalMiscalculated[] = "gesamtbetrag-rechnung"; // warning
 inline constexpr char kSumDiffers[] = "summe-abweichend";              // warning
+inline constexpr char kAmountRange[] = "betrag-bereich";
+// What the phase of an offer defines: the elements of an X84 item, no
+// texts (records 25, 26) for the positions of a D84.
+inline constexpr char kOfferItemElement[] = "angebot-element";
+inline constexpr char kOfferItemText[] = "angebot-positionstext";
 
 } // namespace check::rule
 

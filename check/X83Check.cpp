@@ -60,16 +60,17 @@ std::optional<QByteArray> utf16AsUtf8(const QByteArray& bytes, QStringConverter:
     return text.toUtf8();
 }
 
-tender::Findings checkDocument(const X83Document& document, const std::vector<ExpectedItem>* expected, int phase)
+tender::Findings checkDocument(const X83Document& document, const std::vector<ExpectedItem>* expected, int phase,
+                               const RequestItems* request)
 {
     const std::vector<int> sheetRows = expected ? expectedSheetRows(document, *expected) : std::vector<int>(document.entries.size(), 0);
     tender::Findings findings;
     checkX83Header(document, phase, findings);
     requireItems(document, phase, findings);
     checkX83Ordinals(document, sheetRows, findings);
-    checkX83Items(document, sheetRows, findings);
+    checkX83Items(document, sheetRows, phase, findings);
     if (phase == 84)
-        checkX83Prices(document, findings);
+        checkX83Prices(document, request, findings);
     tender::Findings missing;
     if (expected) {
         checkX83AgainstRun(document, *expected, findings);
@@ -98,7 +99,7 @@ bool isX83Document(const QByteArray& bytes)
     return at < bytes.size() && bytes[at] == '<';
 }
 
-tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected, int phase)
+tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected, int phase, const RequestItems* request)
 {
     if ((bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).trimmed().isEmpty()) {
         tender::Finding empty;
@@ -113,12 +114,12 @@ tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<Expect
             return {x83Finding(tender::Severity::Error, 0, QString(), 0,
                                QStringLiteral("Das Dokument ist als UTF-16 gekennzeichnet, enthält aber ungültige UTF-16-Zeichen"),
                                rule::kXmlForm)};
-        return checkX83Bytes(*utf8, expected, phase);
+        return checkX83Bytes(*utf8, expected, phase, request);
     }
     const auto read = readX83Document(bytes);
     if (const tender::Finding* broken = std::get_if<tender::Finding>(&read))
         return {*broken};
-    return checkDocument(std::get<X83Document>(read), expected, phase);
+    return checkDocument(std::get<X83Document>(read), expected, phase, request);
 }
 
 tender::Findings checkX83File(const QString& path, const std::vector<ExpectedItem>* expected)

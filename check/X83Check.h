@@ -7,6 +7,7 @@
 // same items. An offer's items carry unit prices and totals that add up.
 // Findings name the element (tender::Finding::recordType) and its line.
 
+#include "check/OfferRules.h"
 #include "tender/Finding.h"
 
 #include <QByteArray>
@@ -31,8 +32,11 @@ struct ExpectedItem {
 // them (quantity and unit of the same ordinal; items missing or extra).
 // Findings about an item carry the sheet row of its expected item.
 // `phase` is the exchange phase the document is checked as: 83 (a
-// request) or 84 (an offer); the namespace and Award/DP must state it.
-tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr, int phase = 83);
+// request) or 84 (an offer); the namespace and Award/DP must state it. An
+// offer's items carry no kinds: `request` gives them, and without it the
+// sums of an offer are not compared.
+tender::Findings checkX83Bytes(const QByteArray& bytes, const std::vector<ExpectedItem>* expected = nullptr, int phase = 83,
+                               const RequestItems* request = nullptr);
 
 // Throws platform::EInOutError, naming the file and the reason, when the
 // file cannot be read. A file larger than the check reads is one finding.

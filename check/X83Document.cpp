@@ -76,6 +76,7 @@ private:
             document_.rootNamespace = xml_.namespaceUri().toString();
             document_.rootLine = line();
         }
+        noteItemChild(name);
         if (readLeaf(name))
             return;
         if (name == QLatin1String("BoQ") && under(QStringLiteral("Award"))) {
@@ -99,6 +100,22 @@ private:
         if (name == QLatin1String("BoQBody"))
             bodies_.push_back(BodyContent{});
         open_.push_back(name);
+    }
+
+    // The children of the open item, and what its Description holds two
+    // levels down: the phase rules look at which elements an item has.
+    void noteItemChild(const QString& name)
+    {
+        if (openItem_ < 0 || open_.size() <= itemDepth_)
+            return;
+        const QStringList path = open_.mid(itemDepth_ + 1) << name;
+        if (path.size() > 1 && (path.front() != QLatin1String("Description") || path.size() > 3))
+            return;
+        X83Value child;
+        child.present = true;
+        child.text = path.join(QLatin1Char('/'));
+        child.line = line();
+        document_.entries[static_cast<size_t>(openItem_)].children.push_back(child);
     }
 
     // A body holds categories or one item list, never both.
@@ -175,6 +192,8 @@ private:
             {"Provis", &X83Entry::provision},
             {"ALNGroupNo", &X83Entry::alternativeGroup},
             {"ALNSerNo", &X83Entry::alternativeSerial},
+            {"NotOffered", &X83Entry::notOffered},
+            {"DiscountPcnt", &X83Entry::discountPercent},
         };
         for (const auto& child : children) {
             if (name == QLatin1String(child.name))
@@ -200,6 +219,7 @@ private:
             if (entry.hasIndex)
                 parts << entry.index;
             openItem_ = static_cast<int>(document_.entries.size());
+            itemDepth_ = open_.size();
         } else {
             categoryParts_ << entry.numberPart;
             openCategories_.push_back(static_cast<int>(document_.entries.size()));
@@ -237,6 +257,8 @@ private:
     // The entries of the open categories, outermost first.
     std::vector<int> openCategories_;
     int openItem_ = -1;
+    // Where the open item stands among the open elements.
+    qsizetype itemDepth_ = 0;
 };
 
 } // namespace

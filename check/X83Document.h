@@ -65,6 +65,14 @@ struct X83Entry {
     X83Value provision;
     X83Value alternativeGroup;
     X83Value alternativeSerial;
+    // Items only, phase 84: NotOffered ("Yes": the bidder offers no price
+    // for it) and the rate of discount the total (IT) already includes.
+    X83Value notOffered;
+    X83Value discountPercent;
+    // Items only: each child element (text: its name) in document order,
+    // and below Description the elements of its first two levels (text:
+    // "Description/CompleteText", "Description/CompleteText/DetailTxt").
+    std::vector<X83Value> children;
     // Categories only: Totals/Total, the sum an offer states for it.
     X83Value categoryTotal;
 };

@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include <iterator>
+
 namespace check {
 namespace {
 
@@ -33,9 +35,12 @@ std::optional<QString> quantityProblem(const QString& text)
     return std::nullopt;
 }
 
-void checkQuantity(const X83Entry& item, int sheetRow, tender::Findings& findings)
+void checkQuantity(const X83Entry& item, int sheetRow, bool offer, tender::Findings& findings)
 {
     if (!item.quantity.present) {
+        // An offer takes its quantities from the request.
+        if (offer)
+            return;
         // The schema lets an item go without Qty and QtyTBD (a lead
         // description has none); a request usually asks for a quantity.
         if (!item.quantityToBeDetermined.present)
@@ -64,6 +69,83 @@ void checkUnit(const X83Entry& item, int sheetRow, tender::Findings& findings)
                                                .arg(item.unit.text, item.ordinal)
                                                .arg(kUnitLength),
                                            rule::kUnitLength));
+}
+
+// The children of an item in an offer, in the order the phase-84 schema
+// has them (GAEB DA XML 3.3, tgItem of DA84): only BidComm and SubDescr
+// may repeat.
+constexpr const char* kOfferItemChildren[] = {
+    "NotOffered",   "Qty", "UP",  "UPComp1", "UPComp2",     "UPComp3", "UPComp4",  "UPComp5", "UPComp6",
+    "DiscountPcnt", "IT",  "VAT", "TimeQu",  "Description", "BidComm", "SubDescr", "Product", "QtyDeterm",
+};
+
+int offerChildRank(const QString& name)
+{
+    for (int rank = 0; rank < int(std::size(kOfferItemChildren)); ++rank) {
+        if (name == QLatin1String(kOfferItemChildren[rank]))
+            return rank;
+    }
+    return -1;
+}
+
+bool repeats(const QString& name)
+{
+    return name == QLatin1String("BidComm") || name == QLatin1String("SubDescr");
+}
+
+void offerElementError(const X83Value& child, const X83Entry& item, int sheetRow, const QString& element, const QString& text,
+                       tender::Findings& findings)
+{
+    findings.push_back(x83Finding(tender::Severity::Error, child.line, element, sheetRow,
+                                  QStringLiteral("Position %1: %2").arg(item.ordinal, text), rule::kOfferItemElement));
+}
+
+// An offer's item holds what the bidder adds to the request (a price, a
+// quantity where the request leaves it open, a long text where asked for),
+// nothing of the request's own: no unit, no kind, no short text.
+void checkOfferItemElements(const X83Entry& item, int sheetRow, tender::Findings& findings)
+{
+    int lastRank = -1;
+    QString last;
+    QString refused; // what is inside it is not named again
+    for (const X83Value& child : item.children) {
+        const QString& path = child.text;
+        if (path.contains(QLatin1Char('/'))) {
+            if (!refused.isEmpty() && path.startsWith(refused + QLatin1Char('/')))
+                continue;
+            const QString element = path.section(QLatin1Char('/'), -1);
+            const bool allowed =
+                path == QLatin1String("Description/CompleteText") || path == QLatin1String("Description/CompleteText/DetailTxt");
+            if (!allowed) {
+                refused = path;
+                offerElementError(child, item, sheetRow, element,
+                                  QStringLiteral("Element %1 gehört nicht in ein Angebot (Austauschphase 84); dort trägt "
+                                                 "Description nur den Langtext (CompleteText/DetailTxt)")
+                                      .arg(path),
+                                  findings);
+            }
+            continue;
+        }
+        const int rank = offerChildRank(path);
+        if (rank < 0) {
+            offerElementError(child, item, sheetRow, path,
+                              QStringLiteral("Element %1 gehört nicht in die Position eines Angebots (Austauschphase 84)").arg(path),
+                              findings);
+            continue;
+        }
+        if (rank < lastRank || (rank == lastRank && !repeats(path)))
+            offerElementError(child, item, sheetRow, path,
+                              rank == lastRank ? QStringLiteral("Element %1 steht zweimal in der Position").arg(path)
+                                               : QStringLiteral("Element %1 steht nach %2; die Reihenfolge ist %3")
+                                                     .arg(path, last,
+                                                          QStringLiteral("NotOffered, Qty, UP, UPComp1 bis UPComp6, DiscountPcnt, IT, VAT, "
+                                                                         "TimeQu, Description, BidComm, SubDescr, Product, QtyDeterm")),
+                              findings);
+        else {
+            lastRank = rank;
+            last = path;
+        }
+    }
 }
 
 } // namespace
@@ -107,15 +189,19 @@ void checkX83Lengths(const X83Document& document, tender::Findings& findings)
     }
 }
 
-void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings)
+void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, int phase, tender::Findings& findings)
 {
     checkX83Lengths(document, findings);
+    const bool offer = phase == 84;
     for (size_t i = 0; i < document.entries.size(); ++i) {
         const X83Entry& entry = document.entries[i];
         if (entry.kind != X83Entry::Kind::Item)
             continue;
-        checkQuantity(entry, sheetRows[i], findings);
-        checkUnit(entry, sheetRows[i], findings);
+        checkQuantity(entry, sheetRows[i], offer, findings);
+        if (offer)
+            checkOfferItemElements(entry, sheetRows[i], findings);
+        else
+            checkUnit(entry, sheetRows[i], findings);
     }
 }
 

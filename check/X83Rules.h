@@ -21,17 +21,22 @@ QString x83Namespace(int phase);
 
 // An offer's prices: every item has a unit price (UP), its total (IT) is
 // its quantity times its unit price rounded to the cent, and the totals of
-// the categories and of the bill (Totals/Total) are the sums of their items.
-void checkX83Prices(const X83Document& document, tender::Findings& findings);
+// the categories and of the bill (Totals/Total) are the sums of their
+// items. The kinds of the items, which decide what a sum holds, come from
+// `request`; without it the sums are not compared.
+void checkX83Prices(const X83Document& document, const RequestItems* request, tender::Findings& findings);
 
 // The BoQBkdn entries form a breakdown (levels, the item, an optional
 // index), and every category and item number fits it and is unique.
 void checkX83Ordinals(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings);
 
-// Every item has a quantity and a unit of the schema's form, and every
-// leaf element with a length limit keeps to it (checkX83Lengths).
+// Every leaf element with a length limit keeps to it (checkX83Lengths).
+// A request's item has a quantity and a unit of the schema's form; an
+// offer's item (phase 84) has only the elements its phase defines, in
+// their order, its long text only as Description/CompleteText/DetailTxt,
+// and a quantity of the schema's form where it has one.
 void checkX83Lengths(const X83Document& document, tender::Findings& findings);
-void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, tender::Findings& findings);
+void checkX83Items(const X83Document& document, const std::vector<int>& sheetRows, int phase, tender::Findings& findings);
 
 // The sheet row of the expected item with each entry's ordinal number.
 std::vector<int> expectedSheetRows(const X83Document& document, const std::vector<ExpectedItem>& expected);

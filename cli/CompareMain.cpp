@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/ExitCleanup.h"
 #include "platform/FileWriting.h"
 #include "varnelo/Version.h"
 
@@ -105,6 +106,10 @@ void printFindings(const compare::Comparison& c)
 
 int main(int argc, char** argv)
 {
+    // First, before any thread exists: an interrupted comparison removes
+    // its private files and ends with 128 + the signal's number, leaving
+    // nothing half-written beside the output.
+    platform::endOnTerminationSignals();
     platform::quietQtDiagnostics();
     platform::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);

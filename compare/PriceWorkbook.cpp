@@ -3,6 +3,7 @@
 #include "compare/PrintPlan.h"
 #include "platform/CNumbersWhileAlive.h"
 #include "platform/Errors.h"
+#include "platform/ExitCleanup.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "workbook/XlsxBook.h"
@@ -857,7 +858,11 @@ public:
     {
         QString error;
         const QString parent = platform::systemTempFolder();
-        path_ = parent.isEmpty() ? QString() : platform::createPrivateFolder(parent, QStringLiteral("varnelo-preisspiegel-"), &error);
+        // Made and registered at once: a signal goes with the folder.
+        onSignal_ = platform::CleanupGuard::madeFolder([&] {
+            path_ = parent.isEmpty() ? QString() : platform::createPrivateFolder(parent, QStringLiteral("varnelo-preisspiegel-"), &error);
+            return path_;
+        });
         if (path_.isEmpty())
             throw platform::EInOutError(QStringLiteral("Für den Preisspiegel kann kein privater Ordner angelegt werden: %1")
                                             .arg(error.isEmpty() ? QStringLiteral("kein nutzbarer temporärer Ordner") : error));
@@ -870,6 +875,8 @@ public:
 
 private:
     QString path_;
+    // The folder goes when the program is interrupted, too.
+    platform::CleanupGuard onSignal_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/WizardFont.h"
 #include "offers/OffersWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/ExitCleanup.h"
 #include "platform/FileWriting.h"
 #include "platform/WidgetDialogs.h"
 #include "varnelo/Version.h"
@@ -34,6 +35,10 @@ QString helpText()
 
 int main(int argc, char** argv)
 {
+    // First, before any thread exists: on SIGINT, SIGTERM or SIGHUP the
+    // window's private files go and the program ends with 128 + the
+    // signal's number.
+    platform::endOnTerminationSignals();
     QStringList files;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QFile::decodeName(argv[i]);

@@ -122,6 +122,20 @@ CleanupGuard CleanupGuard::folder(const QString& path)
     return CleanupGuard(add({Kind::Folder, path, {}, 0}));
 }
 
+CleanupGuard CleanupGuard::madeFolder(const std::function<QString()>& make)
+{
+    Registry& r = registry();
+    // The signal thread cleans up under the same lock: it waits until the
+    // folder is made and known.
+    const std::lock_guard lock(r.mutex);
+    const QString path = make();
+    if (path.isEmpty())
+        return CleanupGuard();
+    const int id = ++r.lastId;
+    r.entries.emplace(id, Entry{Kind::Folder, path, {}, 0});
+    return CleanupGuard(id);
+}
+
 CleanupGuard CleanupGuard::placeholder(const QString& path)
 {
     return CleanupGuard(add({Kind::Placeholder, path, FileIdentity::of(path), 0}));

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // Makes the program end as described on SIGINT, SIGTERM and SIGHUP. Call it
@@ -44,6 +46,11 @@ public:
     static CleanupGuard file(const QString& path);
     // A folder removed with everything in it on a signal.
     static CleanupGuard folder(const QString& path);
+    // A folder `make` creates (its full name; empty when it made none),
+    // removed with everything in it on a signal. Made and registered in
+    // one step, so that a signal in between cannot leave it behind; `make`
+    // must not register anything itself.
+    static CleanupGuard madeFolder(const std::function<QString()>& make);
     // A file the program has just created empty: removed on a signal as
     // long as it is still that same file and still empty.
     static CleanupGuard placeholder(const QString& path);

@@ -43,6 +43,16 @@ QByteArray xmlOf(const char* version, const char* phase)
     return bytes;
 }
 
+// The hand-written offer (fixtures/check/angebot.x84) in `version`, its
+// namespace saying it.
+QByteArray offerOf(const char* version)
+{
+    QByteArray bytes = testsupport::readFile(QStringLiteral(VARNELO_SOURCE_DIR "/tests/fixtures/check/angebot.x84"));
+    bytes.replace("DA84/3.3", QByteArray("DA84/") + version);
+    bytes.replace("<Version>3.3</Version>", QByteArray("<Version>") + version + "</Version>");
+    return bytes;
+}
+
 QByteArray utf16(const QByteArray& utf8)
 {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
@@ -59,15 +69,15 @@ struct ScopeRow {
 const ScopeRow kScope[] = {
     {"GAEB 90 phase 83", foreignGaeb90File, ""},
     {"GAEB 90 phase 81", [] { return gaeb90OfPhase("81"); }, "GAEB 90, Phase 81: wird nicht geprüft"},
-    {"GAEB 90 phase 84", [] { return gaeb90OfPhase("84"); }, ""},
+    {"GAEB 90 phase 84", [] { return testsupport::readFile(QStringLiteral(VARNELO_SOURCE_DIR "/tests/fixtures/check/angebot.d84")); }, ""},
     {"GAEB 90 phase 86", [] { return gaeb90OfPhase("86"); }, "GAEB 90, Phase 86: wird nicht geprüft"},
     {"XML 3.1 phase 83", [] { return xmlOf("3.1", "83"); }, ""},
     {"XML 3.2 phase 83", [] { return xmlOf("3.2", "83"); }, ""},
     {"XML 3.3 phase 83", [] { return xmlOf("3.3", "83"); }, ""},
-    {"XML 3.1 phase 84", [] { return xmlOf("3.1", "84"); }, ""},
+    {"XML 3.1 phase 84", [] { return offerOf("3.1"); }, ""},
     {"XML 3.2 phase 81", [] { return xmlOf("3.2", "81"); }, "GAEB DA XML 3.2, Phase 81: wird nicht geprüft"},
     {"XML 3.3 phase 86", [] { return xmlOf("3.3", "86"); }, "GAEB DA XML 3.3, Phase 86: wird nicht geprüft"},
-    {"XML 3.2 phase 84 in UTF-16", [] { return utf16(xmlOf("3.2", "84")); }, ""},
+    {"XML 3.2 phase 84 in UTF-16", [] { return utf16(offerOf("3.2")); }, ""},
     {"XML 3.2 phase 86 in UTF-16", [] { return utf16(xmlOf("3.2", "86")); }, "GAEB DA XML 3.2, Phase 86: wird nicht geprüft"},
     // The one namespace of 3.0 and 3.1 names neither phase nor version:
     // GAEBInfo/Version and Award/DP do.
