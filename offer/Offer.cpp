@@ -92,6 +92,24 @@ private:
         tender::Header& header = offer_.tender.header;
         if (workbook_.bidder.isEmpty())
             add(Severity::Error, kBidderRow, QStringLiteral("Der Name des Bieters fehlt (Zelle B%1).").arg(kBidderRow));
+        // The lengths the GAEB address takes: a name of 60 characters fits
+        // record 04 and two name lines of the XML address.
+        const struct {
+            int row;
+            const char* what;
+            const QString& value;
+            int most;
+        } fields[] = {{kBidderRow, "Der Name des Bieters", workbook_.bidder, 60},
+                      {kStreetRow, "Die Straße", workbook_.street, 40},
+                      {kPostcodeRow, "Die PLZ", workbook_.postcode, 20},
+                      {kTownRow, "Der Ort", workbook_.town, 40}};
+        for (const auto& field : fields) {
+            if (field.value.size() > field.most)
+                add(Severity::Error, field.row,
+                    QStringLiteral("%1 ist länger als %2 Zeichen, die ein Angebot dafür hat.")
+                        .arg(QString::fromUtf8(field.what))
+                        .arg(field.most));
+        }
         header.bidder.name = workbook_.bidder;
         header.bidder.address.clear();
         if (!workbook_.street.isEmpty())

@@ -13,6 +13,7 @@ using tender::Decimal;
 constexpr int kNameLength = 20;
 constexpr int kProjectNameLength = 60;
 constexpr int kProjectLabelLength = 100;
+constexpr int kAddressLength = 40;
 
 class Writer {
 public:
@@ -109,7 +110,18 @@ private:
         const tender::Party& bidder = offer_.header.bidder;
         xml_.writeStartElement(QStringLiteral("CTR"));
         xml_.writeStartElement(QStringLiteral("Address"));
-        text(QStringLiteral("Name1"), bidder.name);
+        // Name lines of 40 characters, broken at a blank where there is one.
+        QString rest = bidder.name.simplified();
+        for (int line = 1; line <= 4 && !rest.isEmpty(); ++line) {
+            qsizetype cut = rest.size();
+            if (cut > kAddressLength) {
+                cut = rest.lastIndexOf(QLatin1Char(' '), kAddressLength);
+                if (cut <= 0)
+                    cut = kAddressLength;
+            }
+            text(QStringLiteral("Name%1").arg(line), rest.left(cut).trimmed());
+            rest = rest.mid(cut).trimmed();
+        }
         const QString street = bidder.address.value(0);
         const QString town = bidder.address.value(1);
         if (!street.isEmpty())
@@ -220,11 +232,12 @@ private:
         xml_.writeAttribute(QStringLiteral("RNoPart"), parts.value(index_ ? parts.size() - 2 : parts.size() - 1));
         if (index_)
             xml_.writeAttribute(QStringLiteral("RNoIndex"), parts.back());
-        if (size_t(index) < marks_.notOffered.size() && marks_.notOffered[size_t(index)]) {
+        const bool notOffered = size_t(index) < marks_.notOffered.size() && marks_.notOffered[size_t(index)];
+        if (notOffered)
             text(QStringLiteral("NotOffered"), QStringLiteral("Yes"));
-        } else {
-            if (item.quantity)
-                text(QStringLiteral("Qty"), item.quantity->toString(3));
+        if (item.quantity)
+            text(QStringLiteral("Qty"), item.quantity->toString(3));
+        if (!notOffered) {
             if (item.unitPrice) {
                 text(QStringLiteral("UP"), item.unitPrice->toString(marks_.unitPricePlaces >= 3 ? 3 : 2));
                 if (item.total)

@@ -63,6 +63,7 @@ constexpr int kBidderBlock = -1;
 constexpr int kNoRow = -2;
 constexpr int kAddedRow = -3;
 constexpr int kDiscountBlock = -4;
+constexpr int kStreetBlock = -5;
 
 struct CheckCase {
     const char* name;
@@ -100,6 +101,9 @@ TEST_P(OfferCheckCases, NamesTheRowAndTheItem)
         break;
     case kDiscountBlock:
         row = offer::kDiscountRow;
+        break;
+    case kStreetBlock:
+        row = offer::kStreetRow;
         break;
     default:
         row = rows[size_t(c.row)].sheetRow;
@@ -153,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 4, "02.0020: der Gesamtbetrag in Spalte G (2000) ist nicht Menge × Einheitspreis; es gilt 2222,00"},
                       CheckCase{"DiscountAbove100", [](offer::FilledWorkbook& w) { w.discountPercent = number("120"); }, Severity::Error,
                                 kDiscountBlock, "Der Nachlass „120“ ist keine Prozentzahl von 0 bis 100"},
+                      CheckCase{"StreetTooLong", [](offer::FilledWorkbook& w) { w.street = QString(41, QLatin1Char('x')); },
+                                Severity::Error, kStreetBlock, "Die Straße ist länger als 40 Zeichen"},
                       CheckCase{"BidderMissing", [](offer::FilledWorkbook& w) { w.bidder.clear(); }, Severity::Error, kBidderBlock,
                                 "Der Name des Bieters fehlt (Zelle B1)"}),
     nameOf);
