@@ -29,7 +29,7 @@ constexpr int kNothingWritten = 2;
 QString usageText()
 {
     return QStringLiteral("Aufruf: varnelo-offer prepare [--output ARBEITSMAPPE] ANFRAGE\n"
-                          "        varnelo-offer make [OPTIONEN] ANFRAGE ARBEITSMAPPE AUSGABE\n"
+                          "  oder: varnelo-offer make [OPTIONEN] ANFRAGE ARBEITSMAPPE AUSGABE\n"
                           "\n"
                           "prepare schreibt zur Anfrage (.d83, .x83) die Arbeitsmappe zum Ausfüllen:\n"
                           "Bieterangaben oben, Einheitspreise in Spalte F, Gesamtbeträge und Summen als\n"
