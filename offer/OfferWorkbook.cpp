@@ -70,7 +70,7 @@ QString privateFolder()
 class Writer {
 public:
     Writer(const RequestFile& request, const QString& path, const WorkbookValues* values)
-        : request_(request), values_(values), book_(path, kFailure)
+        : request_(request), values_(values), book_(path, kFailure, true)
     {
         sheet_ = book_.addSheet(kSheetName);
         hidden_ = book_.addSheet(kRequestSheetName);
