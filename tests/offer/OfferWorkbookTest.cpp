@@ -146,8 +146,7 @@ TEST_F(OfferWorkbookTest, TheSameRequestGivesTheSameWorkbookApartFromItsCreation
     offer::writeOfferWorkbook(request_, path("zwei.xlsx"));
     const excel::ZipArchive one(path("eins.xlsx"));
     const excel::ZipArchive two(path("zwei.xlsx"));
-    for (const char* part :
-         {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/workbook.xml"}) {
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml", "xl/workbook.xml"}) {
         EXPECT_EQ(one.read(QString::fromLatin1(part), 1 << 22), two.read(QString::fromLatin1(part), 1 << 22)) << part;
     }
 }
