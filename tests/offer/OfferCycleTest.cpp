@@ -74,7 +74,24 @@ TEST_P(OfferCycleTest, TheComparisonShowsTheWorkbooksTotals)
 
 INSTANTIATE_TEST_SUITE_P(Requests, OfferCycleTest,
                          ::testing::Values(CycleCase{"kita.x83", ".x84", {"5146.16", "5161.63", "4450.31"}},
-                                           CycleCase{"kita.d83", ".d84", {"5146.16", "5161.63", "4450.28"}}));
+                                           CycleCase{"kita.d83", ".d84", {"5146.16", "5161.63", "4450.28"}},
+                                           CycleCase{"fremd32.x83", ".x84", {"5146.16", "5161.63", "4450.28"}}));
+
+TEST(OfferOtherProgramTest, AnX84KeepsTheRequestsVersionIdsAndPlaces)
+{
+    QTemporaryDir dir;
+    const offer::RequestFile request = offer::readRequest(fixture(QStringLiteral("fremd32.x83")));
+    EXPECT_EQ(request.unitPricePlaces, 2);
+    const QString output = QDir(dir.path()).filePath(QStringLiteral("albers.x84"));
+    ASSERT_TRUE(offer::makeOfferFile(request, filledWorkbook(request, albers(request), dir.path()), output, {}, fixedTime()).written);
+    const QByteArray bytes = testsupport::readFile(output);
+    EXPECT_TRUE(bytes.contains("<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA84/3.2\">"));
+    EXPECT_TRUE(bytes.contains("<BoQ ID=\"_0f9e8d7c-lv\">"));
+    EXPECT_TRUE(bytes.contains("<BoQCtgy ID=\"_0f9e8d7c-02\" RNoPart=\"02\">"));
+    EXPECT_TRUE(
+        bytes.contains("<Item ID=\"_a1b2c3d4-0005\" RNoPart=\"0020\">\n                <Qty>40.000</Qty>\n                <UP>55.55</UP>\n"
+                       "                <IT>2222.00</IT>"));
+}
 
 struct VersionCase {
     const char* version;
