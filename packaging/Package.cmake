@@ -20,7 +20,9 @@ XML (.x83). A German wizard leads through five steps; varnelo-convert does
 the same on the command line and varnelo-check checks request files and offers.
 The bidders' offers (GAEB 90 .d84, GAEB DA XML .x84) are compared with
 their request in a price comparison workbook (Preisspiegel), in the
-window varnelo-angebote or with varnelo-compare.
+window varnelo-angebote or with varnelo-compare. Bidders turn a request into
+a workbook to fill in and the filled workbook into their offer with the
+window varnelo-bieter or with varnelo-offer.
 .
 Workbooks are read as .xlsx, .xlsm, .ods and .csv; .xls and other formats
 are converted with LibreOffice when it is installed.")

@@ -42,13 +42,15 @@ echo "== installed files"
 sample=/usr/share/doc/varnelo/examples/ausschreibung.xlsx
 expected=(
   /usr/bin/varnelo /usr/bin/varnelo-convert /usr/bin/varnelo-check
-  /usr/bin/varnelo-compare /usr/bin/varnelo-angebote
+  /usr/bin/varnelo-compare /usr/bin/varnelo-angebote /usr/bin/varnelo-offer /usr/bin/varnelo-bieter
   /usr/share/applications/varnelo.desktop /usr/share/applications/varnelo-angebote.desktop
+  /usr/share/applications/varnelo-bieter.desktop
   /usr/share/metainfo/example.varnelo.Varnelo.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/varnelo.svg
   /usr/share/icons/hicolor/16x16/apps/varnelo.png /usr/share/icons/hicolor/256x256/apps/varnelo.png
   /usr/share/man/man1/varnelo.1.gz /usr/share/man/man1/varnelo-convert.1.gz /usr/share/man/man1/varnelo-check.1.gz
   /usr/share/man/man1/varnelo-compare.1.gz /usr/share/man/man1/varnelo-angebote.1.gz
+  /usr/share/man/man1/varnelo-offer.1.gz /usr/share/man/man1/varnelo-bieter.1.gz
   /usr/share/varnelo/handbuch/index.html
   /usr/share/doc/varnelo/copyright /usr/share/doc/varnelo/changelog.gz
   "$sample"
@@ -61,7 +63,8 @@ for file in "${expected[@]}"; do
   fi
 done
 [[ $missing -eq 0 ]]
-desktop-file-validate /usr/share/applications/varnelo.desktop /usr/share/applications/varnelo-angebote.desktop
+desktop-file-validate /usr/share/applications/varnelo.desktop /usr/share/applications/varnelo-angebote.desktop \
+  /usr/share/applications/varnelo-bieter.desktop
 appstreamcli validate --no-net --pedantic /usr/share/metainfo/example.varnelo.Varnelo.metainfo.xml >/dev/null
 
 # The installed programs, outside the source tree, with German settings.
@@ -101,6 +104,16 @@ status=0
 timeout 5 /usr/bin/varnelo-angebote >/dev/null 2>&1 || status=$?
 if [[ $status -ne 124 ]]; then
   echo "varnelo-angebote ended with $status instead of running" >&2
+  exit 1
+fi
+
+echo "== make the workbook to fill in for the installed request, and start the bidder's window"
+/usr/bin/varnelo-offer prepare "$work/request.x83"
+[[ -s $work/request-Angebot.xlsx ]]
+status=0
+timeout 5 /usr/bin/varnelo-bieter "$work/request.x83" >/dev/null 2>&1 || status=$?
+if [[ $status -ne 124 ]]; then
+  echo "varnelo-bieter ended with $status instead of running" >&2
   exit 1
 fi
 

@@ -39,12 +39,15 @@ QString germanText(lxw_error error)
 
 } // namespace
 
-XlsxBook::XlsxBook(const QString& path, const QString& failure) : path_(path), failure_(failure)
+XlsxBook::XlsxBook(const QString& path, const QString& failure) : XlsxBook(path, failure, false) {}
+
+XlsxBook::XlsxBook(const QString& path, const QString& failure, bool rowByRow) : path_(path), failure_(failure)
 {
     const QByteArray file = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(folder.constData());
+    options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
     book_ = workbook_new_opt(file.constData(), &options);
     if (!book_)
         fail(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));

@@ -17,6 +17,10 @@ class XlsxBook {
 public:
     // `failure`: "Die Arbeitsmappe %1 kann nicht geschrieben werden: %2".
     XlsxBook(const QString& path, const QString& failure);
+    // With `rowByRow`, every sheet is written row by row as it is filled
+    // (libxlsxwriter's constant memory mode: texts inline, rows only in
+    // rising order), so that a sheet of many rows costs little memory.
+    XlsxBook(const QString& path, const QString& failure, bool rowByRow);
     ~XlsxBook();
 
     XlsxBook(const XlsxBook&) = delete;
