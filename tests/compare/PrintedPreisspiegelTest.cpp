@@ -156,7 +156,7 @@ protected:
                                  dir.filePath(QStringLiteral("pdf"))};
         arguments << workbooks;
         QString output;
-        EXPECT_TRUE(run(office, arguments, &output, 180)) << output.toStdString();
+        EXPECT_TRUE(run(office, arguments, &output, 100)) << output.toStdString();
         std::vector<Printed> printed;
         for (const QString& workbook : workbooks) {
             const QString pdf = dir.filePath(QStringLiteral("pdf/%1.pdf").arg(QFileInfo(workbook).completeBaseName()));
