@@ -93,6 +93,32 @@ TEST(OfferOtherProgramTest, AnX84KeepsTheRequestsVersionIdsAndPlaces)
                        "                <IT>2222.00</IT>"));
 }
 
+// Our own classic D83 (record 21 with texts in 26 only, a contingency with
+// total, one without, an alternative, an item after the last group): 10,
+// 20, 30, 40 and 50 per unit give 120,5 × 10 + 85,25 × 20 + 1 × 50 =
+// 2.960,00 net (the contingency without total and the alternative stay out),
+// 562,40 VAT, 3.522,40 gross.
+TEST(OfferClassicTest, OurClassicD83GivesAD84TheComparisonReads)
+{
+    QTemporaryDir dir;
+    const QString requestPath = QStringLiteral(VARNELO_FIXTURES_DIR "/d83/rohbau.d83");
+    const offer::RequestFile request = offer::readRequest(requestPath);
+    ASSERT_EQ(request.items.size(), 5u);
+    offer::WorkbookValues values;
+    values.bidder = QStringLiteral("Dorn Bau");
+    for (int price : {10, 20, 30, 40, 50})
+        values.items.push_back({Decimal::fromInt(price), false, std::nullopt});
+    const QString workbookPath = QDir(dir.path()).filePath(QStringLiteral("dorn.xlsx"));
+    const offer::WorkbookPlan plan = offer::writeOfferWorkbook(request, workbookPath, &values);
+    EXPECT_EQ(shownTotal(workbookPath, plan.grossRow), d("3522.40"));
+    const QString output = QDir(dir.path()).filePath(QStringLiteral("dorn.d84"));
+    const offer::MadeOffer made = offer::makeOfferFile(request, offer::readFilledWorkbook(workbookPath), output, {}, fixedTime());
+    ASSERT_TRUE(made.written);
+    const compare::Comparison comparison = compare::compareOffers(compare::readRequest(requestPath), {compare::readOffer(output)});
+    EXPECT_EQ(comparison.offers.front().net, d("2960.00"));
+    EXPECT_EQ(comparison.offers.front().gross, d("3522.40"));
+}
+
 struct VersionCase {
     const char* version;
     const char* rootLine;
