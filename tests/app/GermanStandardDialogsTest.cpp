@@ -28,6 +28,10 @@ TEST(GermanStandardDialogs, YesNoAndTheFileDialogsAreGerman)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Varnelo"), QStringLiteral("Frage"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
     EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+    // The question that can be cancelled offers "Abbrechen" as its third answer.
+    QMessageBox cancellable(QMessageBox::Question, QStringLiteral("Varnelo"), QStringLiteral("Frage"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(cancellable.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
     QFileDialog save(nullptr, QStringLiteral("Speichern unter"));
     save.setOption(QFileDialog::DontUseNativeDialog);
     save.setAcceptMode(QFileDialog::AcceptSave);

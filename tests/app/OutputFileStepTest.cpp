@@ -641,5 +641,20 @@ TEST_F(OutputFileStep, WeiterShowsTheTotalOfStep5)
     EXPECT_EQ(form5().pos(), form4().pos());
 }
 
+// The total of a large sheet is shown with its thousands grouped.
+TEST_F(OutputFileStep, TheTotalOfALargeSheetIsGrouped)
+{
+    std::vector<SheetRow> rows = tenderRows();
+    rows.resize(19978);
+    rows.back().b = QStringLiteral("Ende der Ausschreibung.");
+    const QString large = path(QStringLiteral("gross.xlsx"));
+    writeWorkbook(large, rows);
+    startWizard();
+    walkToStep4(large);
+    chooseOutput(path(QStringLiteral("gross.d83")));
+    toStep5();
+    EXPECT_EQ(form5().Label3->text(), QStringLiteral("von 19.978"));
+}
+
 } // namespace
 } // namespace wizard::testing
