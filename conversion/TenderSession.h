@@ -9,12 +9,14 @@
 #include "d83/RunState.h"
 #include "excel/Session.h"
 #include "platform/Clock.h"
+#include "sheet/ColumnMapping.h"
 
 #include <QString>
 #include <QTime>
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace conversion {
 
@@ -82,11 +84,18 @@ public:
     // spreadsheet is released. Returns what closeOutput() returns.
     QString abandonRun();
 
+    // How the sheet's columns are read: nothing for the program's own
+    // layout (the heading line "Position-Nr." and fixed columns), else the
+    // columns found by their headings or chosen by the user.
+    void setColumnMapping(std::optional<sheet::ColumnMapping> mapping) { columns_ = std::move(mapping); }
+    const std::optional<sheet::ColumnMapping>& columnMapping() const { return columns_; }
+
 private:
     excel::Session& spreadsheet_;
     d83::RunState& state_;
     const platform::Clock* clock_;
     OutputFormat format_ = OutputFormat::D83Classic;
+    std::optional<sheet::ColumnMapping> columns_;
 };
 
 // "The workbook {name} is too large to open", for a workbook that needs
