@@ -63,6 +63,10 @@ bool isFrameCharacter(QChar c)
 // 850 is named with that code page, once, at its first line beyond ASCII.
 bool checkOtherCodePage(const RecordFile& file, tender::Findings& findings)
 {
+    // A line checked on its own (as a run writes it) is too little to
+    // tell a code page by.
+    if (file.lines.size() < 2)
+        return false;
     const platform::CodePage page = gaeb::gaeb90CodePage(file.data);
     if (page == platform::CodePage::Cp850)
         return false;

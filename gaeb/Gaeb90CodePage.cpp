@@ -23,7 +23,7 @@ bool isGermanLetter(char16_t c)
 // Symbols a tender text uses: units, signs, typographic quotes and dashes.
 bool isTenderSymbol(char16_t c)
 {
-    static constexpr char16_t symbols[] = u"°²³±×÷½¼¾§€„“”‚‘’–—…≤≥≈Øµ·";
+    static constexpr char16_t symbols[] = u"°±×÷½¼¾§€„“”‚‘’–—…≤≥≈Øµ·";
     for (char16_t s : symbols) {
         if (s != 0 && s == c)
             return true;
@@ -47,14 +47,24 @@ bool isCommonLatinLetter(char16_t c)
 }
 
 // How much a character read at a byte above 127 looks like German text,
-// given whether letters stand before and after it.
-int weight(char16_t c, bool letterBefore, bool letterAfter)
+// given how many letters stand right before it and whether one follows.
+int weight(char16_t c, int lettersBefore, bool letterAfter)
 {
-    if (isGermanLetter(c))
-        return letterBefore || letterAfter ? 3 : 0;
+    const bool inWord = lettersBefore > 0 && letterAfter;
+    if (isGermanLetter(c)) {
+        if (inWord || (letterAfter && lettersBefore == 0))
+            return 3;
+        // At the end of a word: "Maß" and "Fuß" are German, a word of one
+        // letter and an umlaut ("mü") is a unit misread ("m³").
+        if (lettersBefore > 1 || (lettersBefore == 1 && c == u'ß'))
+            return 3;
+        return 0;
+    }
+    if (c == u'²' || c == u'³')
+        return lettersBefore > 0 && !letterAfter ? 3 : (inWord ? -2 : 1); // "m²", "m³"
     if (c == u'µ' || isTenderSymbol(c)) {
         // Inside a word a symbol is a letter misread.
-        if (letterBefore && letterAfter && c != u'’' && c != u'·')
+        if (inWord && c != u'’' && c != u'·')
             return -2;
         return 1;
     }
@@ -86,7 +96,10 @@ int score(CodePage page, QByteArrayView bytes)
         // A run of one byte is a drawn line, not a word.
         if (before == b || after == b)
             continue;
-        total += weight(read[b], isLetter(before), isLetter(after));
+        int lettersBefore = 0;
+        while (lettersBefore < 3 && i - 1 - lettersBefore >= 0 && isLetter(static_cast<unsigned char>(bytes[i - 1 - lettersBefore])))
+            ++lettersBefore;
+        total += weight(read[b], lettersBefore, isLetter(after));
     }
     return total;
 }

@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Die Texte der Datei sind in Codepage 437 (DOS, US) geschrieben, nicht in Codepage 850, wie GAEB 90 es "
                      "vorschreibt; gelesen wird sie in Codepage 437 (DOS, US)."},
         CodePageCase{"Cp850", platform::CodePage::Cp850, "Stärke prüfen, Maße ± 2 mm, 20 °C", ""},
+        // In 1252 these bytes would be „120 mü, 5 mý“: units, not words.
+        CodePageCase{"Cp850Units", platform::CodePage::Cp850, "120 m³, 5 m²", ""},
         // Umlauts, ß and degrees are the same bytes in 437 and 850: nothing to tell.
         CodePageCase{"Cp437LikeCp850", platform::CodePage::Cp437, "Größe prüfen, 20 °C", ""}),
     [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
