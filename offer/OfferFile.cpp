@@ -68,14 +68,10 @@ QString shown(const std::optional<Decimal>& value)
 
 QStringList readBackDifferences(const QByteArray& bytes, const Offer& offer, const QString& fileName)
 {
-    // Our reader knows GAEB DA XML 3.1 under the phase's namespace; the
-    // file carries the one real 3.1 files of other programs carry.
-    QByteArray readable = bytes;
-    readable.replace("http://www.gaeb.de/GAEB_DA_XML/200407", "http://www.gaeb.de/GAEB_DA_XML/DA84/3.1");
     QStringList differences;
     gaeb::ReadResult read;
     try {
-        read = gaeb::readBytes(readable, fileName);
+        read = gaeb::readBytes(bytes, fileName);
     } catch (const platform::Error& e) {
         return {QStringLiteral("Das geschriebene Angebot ist nicht lesbar: %1").arg(e.text())};
     }

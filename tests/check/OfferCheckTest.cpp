@@ -93,10 +93,6 @@ struct OfferCase {
     std::vector<Expected> expected;
     // Checked with the kinds of the request.
     bool withRequest = false;
-    // The document's namespace and version are the header rules' concern
-    // (GAEB DA XML 3.1 has one namespace for every phase): their findings
-    // are left out.
-    bool headerAside = false;
 };
 
 void PrintTo(const OfferCase& row, std::ostream* out)
@@ -182,8 +178,8 @@ std::vector<OfferCase> offerCases()
         // GAEB DA XML: UP and IT in the Item, Totals/Total in BoQCtgy and BoQInfo.
         {"x84 as written", x84Changed({}), "angebot.x84", {}},
         {"x84 as written with the request", x84Changed({}), "angebot.x84", {}, true},
-        {"x84 3.1 as written", [] { return fixture("angebot-31.x84"); }, "angebot-31.x84", {}, false, true},
-        {"x84 3.1 with the request", [] { return fixture("angebot-31.x84"); }, "angebot-31.x84", {}, true, true},
+        {"x84 3.1 as written", [] { return fixture("angebot-31.x84"); }, "angebot-31.x84", {}, false},
+        {"x84 3.1 with the request", [] { return fixture("angebot-31.x84"); }, "angebot-31.x84", {}, true},
         {"x84 without UP",
          x84Changed({{"<UP>4.25</UP>", ""}}),
          "angebot.x84",
@@ -312,10 +308,7 @@ TEST_P(OfferCheckTest, GivesExactlyTheExpectedFindings)
     const check::ScopedCheck result =
         check::checkInScope(GetParam().bytes(), QString::fromUtf8(GetParam().fileName), GetParam().withRequest ? &request() : nullptr);
     EXPECT_TRUE(result.checked);
-    tender::Findings findings = result.findings;
-    if (GetParam().headerAside)
-        std::erase_if(findings,
-                      [](const tender::Finding& f) { return f.rule == QLatin1String("namensraum") || f.rule == QLatin1String("version"); });
+    const tender::Findings& findings = result.findings;
     EXPECT_EQ(summary(findings), GetParam().expected) << texts(findings);
 }
 
