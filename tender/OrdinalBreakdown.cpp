@@ -12,9 +12,13 @@ BreakdownLevel* levelOfPart(Breakdown& breakdown, int index)
     return index >= 0 && index < int(breakdown.levels.size()) ? &breakdown.levels[size_t(index)] : nullptr;
 }
 
+bool plainPart(const QString& part);
+
+// A part that cannot be written anyway (other characters than letters and
+// digits) does not widen its level.
 void widen(BreakdownLevel* level, const QString& part)
 {
-    if (level)
+    if (level && plainPart(part.trimmed()))
         level->length = std::max(level->length, int(part.trimmed().size()));
 }
 
