@@ -87,10 +87,10 @@ QString ozField(const Breakdown& breakdown, const QStringList& parts, QString* p
     for (size_t i = 0; i < breakdown.levels.size(); ++i) {
         const int length = std::max(breakdown.levels[i].length, 0);
         const QString part = qsizetype(i) < parts.size() ? parts[qsizetype(i)].trimmed() : QString();
-        if (part.size() > length)
-            return fail(QStringLiteral("der Teil „%1“ hat mehr Stellen als die %2 seiner Stufe").arg(part).arg(length));
         if (!plainPart(part))
             return fail(QStringLiteral("der Teil „%1“ hat andere Zeichen als Buchstaben und Ziffern").arg(part));
+        if (part.size() > length)
+            return fail(QStringLiteral("der Teil „%1“ hat mehr Stellen als die %2 seiner Stufe").arg(part).arg(length));
         if (!part.isEmpty() && field.size() + length > kOzPlaces)
             return fail(QStringLiteral("die Gliederung braucht mehr als %1 Stellen").arg(kOzPlaces));
         field += part.rightJustified(length, QLatin1Char(' '));
