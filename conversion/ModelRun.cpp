@@ -117,7 +117,9 @@ private:
             if (entry.type == tender::Level::EntryType::Level) {
                 const tender::Level& child = level.levels[size_t(entry.index)];
                 const QStringList parts = path + QStringList{child.ordinalPart.trimmed()};
-                if (!partsFit({child.ordinalPart}, parts.join(QLatin1Char('.')), child.origin) || !visit(child, parts))
+                // A heading's own number is fitted with a finding by the
+                // writer; the numbers of its items are checked here.
+                if (!visit(child, parts))
                     return false;
             } else if (entry.type == tender::Level::EntryType::Item) {
                 const tender::Item& item = level.items[size_t(entry.index)];

@@ -60,10 +60,23 @@ bool isPosition(const RowSource& rows, int row)
     return !rows.cell(0, row).isEmpty() && !rows.cell(2, row).isEmpty() && !rows.cell(3, row).isEmpty();
 }
 
+// A heading the walk writes as a group: its title names an LV group.
 bool isHeading(const RowSource& rows, int row)
 {
     return !rows.cell(0, row).isEmpty() && !isNoteMarker(rows.cell(0, row)) && !rows.cell(1, row).isEmpty() &&
-           rows.cell(2, row).isEmpty() && rows.cell(3, row).isEmpty();
+           rows.cell(2, row).isEmpty() && rows.cell(3, row).isEmpty() &&
+           asciiUpper(rows.cell(1, row).left(60)).contains(QLatin1String("LV-GRUPPE"));
+}
+
+// The loaded row of the first position, where the walk starts; the rows
+// above it write no position and no group of their own.
+int firstRowOf(const QString& firstOz, const RowSource& rows)
+{
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.cell(0, row) == firstOz)
+            return row;
+    }
+    return rows.rowCount();
 }
 
 } // namespace
@@ -76,11 +89,12 @@ ClassicOrdinals classicOrdinals(const QString& firstOz, const RowSource& rows)
     breakdown = first;
     const int groups = breakdown.groupLevels();
     bool indexUsed = false;
+    const int firstRow = firstRowOf(firstOz, rows);
     const auto widen = [&](const QStringList& parts) {
         for (qsizetype i = 0; i < parts.size() && i < qsizetype(breakdown.levels.size()); ++i)
             breakdown.levels[size_t(i)].length = std::max(breakdown.levels[size_t(i)].length, int(parts[i].size()));
     };
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (int row = firstRow; row < rows.rowCount(); ++row) {
         const QStringList parts = partsOf(rows.cell(0, row));
         if (isPosition(rows, row) && matchesLevels(breakdown, parts)) {
             widen(parts);
@@ -99,7 +113,7 @@ ClassicOrdinals classicOrdinals(const QString& firstOz, const RowSource& rows)
         breakdown.levels.pop_back();
     result.mask = ozMask(breakdown);
     tender::OzFieldFit fit(breakdown);
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (int row = firstRow; row < rows.rowCount(); ++row) {
         const QStringList parts = partsOf(rows.cell(0, row));
         const bool position = isPosition(rows, row) && matchesLevels(breakdown, parts);
         if (!position && !(isHeading(rows, row) && parts.size() <= groups))

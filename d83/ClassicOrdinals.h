@@ -29,10 +29,10 @@ struct ClassicOrdinals {
     QString problem;
 };
 
-// From the first position's column A and the loaded rows: the positions
-// (column A with quantity and unit) whose parts match the mask's levels,
-// and the headings (column A and a title) with no more parts than its
-// group levels.
+// From the first position's column A and the loaded rows from the first
+// position on: the positions (column A with quantity and unit) whose parts
+// match the mask's levels, and the group headings (column A and a title
+// naming an LV group) with no more parts than its group levels.
 ClassicOrdinals classicOrdinals(const QString& firstOz, const RowSource& rows);
 
 // The OZ field (nine characters) for column A of a position or, with

@@ -467,10 +467,9 @@ private:
         for (const tender::Level::Entry& entry : level.order) {
             if (entry.type == tender::Level::EntryType::Level) {
                 const tender::Level& child = level.levels[size_t(entry.index)];
-                const QStringList parts = path + QStringList{child.ordinalPart.trimmed()};
-                if (parts.size() <= groups && !fits(parts, parts.join(QLatin1Char('.')), child.origin))
-                    return false;
-                if (!visit(child, parts))
+                // A heading's own number is fitted with a finding by the
+                // writer (record 11); the numbers of its items are checked.
+                if (!visit(child, path + QStringList{child.ordinalPart.trimmed()}))
                     return false;
             } else if (entry.type == tender::Level::EntryType::Item) {
                 const tender::Item& item = level.items[size_t(entry.index)];

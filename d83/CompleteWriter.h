@@ -83,8 +83,8 @@ struct UnwritableOrdinal {
     QString problem;
 };
 
-// The first level or item, in the order of the bill, whose number the file
-// cannot carry as it is: where the places of the breakdown run past nine,
+// The first item, in the order of the bill, whose number the file cannot
+// carry as it is: where the places of the breakdown run past nine,
 // the one whose part took them there. Nothing when every number fits, and
 // for a tender whose items carry no parts (their numbers are written as
 // they stand, cut to nine places with a finding).

@@ -12,9 +12,13 @@ BreakdownLevel* levelOfPart(Breakdown& breakdown, int index)
     return index >= 0 && index < int(breakdown.levels.size()) ? &breakdown.levels[size_t(index)] : nullptr;
 }
 
+bool plainPart(const QString& part);
+
+// A part that cannot be written anyway (other characters than letters and
+// digits) does not widen its level.
 void widen(BreakdownLevel* level, const QString& part)
 {
-    if (level)
+    if (level && plainPart(part.trimmed()))
         level->length = std::max(level->length, int(part.trimmed().size()));
 }
 
@@ -83,10 +87,10 @@ QString ozField(const Breakdown& breakdown, const QStringList& parts, QString* p
     for (size_t i = 0; i < breakdown.levels.size(); ++i) {
         const int length = std::max(breakdown.levels[i].length, 0);
         const QString part = qsizetype(i) < parts.size() ? parts[qsizetype(i)].trimmed() : QString();
-        if (part.size() > length)
-            return fail(QStringLiteral("der Teil „%1“ hat mehr Stellen als die %2 seiner Stufe").arg(part).arg(length));
         if (!plainPart(part))
             return fail(QStringLiteral("der Teil „%1“ hat andere Zeichen als Buchstaben und Ziffern").arg(part));
+        if (part.size() > length)
+            return fail(QStringLiteral("der Teil „%1“ hat mehr Stellen als die %2 seiner Stufe").arg(part).arg(length));
         if (!part.isEmpty() && field.size() + length > kOzPlaces)
             return fail(QStringLiteral("die Gliederung braucht mehr als %1 Stellen").arg(kOzPlaces));
         field += part.rightJustified(length, QLatin1Char(' '));

@@ -22,8 +22,9 @@ int placesOf(const Breakdown& breakdown);
 // Each level of `breakdown` made as long as the longest part of that level
 // among the levels and items of `root`: the group parts of the levels
 // (depth 1 the first group level) and of the items' ordinalParts, the
-// items' own part and their index. Levels are never shortened, and none
-// is added.
+// items' own part and their index; parts of other characters than letters
+// and digits, which no OZ field takes, are left out. Levels are never
+// shortened, and none is added.
 void widenToParts(Breakdown& breakdown, const Level& root);
 
 // Whether an item of `root` has a part for the index level (its

@@ -108,7 +108,9 @@ TEST_F(CompleteLayoutTest, WholeFileShortTextsCurrencyAndGroupNumbers)
 }
 
 // The same workbook in the classic layout stays as it always was: no
-// record 08, no records 25, the date in columns 51-58.
+// record 08, no records 25, the date in columns 51-58. The check of the
+// written file refuses two of its records (a title past column 42, column
+// E "2" in columns 15-18): the file is written, the run exits 1.
 TEST_F(CompleteLayoutTest, ClassicLayoutIsTheDefault)
 {
     const QString workbook = path(QStringLiteral("pflaster.xlsx"));
@@ -118,7 +120,10 @@ TEST_F(CompleteLayoutTest, ClassicLayoutIsTheDefault)
         convert(header(QStringLiteral("Pflasterarbeiten"), QStringLiteral("Feuerwehrzufahrt"), QStringLiteral("Gemeinde Musterstadt")) +
                 QStringList{QStringLiteral("--first-row"), QStringLiteral("3"), workbook, output});
     ASSERT_TRUE(result.finished) << describe(result);
-    EXPECT_EQ(result.exitCode, 0) << describe(result);
+    EXPECT_EQ(result.exitCode, 1) << describe(result);
+    EXPECT_TRUE(result.standardError.endsWith(QStringLiteral("Die geschriebene Datei besteht die Prüfung nicht (2 Fehler). Sie bleibt "
+                                                             "erhalten, die Umsetzung ist aber nicht gelungen.\n")))
+        << describe(result);
     const QByteArray file = readFile(output);
     EXPECT_FALSE(file.contains("\r\n08"));
     EXPECT_FALSE(file.contains("\r\n25"));

@@ -124,6 +124,15 @@ TEST_F(GaebRoundTrip, EveryGoldenWorkbookThroughCompleteD83AndBack)
         SCOPED_TRACE(golden.name);
         const QString first = path(QString::fromUtf8(golden.name) + QStringLiteral(".d83"));
         const QString second = path(QString::fromUtf8(golden.name) + QStringLiteral("-wieder.d83"));
+        if (QLatin1String(golden.name) == QLatin1String("lange_oz")) {
+            // Numbers of ten places: the nine of the OZ field would make
+            // them others, so the complete layout ends the run.
+            const ConvertResult result = convert(golden.options + complete + QStringList{workbookOf(golden), first});
+            EXPECT_EQ(result.exitCode, 1) << describe(result);
+            EXPECT_TRUE(result.standardError.contains(QStringLiteral("lässt sich in GAEB 90 nicht unverändert schreiben")))
+                << describe(result);
+            continue;
+        }
         mustConvert(golden.options + complete + QStringList{workbookOf(golden), first});
         const QByteArray request = readFile(first);
         mustConvert(complete + QStringList{first, second});

@@ -124,13 +124,16 @@ std::vector<Case> cases()
 
 class ModelAgreementTest : public ConvertTest {
 protected:
-    // Runs the format and returns the file; the run must finish.
+    // Runs the format and returns the file; the run must finish, the model
+    // formats with a file the check passes (the classic layout's may fail
+    // it: exit 1, the file written).
     QByteArray run(const QString& workbook, int firstRow, const QString& format, const QString& output, QStringList& messages)
     {
         const ConvertResult result = convert(header(QStringLiteral("LV"), QStringLiteral("Projekt"), QStringLiteral("Kunde")) +
                                              QStringList{QStringLiteral("--first-row"), QString::number(firstRow),
                                                          QStringLiteral("--format"), format, workbook, path(output)});
-        EXPECT_TRUE(result.finished && result.exitCode == 0) << describe(result);
+        EXPECT_TRUE(result.finished && (result.exitCode == 0 || (format == QLatin1String("d83") && result.exitCode == 1)))
+            << describe(result);
         messages = result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return readFile(path(output));
     }

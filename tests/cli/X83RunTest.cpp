@@ -214,9 +214,9 @@ TEST_F(X83RunTest, OtherGoldenWorkbooksKeepTheirNumbersWithinTheSchema)
               (QStringList{QStringLiteral("Estrich und Beläge"), QStringLiteral("Fliesenarbeiten")}));
 }
 
-// A lone "H" without text above the first position opens no remark, and
-// the note after it is not written, as in GAEB 90; the unit is cut to the
-// schema's four characters.
+// A lone "H" without text above the first position opens no remark; the
+// note after it is a remark where it stands (the classic layout leaves it
+// out); the unit is cut to the schema's four characters.
 TEST_F(X83RunTest, EinzelpositionWorkbookOfTheGoldenRun)
 {
     QStringList messages;
@@ -227,17 +227,16 @@ TEST_F(X83RunTest, EinzelpositionWorkbookOfTheGoldenRun)
                                         QStringList{QStringLiteral("--first-row"), QStringLiteral("4")},
                                     &messages);
     EXPECT_EQ(itemParts(document), QStringList{QStringLiteral("0010")});
-    EXPECT_EQ(textsOf(document, QStringLiteral("Remark")), QStringList());
+    EXPECT_EQ(textsOf(document, QStringLiteral("Remark")), QStringList{QStringLiteral("Text nach leerer Hinweiszeile")});
     EXPECT_EQ(textsOf(document, QStringLiteral("QU")), QStringList{QStringLiteral("Stüc")});
     EXPECT_EQ(textsOf(document, QStringLiteral("LblBoQ")), QStringList{QStringLiteral("Pflasterarbeiten und Entwässerung Los ÄÖ")});
     EXPECT_EQ(textsOf(document, QStringLiteral("Name")), QStringList{QStringLiteral("Pflasterarbeiten und")});
     EXPECT_EQ(
         messages,
-        (QStringList{QStringLiteral("Zeile 3: Die Hinweiszeile steht über der ersten Position nach dem ersten Hinweisblock und wird "
-                                    "nicht übernommen."),
-                     QStringLiteral("Satz Name in Zeile 29 der Datei: Die LV-Information ist als Name des Leistungsverzeichnisses länger "
+        (QStringList{QStringLiteral("Satz Name in Zeile 29 der Datei: Die LV-Information ist als Name des Leistungsverzeichnisses länger "
                                     "als 20 Zeichen; dort stehen die ersten 20, vollständig steht sie als Bezeichnung."),
-                     QStringLiteral("Zeile 4 (Satz QU in Zeile 47 der Datei): Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben "
+                     // The remark's nine lines come before the item: QU moves from line 47 to 56.
+                     QStringLiteral("Zeile 4 (Satz QU in Zeile 56 der Datei): Die Einheit „Stück“ ist länger als 4 Zeichen; geschrieben "
                                     "sind die ersten 4.")}))
         << messages.join(QLatin1Char('\n')).toStdString();
 }
