@@ -4,6 +4,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/EntriesBlock.h"
 #include "conversion/RequestFileChoice.h"
+#include "conversion/SheetColumns.h"
 #include "conversion/TenderChecks.h"
 #include "conversion/TenderSession.h"
 #include "platform/Errors.h"
@@ -11,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
 #include <new>
 
 namespace cli {
@@ -116,6 +118,41 @@ bool takeEntriesBlock(conversion::TenderSession& tender, ConvertOptions& options
     return true;
 }
 
+// How the sheet's columns are read, as --columns and --heading-row ask:
+// nothing for a sheet with the heading line "Position-Nr." (read as
+// always), else the columns found or given. False after the message where
+// they cannot be had.
+bool chooseColumns(conversion::TenderSession& tender, const ConvertOptions& options, std::optional<sheet::ColumnMapping>& columns)
+{
+    const excel::Worksheet* sheet = tender.spreadsheet().excel_sheet.get();
+    try {
+        if (!sheet || (options.columns == QLatin1String("auto") && options.headingRow == 0 && conversion::isFixedLayout(*sheet)))
+            return true;
+        const std::unique_ptr<sheet::CellSource> cells = conversion::cellsOf(*sheet);
+        if (!cells)
+            return true;
+        tender::Findings doubts;
+        columns = options.columns == QLatin1String("auto") ? sheet::findColumns(*cells, doubts, options.headingRow)
+                                                           : sheet::givenColumns(*cells, options.columns, options.headingRow);
+        return true;
+    } catch (const sheet::EColumnLayout& e) {
+        printMessage(e.text());
+    } catch (const std::exception& e) {
+        printMessage(platform::report(QStringLiteral("GetCell-Problem."), e));
+    }
+    return false;
+}
+
+// What --columns alone prints, on standard output.
+void showColumns(const std::optional<sheet::ColumnMapping>& columns)
+{
+    const QString text = columns ? sheet::describeMapping(*columns)
+                                 : QStringLiteral("Die Tabelle hat die Zeile „Position-Nr.“ und wird mit festen Spalten gelesen (OZ = A, "
+                                                  "Text = B, Menge = C, Einheit = D, Gruppe = E).");
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
 ExitStatus exitStatusOf(const conversion::ConversionRun& run)
 {
     switch (run.outcome()) {
@@ -142,11 +179,29 @@ ExitStatus runConversion(const ConvertOptions& given)
 
     if (!openWorkbook(tender, options.workbook))
         return kRejected;
-    if (!takeEntriesBlock(tender, options))
+    std::optional<sheet::ColumnMapping> columns;
+    if (!options.columns.isEmpty() && !chooseColumns(tender, options, columns))
         return kRejected;
+    if (options.showColumns) {
+        showColumns(columns);
+        return kWritten;
+    }
+    if (columns) {
+        if (options.format == conversion::OutputFormat::D83Classic) {
+            printMessage(conversion::classicNeedsOwnLayoutMessage());
+            return kRejected;
+        }
+        if (!options.missing.isEmpty()) {
+            printMessage(missingOptionMessage(options) + QStringLiteral("\n\n") + usageText());
+            return kRejected;
+        }
+        tender.setColumnMapping(columns);
+    } else if (!takeEntriesBlock(tender, options)) {
+        return kRejected;
+    }
 
     QString firstCell;
-    if (!checkFirstPosition(tender, entries.oz_start_row, firstCell)) {
+    if (!columns && !checkFirstPosition(tender, entries.oz_start_row, firstCell)) {
         printMessage(
             QStringLiteral("In Zeile %1, Spalte A steht keine Positionsnummer (\"%2\").").arg(entries.oz_start_row).arg(firstCell));
         return kRejected;

@@ -44,6 +44,8 @@ const FormatOption kFormats[] = {
 };
 
 const char kFormatOption[] = "--format";
+const char kColumnsOption[] = "--columns";
+const char kHeadingRowOption[] = "--heading-row";
 
 QString formatValue(conversion::OutputFormat format)
 {
@@ -85,6 +87,12 @@ QString usageText()
                           "                    Endung .d83 oder .x83, die dem Format widerspricht, wird abgelehnt\n"
                           "                    xlsx: die Arbeitsmappe einer GAEB-Datei (ebenso eine AUSGABE\n"
                           "                    mit der Endung .xlsx)\n"
+                          "  --columns [SPALTEN]  eine Tabelle mit eigenen Spalten: auto findet sie an ihren\n"
+                          "                    Überschriften (Pos., Bezeichnung, Menge, ME, EP, GP, ...), oder\n"
+                          "                    oz=A,kurztext=B,langtext=C,menge=D,einheit=E,ep=F,gp=G,art=H nennt\n"
+                          "                    sie; ohne Wert zeigt es die gefundenen Spalten und endet. Eine\n"
+                          "                    Tabelle mit der Zeile \"Position-Nr.\" wird wie immer gelesen.\n"
+                          "  --heading-row N   Zeile der Spaltenüberschriften (sonst gesucht in den ersten 30)\n"
                           "  --help            diese Hilfe\n"
                           "  --version         Programmversion\n"
                           "\n"
@@ -137,6 +145,24 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
             positional << arg;
             continue;
         }
+        // --columns takes a value only where one follows ("auto", or a list
+        // of meaning=letter); alone it asks for the columns found.
+        if (arg == QLatin1String(kColumnsOption)) {
+            if (seen.contains(arg)) {
+                error = QStringLiteral("Die Option %1 ist mehrfach angegeben.").arg(arg);
+                return std::nullopt;
+            }
+            seen << arg;
+            const QString next = i + 1 < arguments.size() ? arguments[i + 1] : QString();
+            if (next == QLatin1String("auto") || next.contains(QLatin1Char('='))) {
+                options.columns = next;
+                ++i;
+            } else {
+                options.columns = QStringLiteral("auto");
+                options.showColumns = true;
+            }
+            continue;
+        }
         QString value;
         bool hasValue = false;
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
@@ -159,7 +185,8 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
                                        [&](const TextOption& o) { return arg == QLatin1String(o.name); }) ||
                            std::any_of(std::begin(kNumberOptions), std::end(kNumberOptions),
                                        [&](const NumberOption& o) { return arg == QLatin1String(o.name); }) ||
-                           arg == QLatin1String(kFormatOption);
+                           arg == QLatin1String(kFormatOption) || arg == QLatin1String(kColumnsOption) ||
+                           arg == QLatin1String(kHeadingRowOption);
         if (!known) {
             error = QStringLiteral("Unbekannte Option %1.").arg(arg);
             return std::nullopt;
@@ -209,6 +236,25 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
             }
             options.entries.*opt.field = n;
         }
+        if (arg == QLatin1String(kColumnsOption)) {
+            // --columns=VALUE
+            options.columns = value.isEmpty() ? QStringLiteral("auto") : value;
+            options.showColumns = value.isEmpty();
+        }
+        if (arg == QLatin1String(kHeadingRowOption)) {
+            if (!takeValue())
+                return std::nullopt;
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1 || n > Entries::kFirstRowMax) {
+                error = QStringLiteral("%1: erwartet wird eine ganze Zahl von 1 bis %2, angegeben ist \"%3\".")
+                            .arg(arg)
+                            .arg(Entries::kFirstRowMax)
+                            .arg(value);
+                return std::nullopt;
+            }
+            options.headingRow = n;
+        }
         if (arg == QLatin1String(kFormatOption)) {
             if (!takeValue())
                 return std::nullopt;
@@ -224,6 +270,11 @@ std::optional<ConvertOptions> parseArguments(const QStringList& arguments, QStri
     }
     if (options.help || options.version)
         return options;
+    if (options.showColumns && positional.size() == 1) {
+        options.workbook = positional[0];
+        options.given = seen;
+        return options;
+    }
     if (positional.size() != 2) {
         error = QStringLiteral("Erwartet werden genau zwei Dateinamen: ARBEITSMAPPE AUSGABE.");
         return std::nullopt;

@@ -18,6 +18,14 @@ struct ConvertOptions {
     d83::TenderEntries entries;
     // The request format (--format, or the output's name ending in ".x83").
     conversion::OutputFormat format = conversion::OutputFormat::D83Classic;
+    // --columns: empty for the program's own layout (the heading line
+    // "Position-Nr." and fixed columns), "auto" to find the columns by their
+    // headings, or "oz=A,kurztext=B,..." as given.
+    QString columns;
+    // --columns without a value: the columns found are shown, nothing is written.
+    bool showColumns = false;
+    // --heading-row N: the row of the column headings; 0 to find it.
+    int headingRow = 0;
     bool help = false;
     bool version = false;
     // The options given ("--vat"), so that what a workbook's entries

@@ -455,6 +455,12 @@ private:
     std::function<void(const QString&)> fatal_;
 };
 
+QString classicNeedsOwnLayoutMessage()
+{
+    return QStringLiteral("GAEB 90 klassisch wird nur aus Tabellen mit der Zeile „Position-Nr.“ und festen Spalten geschrieben. "
+                          "Für eine Tabelle mit eigenen Spalten bitte GAEB 90 vollständig oder GAEB DA XML wählen.");
+}
+
 ConversionRun::ConversionRun(RunFrontEnd& frontEnd, TenderSession& session)
     : frontEnd_(frontEnd), tender_(session), state_(session.state()), session_(session.spreadsheet())
 {
@@ -510,6 +516,13 @@ void ConversionRun::CreateLauf(const d83::TenderEntries& entries)
     // under way and does nothing.
     if (outcome_ != Outcome::NotRun && outcome_ != Outcome::ExportFailed && outcome_ != Outcome::Refused)
         return;
+    // The classic layout is written from the rows of the program's own
+    // layout; a sheet read by its columns goes through the tender model.
+    if (tender_.format() == OutputFormat::D83Classic && tender_.columnMapping()) {
+        outcome_ = Outcome::Refused;
+        frontEnd_.showMessage(classicNeedsOwnLayoutMessage());
+        return;
+    }
     outcome_ = Outcome::Running;
     writtenFileErrors_ = 0;
     state_.resetForRun();
@@ -608,6 +621,8 @@ void ConversionRun::runModel(const d83::TenderEntries& tender)
     tempCsv_.remove();
     ModelRun model(state_, session_.excel_sheet.get(), tender, tender_.format(), tender_.creationTime(), findings_, frontEnd_,
                    [this](const QString& message) { endFatally(message); });
+    if (tender_.columnMapping())
+        model.readColumns(&*tender_.columnMapping());
     if (!model.checkFirstPositionCell())
         return;
     frontEnd_.walkStarted();

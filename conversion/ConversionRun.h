@@ -12,6 +12,9 @@
 
 namespace conversion {
 
+// Why a sheet read by its columns cannot become the classic layout.
+QString classicNeedsOwnLayoutMessage();
+
 class ConversionRun {
 public:
     // Refused: the sheet holds a cell the run cannot take (a formula

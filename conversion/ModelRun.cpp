@@ -1,5 +1,6 @@
 #include "conversion/ModelRun.h"
 
+#include "conversion/SheetColumns.h"
 #include "conversion/SheetTender.h"
 #include "conversion/TenderChecks.h"
 #include "conversion/WrittenCheck.h"
@@ -7,6 +8,7 @@
 #include "excel/SpreadsheetHost.h"
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
+#include "sheet/MappedSheetReader.h"
 #include "x83/BoQBuilder.h"
 #include "x83/TenderWriter.h"
 
@@ -152,6 +154,10 @@ ModelRun::ModelRun(d83::RunState& state, const excel::Worksheet* sheet, const d8
 
 bool ModelRun::checkFirstPositionCell()
 {
+    // A sheet in its own layout has no first-position row to check: its
+    // items are found by their columns.
+    if (columns_)
+        return true;
     const int row = entries_.oz_start_row;
     QString text;
     try {
@@ -165,8 +171,57 @@ bool ModelRun::checkFirstPositionCell()
     return false;
 }
 
+bool ModelRun::buildFromColumns()
+{
+    const std::unique_ptr<sheet::CellSource> cells = sheet_ ? cellsOf(*sheet_) : nullptr;
+    if (!cells) {
+        fatal_(QStringLiteral("Die Tabelle kann nicht nach ihren Spalten gelesen werden.\n\nProgrammabbruch!"));
+        return false;
+    }
+    tender::Finding named;
+    named.severity = tender::Severity::Warning;
+    named.sheetRow = columns_->headingRow;
+    named.text = sheet::describeMapping(*columns_);
+    findings_.push_back(named);
+    if (columns_->origin == sheet::ColumnMapping::Origin::Found) {
+        // The same search once more, for what it found doubtful (two
+        // columns of one meaning).
+        try {
+            sheet::findColumns(*cells, findings_, columns_->headingRow);
+        } catch (const sheet::EColumnLayout&) {
+        }
+    }
+    sheet::MappedRead read = sheet::readMappedSheet(*cells, *columns_, findings_);
+    if (read.itemCount == 0) {
+        fatal_(QStringLiteral("Unter den Spaltenüberschriften steht keine Position (eine Zeile mit Ordnungszahl und Menge oder "
+                              "Einheit).\n\nProgrammabbruch!"));
+        return false;
+    }
+    tender_ = std::move(read.tender);
+    tender_.header = headerOfEntries(entries_, creationTime_);
+    // A request carries no prices, whatever the sheet's price columns hold.
+    std::vector<tender::Level*> open{&tender_.boq};
+    while (!open.empty()) {
+        tender::Level* level = open.back();
+        open.pop_back();
+        level->total.reset();
+        for (tender::Item& item : level->items) {
+            item.unitPrice.reset();
+            item.total.reset();
+        }
+        for (tender::Level& child : level->levels)
+            open.push_back(&child);
+    }
+    return true;
+}
+
 bool ModelRun::build()
 {
+    if (columns_) {
+        if (!buildFromColumns())
+            return false;
+        return fitsItsFormat();
+    }
     SheetTenderInput input;
     input.entries = entries_;
     input.creationTime = creationTime_;
@@ -180,6 +235,11 @@ bool ModelRun::build()
         return false;
     }
     st_.first_oz = sheet_->CellText(entries_.oz_start_row, 1);
+    return fitsItsFormat();
+}
+
+bool ModelRun::fitsItsFormat()
+{
     // A number the OZ field cannot hold as it is would read back as
     // another: nothing is written.
     const bool xml = format_ == OutputFormat::X83;

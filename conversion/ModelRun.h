@@ -9,6 +9,7 @@
 #include "d83/CompleteWriter.h"
 #include "d83/RunState.h"
 #include "d83/TenderEntries.h"
+#include "sheet/ColumnMapping.h"
 #include "tender/Finding.h"
 #include "tender/Tender.h"
 
@@ -33,6 +34,10 @@ public:
     ModelRun(d83::RunState& state, const excel::Worksheet* sheet, const d83::TenderEntries& entries, OutputFormat format,
              QTime creationTime, tender::Findings& findings, RunFrontEnd& frontEnd, std::function<void(const QString&)> fatal);
 
+    // Reads the sheet by these columns instead of the program's own layout
+    // (not owned; nullptr: the own layout).
+    void readColumns(const sheet::ColumnMapping* columns) { columns_ = columns; }
+
     // Checks the first position's cell before anything is written; false
     // (after the fatal end) when it fails.
     bool checkFirstPositionCell();
@@ -49,6 +54,8 @@ public:
     const tender::Tender& tender() const { return tender_; }
 
 private:
+    bool buildFromColumns();
+    bool fitsItsFormat();
     void writeComplete();
     void writeX83();
 
@@ -61,6 +68,7 @@ private:
     RunFrontEnd& frontEnd_;
     std::function<void(const QString&)> fatal_;
     tender::Tender tender_;
+    const sheet::ColumnMapping* columns_ = nullptr;
 };
 
 } // namespace conversion

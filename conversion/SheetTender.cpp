@@ -121,24 +121,7 @@ private:
         findings_.push_back(finding);
     }
 
-    void fillHeader()
-    {
-        tender::Header& h = tender_.header;
-        const d83::TenderEntries& e = in_.entries;
-        h.phase = 83;
-        h.source = tender::SourceFormat::Sheet;
-        h.program = QString::fromUtf8(varnelo::kProgramTitle);
-        h.lvInfo = e.lv_info;
-        h.project = e.project_name;
-        h.client.name = e.client_name;
-        const d83::Currency currency = d83::currencyOf(e.currency);
-        h.currencyCode = currency.code;
-        h.currencyName = currency.name;
-        h.vatPercent = tender::Decimal::fromInt(e.vat_percent);
-        h.lvDate = e.run_date;
-        h.fileDate = e.run_date;
-        h.fileTime = in_.creationTime;
-    }
+    void fillHeader() { tender_.header = headerOfEntries(in_.entries, in_.creationTime); }
 
     int findFirstPosition(const QString& firstOz)
     {
@@ -659,6 +642,25 @@ tender::Breakdown breakdownOf(const QString& firstOrdinal)
         breakdown.levels.push_back(index);
     }
     return breakdown;
+}
+
+tender::Header headerOfEntries(const d83::TenderEntries& e, QTime creationTime)
+{
+    tender::Header h;
+    h.phase = 83;
+    h.source = tender::SourceFormat::Sheet;
+    h.program = QString::fromUtf8(varnelo::kProgramTitle);
+    h.lvInfo = e.lv_info;
+    h.project = e.project_name;
+    h.client.name = e.client_name;
+    const d83::Currency currency = d83::currencyOf(e.currency);
+    h.currencyCode = currency.code;
+    h.currencyName = currency.name;
+    h.vatPercent = tender::Decimal::fromInt(e.vat_percent);
+    h.lvDate = e.run_date;
+    h.fileDate = e.run_date;
+    h.fileTime = creationTime;
+    return h;
 }
 
 tender::Tender buildSheetTender(const d83::SheetSource& sheet, const SheetTenderInput& input, tender::Findings& findings)

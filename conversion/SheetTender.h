@@ -51,6 +51,10 @@ struct SheetTenderInput {
     std::function<void(int row)> showRow;
 };
 
+// The header of a request made from the tender's entries (step 3 or the
+// command line) on the run's day and time.
+tender::Header headerOfEntries(const d83::TenderEntries& entries, QTime creationTime);
+
 // Builds the model from the sheet. What the run did with a row that the
 // user should know (a row that became nothing, a group without heading, an
 // alternative numbered from its label) goes to `findings`, tied to its
