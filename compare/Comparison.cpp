@@ -1,5 +1,6 @@
 #include "compare/Comparison.h"
 
+#include "platform/CountText.h"
 #include "platform/Errors.h"
 #include "tender/Money.h"
 
@@ -116,8 +117,7 @@ Decimal toCents(Decimal value, const QString& what)
     const __int128 cents = roundedQuotient(value.millionths(), Decimal::kScale / 100);
     const std::optional<Decimal> rounded = fromMillionths(cents * (Decimal::kScale / 100));
     if (!rounded)
-        throw tender::MoneyOverflow(
-            QStringLiteral("%1: %2 liegt außerhalb des Zahlenbereichs").arg(what, value.toShortString(QLatin1Char(','))));
+        throw tender::MoneyOverflow(QStringLiteral("%1: %2 liegt außerhalb des Zahlenbereichs").arg(what, formatNumber(value)));
     return *rounded;
 }
 
@@ -126,8 +126,8 @@ Decimal checkedDifference(Decimal a, Decimal b, const QString& what)
 {
     const std::optional<Decimal> difference = tender::checkedSum(a, -b);
     if (!difference)
-        throw tender::MoneyOverflow(QStringLiteral("%1: %2 - %3 liegt außerhalb des Zahlenbereichs")
-                                        .arg(what, a.toShortString(QLatin1Char(',')), b.toShortString(QLatin1Char(','))));
+        throw tender::MoneyOverflow(
+            QStringLiteral("%1: %2 - %3 liegt außerhalb des Zahlenbereichs").arg(what, formatNumber(a), formatNumber(b)));
     return *difference;
 }
 
@@ -176,6 +176,9 @@ public:
                 item.quantity = source.quantity;
                 item.unit = source.unit;
                 item.kind = source.kind();
+                item.choice = source.choice;
+                item.provision = source.provision;
+                item.lumpSum = source.lumpSum;
                 item.counted = tender::countsTowardsSum(source);
                 const int index = int(out_.items.size());
                 out_.items.push_back(std::move(item));
@@ -288,7 +291,9 @@ public:
             const auto found = index.byKey.constFind(matchKey(*requestItems_[i]));
             if (found == index.byKey.constEnd()) {
                 report(item.ordinal, QStringLiteral("fehlt im Angebot"));
-                incomplete_ = true;
+                // An item outside every sum leaves the totals whole.
+                if (item.counted)
+                    incomplete_ = true;
                 continue;
             }
             ++matched;
@@ -326,8 +331,14 @@ private:
             report(item.ordinal, QStringLiteral("Kurztext im Angebot %1, in der Anfrage %2")
                                      .arg(quoted(offered.shortText.simplified()), quoted(request.shortText.simplified())));
         if (!offered.unitPrice) {
-            report(item.ordinal, QStringLiteral("nicht ausgepreist"));
-            incomplete_ = true;
+            // An alternative or a contingency without total may be left
+            // out by the bidder: the totals stay whole.
+            if (item.counted) {
+                report(item.ordinal, QStringLiteral("nicht ausgepreist"));
+                incomplete_ = true;
+            } else {
+                report(item.ordinal, QStringLiteral("nicht angeboten"));
+            }
             return;
         }
         // A credit can be meant (a deduction item), so it counts as given.
@@ -554,7 +565,7 @@ void addPriceRange(Comparison& c)
 QString readFindingText(const tender::Finding& finding)
 {
     if (finding.fileLine > 0)
-        return QStringLiteral("Datei, Zeile %1: %2").arg(finding.fileLine).arg(finding.text);
+        return QStringLiteral("Datei, Zeile %1: %2").arg(platform::countText(finding.fileLine), finding.text);
     return QStringLiteral("Datei: %1").arg(finding.text);
 }
 
@@ -613,7 +624,22 @@ QString formatMoney(Decimal amount)
 
 QString formatNumber(Decimal value)
 {
-    return value.toShortString(QLatin1Char(','));
+    return grouped(value.toShortString(QLatin1Char(',')));
+}
+
+QString listedOnlyNote(const ComparedItem& item)
+{
+    if (item.counted)
+        return QString();
+    QStringList kinds;
+    if (item.choice == tender::Choice::Alternative)
+        kinds << QStringLiteral("Wahlposition");
+    if (item.provision == tender::Provision::WithoutTotal)
+        kinds << QStringLiteral("Bedarfsposition ohne Gesamtbetrag");
+    QString kind = kinds.join(QStringLiteral(" und "));
+    if (item.lumpSum)
+        kind += QStringLiteral(" als Pauschalposition");
+    return kind + QStringLiteral(": mit Preisen aufgeführt, in keiner Summe enthalten.");
 }
 
 Comparison compareOffers(const RequestInput& request, const std::vector<OfferInput>& offers, const Options& options)

@@ -87,8 +87,14 @@ struct ComparedItem {
     std::optional<Decimal> quantity;
     QString unit;
     tender::ItemKind kind = tender::ItemKind::Normal;
+    // The marks the kind is made of: an alternative can be a lump sum, a
+    // contingency without total one too, and `kind` names only one of them.
+    tender::Choice choice = tender::Choice::None;
+    tender::Provision provision = tender::Provision::None;
+    bool lumpSum = false;
     // Alternatives and contingencies without total are listed with their
-    // prices but not added to any total.
+    // prices but not added to any total. Left without a price, such an item
+    // is "nicht angeboten", and the offer is still complete.
     bool counted = true;
     // One per offer, in the order of Comparison::offers.
     std::vector<ItemPrice> prices;
@@ -158,7 +164,8 @@ struct OfferResult {
     // 1 for the lowest gross total (at the compared rate); equal totals
     // share a rank and the next rank skips (1, 1, 3).
     int rank = 0;
-    // An item of the request is missing or not priced.
+    // An item of the request that counts towards the sum is missing or not
+    // priced.
     bool incomplete = false;
     int findingCount = 0;
     // gross / lowest gross - 1; absent when the lowest gross total is zero
@@ -203,9 +210,14 @@ QString matchKey(const tender::Item& item);
 // The ordinal number as shown: its parts joined by points.
 QString displayOrdinal(const tender::Item& item);
 
+// Why an item that does not count stands in the comparison, naming each of
+// its marks: "Wahlposition als Pauschalposition: mit Preisen aufgeführt, in
+// keiner Summe enthalten."; empty for an item that counts.
+QString listedOnlyNote(const ComparedItem& item);
+
 // An amount in the German form with two places and digit grouping: "1.234,50".
 QString formatMoney(Decimal amount);
-// A quantity or rate in its shortest German form: "250,5".
+// A quantity or rate in its shortest German form, grouped: "250,5", "19.978,25".
 QString formatNumber(Decimal value);
 
 } // namespace compare

@@ -104,13 +104,6 @@ QString currencySymbol(const tender::Header& header)
     return code.isEmpty() ? name : code;
 }
 
-QString kindNote(tender::ItemKind kind)
-{
-    return kind == tender::ItemKind::Alternative ? QStringLiteral("Wahlposition: mit Preisen aufgeführt, in keiner Summe enthalten.")
-                                                 : QStringLiteral("Bedarfsposition ohne Gesamtbetrag: mit Preisen aufgeführt, in "
-                                                                  "keiner Summe enthalten.");
-}
-
 // A quantity and a unit price as their formats show them ("#,##0.000",
 // "#,##0.00#"), for the width of their columns.
 QString formatQuantity(Decimal quantity)
@@ -188,7 +181,8 @@ private:
         format_set_bg_color(heading_, 0xE7E6E6);
         date_f_ = format(QStringLiteral("dd.mm.yyyy"));
         format_set_align(date_f_, LXW_ALIGN_LEFT);
-        count_ = format(QStringLiteral("0"));
+        // Counts grouped like every other number: "19.978".
+        count_ = format(QStringLiteral("#,##0"));
         format_set_align(count_, LXW_ALIGN_LEFT);
         note_ = format(QString(), false, true);
         format_set_text_wrap(note_);
@@ -452,7 +446,7 @@ private:
         const int italic = item.counted ? 0 : 1;
         text(s, row, 1, item.ordinal, text_[italic]);
         if (!item.counted)
-            comment(s, row, 1, kindNote(item.kind));
+            comment(s, row, 1, listedOnlyNote(item));
         text(s, row, 2, item.shortText.simplified(), wrapped_[italic]);
         setRowHeight(s, row, wrappedLines(item.shortText.simplified(), priceWidths_[1]));
         if (item.quantity)
@@ -464,7 +458,10 @@ private:
             const int column = PriceSheetLayout::unitPriceColumn(place);
             if (!price.unitPrice) {
                 // Counts as nothing; the marker says why.
-                text(s, row, column, price.inOffer ? QStringLiteral("nicht ausgepreist") : QStringLiteral("fehlt"), marker_[italic]);
+                const QString marker = !price.inOffer ? QStringLiteral("fehlt")
+                                       : item.counted ? QStringLiteral("nicht ausgepreist")
+                                                      : QStringLiteral("nicht angeboten");
+                text(s, row, column, marker, marker_[italic]);
                 number(s, row, column + 1, Decimal(), total_[italic]);
                 continue;
             }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 using namespace comparetest;
 using compare::compareOffers;
@@ -250,6 +251,46 @@ const RuleCase kRules[] = {
      },
      {},
      "5390.01", // 1,234.50 + 505.51 + 3,650.00
+     false},
+    // Alternatives and contingencies without total stay out of every sum:
+    // left without a price they are not offered, and the offer stays complete.
+    {"UnpricedAlternativeNotOffered",
+     [](tender::Tender& t) {
+         itemAt(t, "02.0020").unitPrice.reset();
+         itemAt(t, "02.0020").total.reset();
+     },
+     {"Bau GmbH | 02.0020 | nicht angeboten"},
+     "5910.00",
+     false},
+    {"UnpricedContingencyWithoutTotalNotOffered",
+     [](tender::Tender& t) {
+         itemAt(t, "02.0030").unitPrice.reset();
+         itemAt(t, "02.0030").total.reset();
+     },
+     {"Bau GmbH | 02.0030 | nicht angeboten"},
+     "5910.00",
+     false},
+    {"MissingAlternativeLeavesTheOfferComplete",
+     [](tender::Tender& t) { removeItem(t, "02.0020"); },
+     {"Bau GmbH | 02.0020 | fehlt im Angebot"},
+     "5910.00",
+     false},
+    {"UnpricedContingencyWithTotalIncomplete",
+     [](tender::Tender& t) {
+         itemAt(t, "02.0050").unitPrice.reset();
+         itemAt(t, "02.0050").total.reset();
+     },
+     {"Bau GmbH | 02.0050 | nicht ausgepreist"},
+     "5760.00", // 5,910.00 - 150.00
+     true},
+    {"QuantitiesGrouped",
+     [](tender::Tender& t) {
+         // 19,978.5 x 12.50 = 249,731.25 is right for the offer's own quantity.
+         itemAt(t, "01.0010").quantity = dec("19978.5");
+         itemAt(t, "01.0010").total = dec("249731.25");
+     },
+     {"Bau GmbH | 01.0010 | Menge im Angebot 19.978,5, in der Anfrage 100; gerechnet mit der Menge der Anfrage"},
+     "5910.00",
      false},
     {"OrdinalWithoutLeadingZerosMatches",
      [](tender::Tender& t) {
@@ -531,4 +572,71 @@ TEST(ComparisonTest, MoneyAndNumbersInGermanForm)
     EXPECT_EQ(compare::formatMoney(dec("-999.994")), QStringLiteral("-999,99"));
     EXPECT_EQ(compare::formatMoney(dec("0")), QStringLiteral("0,00"));
     EXPECT_EQ(compare::formatNumber(dec("250.500")), QStringLiteral("250,5"));
+    EXPECT_EQ(compare::formatNumber(dec("-19978.25")), QStringLiteral("-19.978,25"));
+    EXPECT_EQ(compare::formatNumber(dec("1000")), QStringLiteral("1.000"));
+    EXPECT_EQ(compare::formatNumber(dec("999")), QStringLiteral("999"));
+}
+
+TEST(ComparisonTest, ReaderFindingsNameTheLineGrouped)
+{
+    OfferInput offer = plainOffer();
+    tender::Finding atLine;
+    atLine.fileLine = 19978;
+    atLine.text = QStringLiteral("Satz 99 unbekannt");
+    tender::Finding whole;
+    whole.text = QStringLiteral("Datei endet ohne Satz 99");
+    offer.readFindings = {atLine, whole};
+    EXPECT_EQ(findingLines(compareOne(offer)),
+              (QStringList{"Bau GmbH |  | Datei, Zeile 19.978: Satz 99 unbekannt", "Bau GmbH |  | Datei: Datei endet ohne Satz 99"}));
+}
+
+TEST(ComparisonTest, EveryKindListedOnlyHasItsOwnNote)
+{
+    struct Case {
+        tender::Choice choice;
+        tender::Provision provision;
+        bool lumpSum;
+        const char* note; // "": counted
+    };
+    using C = tender::Choice;
+    using P = tender::Provision;
+    const Case cases[] = {
+        {C::None, P::None, false, ""},
+        {C::None, P::None, true, ""},
+        {C::Base, P::None, false, ""},
+        {C::None, P::WithTotal, false, ""},
+        {C::Alternative, P::None, false, "Wahlposition: mit Preisen aufgeführt, in keiner Summe enthalten."},
+        {C::Alternative, P::None, true, "Wahlposition als Pauschalposition: mit Preisen aufgeführt, in keiner Summe enthalten."},
+        {C::None, P::WithoutTotal, false, "Bedarfsposition ohne Gesamtbetrag: mit Preisen aufgeführt, in keiner Summe enthalten."},
+        {C::None, P::WithoutTotal, true,
+         "Bedarfsposition ohne Gesamtbetrag als Pauschalposition: mit Preisen aufgeführt, in keiner Summe enthalten."},
+        {C::Alternative, P::WithoutTotal, false,
+         "Wahlposition und Bedarfsposition ohne Gesamtbetrag: mit Preisen aufgeführt, in keiner Summe enthalten."},
+    };
+    tender::Tender t;
+    tender::Level level;
+    level.ordinalPart = QStringLiteral("1");
+    int number = 0;
+    for (const Case& test : cases) {
+        tender::Item item = makeItem({"", "1", "psch", "Position"});
+        item.ordinal = QStringLiteral("1.%1").arg(++number * 10);
+        item.ordinalParts = item.ordinal.split(QLatin1Char('.'));
+        item.choice = test.choice;
+        item.alternativeGroup = test.choice == C::None ? 0 : 1;
+        item.alternativeSerial = test.choice == C::Alternative ? 1 : 0;
+        item.provision = test.provision;
+        item.lumpSum = test.lumpSum;
+        level.addItem(item);
+    }
+    t.boq.addLevel(level);
+    std::vector<const char*> prices(std::size(cases), "100.00");
+    const Comparison c =
+        compareOffers({QStringLiteral("a.x83"), t}, {{QStringLiteral("a.x84"), pricedOffer(t, QStringLiteral("A"), prices)}});
+    ASSERT_EQ(c.items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(compare::listedOnlyNote(c.items[i]), QString::fromUtf8(cases[i].note)) << i;
+        EXPECT_EQ(c.items[i].counted, *cases[i].note == 0) << i;
+    }
+    // Four counted at 100.00 each.
+    EXPECT_EQ(c.offers[0].net, dec("400.00"));
 }

@@ -9,6 +9,7 @@
 #include "compare/PriceWorkbook.h"
 #include "platform/Errors.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -221,6 +222,89 @@ TEST_F(PriceWorkbookTest, PrintReadyWithHighlightsNotesAndChart)
     const qsizetype valueAxis = chart.indexOf(QStringLiteral("<c:valAx>"));
     ASSERT_GE(valueAxis, 0);
     EXPECT_TRUE(chart.indexOf(QStringLiteral("<c:numFmt formatCode=\"#,##0 &quot;€&quot;\" sourceLinked=\"0\"/>"), valueAxis) > valueAxis);
+}
+
+// The notes of the sheet by the cell they stand at ("A16").
+QHash<QString, QString> notesByCell(const QString& path)
+{
+    QHash<QString, QString> notes;
+    static const QRegularExpression comment(QStringLiteral("<comment ref=\"([A-Z]+[0-9]+)\"[^>]*>.*?<t[^>]*>([^<]*)</t>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QString xml = readPart(path, QStringLiteral("xl/comments1.xml"));
+    for (auto match = comment.globalMatch(xml); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        notes.insert(m.captured(1), m.captured(2));
+    }
+    return notes;
+}
+
+// The number format of a cell of the n-th sheet: its code, or "builtin N".
+QString numberFormatOf(const QString& path, int sheet, const QString& cell)
+{
+    const QString xml = readPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+    const QRegularExpressionMatch style = QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"([0-9]+)\"").arg(cell)).match(xml);
+    if (!style.hasMatch())
+        return QString();
+    const QString styles = readPart(path, QStringLiteral("xl/styles.xml"));
+    static const QRegularExpression xf(QStringLiteral("<xf numFmtId=\"([0-9]+)\""));
+    auto formats = xf.globalMatch(styles.mid(styles.indexOf(QStringLiteral("<cellXfs"))));
+    QString id;
+    for (int index = 0; formats.hasNext(); ++index) {
+        const QRegularExpressionMatch m = formats.next();
+        if (index == style.captured(1).toInt())
+            id = m.captured(1);
+    }
+    const QRegularExpressionMatch code =
+        QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(id)).match(styles);
+    return code.hasMatch() ? code.captured(1) : QStringLiteral("builtin ") + id;
+}
+
+TEST(PriceWorkbookListedOnly, LeftWithoutAPriceTheyAreNotOfferedAndTheOfferStaysComplete)
+{
+    // 02.0020 is an alternative and a lump sum, 02.0030 a contingency without
+    // total; the bidder prices neither. Net 1,250.00 + 1,010.00 + 1,500.00 +
+    // 2,000.00 + 150.00 = 5,910.00 as in ComparisonTest.
+    tender::Tender request = smallRequest();
+    itemAt(request, "02.0020").lumpSum = true;
+    compare::OfferInput offer{QStringLiteral("a.x84"), pricedOffer(request, QStringLiteral("A"),
+                                                                   {"12.50", "20.00", "150.00", nullptr, nullptr, "2000.00", "30.00"})};
+    const compare::Comparison c = compare::compareOffers({QStringLiteral("r.x83"), request}, {offer});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.xlsx"));
+    compare::savePriceWorkbook(c, kDay, path);
+    const WorkbookText book = readWorkbookText(path);
+    const SheetText& prices = book.sheets[0];
+    ASSERT_GE(prices.size(), 24u);
+    const auto row = [&](size_t number) {
+        QStringList cells = prices[number - 1];
+        while (!cells.isEmpty() && cells.back().isEmpty())
+            cells.removeLast();
+        return cells;
+    };
+    EXPECT_EQ(row(16), (QStringList{"02.0020", "Fundament C30/37", "#10", "m3", "nicht angeboten", "#0"}));
+    EXPECT_EQ(row(17), (QStringList{"02.0030", "Stundenlohn", "#20", "h", "nicht angeboten", "#0"}));
+    EXPECT_EQ(row(22), (QStringList{"", "Summe netto", "", "", "", "#5910"}));
+    EXPECT_EQ(row(27), (QStringList{"", "Rang", "", "", "", "#1"}));
+
+    const QHash<QString, QString> notes = notesByCell(path);
+    EXPECT_EQ(notes.value(QStringLiteral("A16")),
+              QStringLiteral("Wahlposition als Pauschalposition: mit Preisen aufgeführt, in keiner Summe enthalten."));
+    EXPECT_EQ(notes.value(QStringLiteral("A17")),
+              QStringLiteral("Bedarfsposition ohne Gesamtbetrag: mit Preisen aufgeführt, in keiner Summe enthalten."));
+
+    expectSheet(book.sheets[1], {
+                                    {"Rang", "Bieter", "Datei", "Angebotsdatum", "Summe netto", "Nachlass", "Summe netto nach Nachlass",
+                                     "USt", "Summe brutto", "Abstand zum günstigsten Angebot %", "Befunde", "Hinweis"},
+                                    {"#1", "A", "a.x84", "", "#5910", "#0", "#5910", "#1122.9", "#7032.9", "#0", "#2"},
+                                });
+    expectSheet(book.sheets[2], {
+                                    {"Bieter", "OZ", "Befund"},
+                                    {"A", "02.0020", "nicht angeboten"},
+                                    {"A", "02.0030", "nicht angeboten"},
+                                });
+    // Counts grouped by thousands, as every other number.
+    EXPECT_EQ(numberFormatOf(path, 2, QStringLiteral("K2")), QStringLiteral("#,##0"));
+    EXPECT_EQ(numberFormatOf(path, 1, QStringLiteral("B6")), QStringLiteral("#,##0"));
 }
 
 TEST(PriceWorkbookRates, AnOfferAtAnotherRateShowsItsOwnFiguresBelowTheComparedOnes)

@@ -182,6 +182,11 @@ const RuleFileCase kCases[] = {
      QStringList{}, "725.00", "862.75", false},
     {"ContingencyWithoutTotalNotAdded", with(kPlain, 2, {"30", "NEN", "5.000", "h", "Stundenlohn", "999.00", "4995.00"}), nullptr, nullptr,
      QStringList{}, "725.00", "862.75", false},
+    // Left without a price, they are not offered; the offer stays complete.
+    {"AlternativeNotOffered", with(kPlain, 1, {"20", "ANN", "10.000", "m", "Wand Holz", nullptr, nullptr}), nullptr, nullptr,
+     QStringList{"A | 1.20 | nicht angeboten"}, "725.00", "862.75", false},
+    {"ContingencyWithoutTotalNotOffered", with(kPlain, 2, {"30", "NEN", "5.000", "h", "Stundenlohn", nullptr, nullptr}), nullptr, nullptr,
+     QStringList{"A | 1.30 | nicht angeboten"}, "725.00", "862.75", false},
 };
 
 // The request and the offers in a private folder.
@@ -254,4 +259,21 @@ TEST(OfferReadFindings, AreListedWithTheOffer)
               QStringList{"A |  | Datei, Zeile 4: Satz 06 (Einheitspreisanteile) hat im Modell keinen Platz und wird nicht übernommen."});
     EXPECT_EQ(c.offers[0].net, dec("725.00"));
     EXPECT_EQ(c.offers[0].findingCount, 1);
+}
+
+// An X84 marks what the bidder does not offer with NotOffered and no price.
+TEST(OfferNotOffered, AnAlternativeMarkedNotOfferedLeavesTheOfferComplete)
+{
+    OfferFolder files;
+    const QString path = files.dir.filePath(QStringLiteral("A.x84"));
+    QByteArray bytes = x84(QStringLiteral("A"), with(kPlain, 1, {"20", "ANN", "10.000", "m", "Wand Holz", nullptr, nullptr}), nullptr);
+    const QByteArray mark = "<ALNSerNo>1</ALNSerNo><Qty>";
+    ASSERT_TRUE(bytes.contains(mark));
+    bytes.replace(mark, "<ALNSerNo>1</ALNSerNo><NotOffered>Yes</NotOffered><Qty>");
+    ASSERT_TRUE(testsupport::writeFile(path, bytes));
+    const compare::Comparison c = compare::compareOffers(compare::readRequest(files.requestPath), {compare::readOffer(path)});
+    EXPECT_TRUE(findingLines(c).contains(QStringLiteral("A | 1.20 | nicht angeboten"))) << findingLines(c).join(u'\n').toStdString();
+    EXPECT_FALSE(c.offers[0].incomplete);
+    EXPECT_EQ(c.offers[0].net, dec("725.00"));
+    EXPECT_EQ(c.offers[0].gross, dec("862.75"));
 }
