@@ -330,7 +330,7 @@ private:
             !sameShortText(offered.shortText, request.shortText, requestIsGaeb90_ || isGaeb90(offer_.tender)))
             report(item.ordinal, QStringLiteral("Kurztext im Angebot %1, in der Anfrage %2")
                                      .arg(quoted(offered.shortText.simplified()), quoted(request.shortText.simplified())));
-        if (!offered.unitPrice) {
+        if (!offered.unitPrice || offered.notOffered) {
             // An alternative or a contingency without total may be left
             // out by the bidder: the totals stay whole.
             if (item.counted) {

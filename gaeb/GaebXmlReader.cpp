@@ -791,6 +791,8 @@ void XmlReader::item(tender::Level& level, const QStringList& parts)
             serialGiven = true;
         } else if (name == QLatin1String("LumpSumItem")) {
             item.lumpSum = yes();
+        } else if (name == QLatin1String("NotOffered")) {
+            item.notOffered = yes();
         } else if (name == QLatin1String("Qty")) {
             item.quantity = decimal();
         } else if (name == QLatin1String("QU")) {

@@ -125,6 +125,10 @@ struct Item {
     // Long text, one entry per paragraph.
     QStringList longText;
 
+    // Offers: the bidder does not offer this item (NotOffered), typically
+    // an alternative; it then carries no price.
+    bool notOffered = false;
+
     // Offers and later phases; absent where the file gives none.
     std::optional<Decimal> unitPrice;
     std::optional<Decimal> total;

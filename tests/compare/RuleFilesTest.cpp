@@ -274,6 +274,8 @@ TEST(OfferNotOffered, AnAlternativeMarkedNotOfferedLeavesTheOfferComplete)
     const compare::Comparison c = compare::compareOffers(compare::readRequest(files.requestPath), {compare::readOffer(path)});
     EXPECT_TRUE(findingLines(c).contains(QStringLiteral("A | 1.20 | nicht angeboten"))) << findingLines(c).join(u'\n').toStdString();
     EXPECT_FALSE(c.offers[0].incomplete);
+    // The mark is the reader's own, not an element without a place.
+    EXPECT_FALSE(findingLines(c).join(u'\n').contains(QStringLiteral("NotOffered"))) << findingLines(c).join(u'\n').toStdString();
     EXPECT_EQ(c.offers[0].net, dec("725.00"));
     EXPECT_EQ(c.offers[0].gross, dec("862.75"));
 }
