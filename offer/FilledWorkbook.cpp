@@ -13,11 +13,6 @@
 namespace offer {
 namespace {
 
-QString quoted(const QString& name)
-{
-    return QStringLiteral("„%1“").arg(name);
-}
-
 // The shortest form of a double that reads back as the same value, with at
 // most 15 significant digits: what the user typed into the cell.
 QString shortest(double value)

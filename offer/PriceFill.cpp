@@ -373,14 +373,14 @@ PriceFill fillPrices(const QString& offerPath, const QString& workbookPath, cons
             totalFormulas << cellName(row, totalColumn);
             continue;
         }
-        Decimal total;
+        std::optional<Decimal> total;
         try {
-            total = item->total ? *item->total : tender::countedTotal(*item);
+            total = item->total ? item->total : tender::countedTotal(*item);
         } catch (const tender::MoneyOverflow& overflow) {
             result.findings.push_back(finding(Severity::Error, row, overflow.text()));
             continue;
         }
-        if (place(row, totalColumn, total.toShortString(QLatin1Char('.'))))
+        if (total && place(row, totalColumn, total->toShortString(QLatin1Char('.'))))
             ++result.totals;
     }
     for (const tender::Item* item : offered) {

@@ -5,7 +5,6 @@
 
 #include "OfferFixture.h"
 
-#include "TestWorkbook.h"
 #include "excel/LoadedWorkbook.h"
 #include "excel/SheetCellText.h"
 #include "excel/WorkbookLoader.h"
@@ -13,6 +12,7 @@
 #include "offer/Offer.h"
 #include "offer/PriceFill.h"
 #include "platform/Errors.h"
+#include "support/TestWorkbook.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ TEST_F(OwnSheetTest, RowsTheRequestDoesNotHaveAndItemsTheSheetLacksAreFindingsWi
         other.addSheet(QStringLiteral("Kalkulation"))
             .row(3, {"OZ", "Kurztext", "Menge", "Einheit", "EP"})
             .row(5, {"1.10", "Oberboden abtragen", num(12.5), "m3", num(12.5)})
-            .row(6, {"1.2", "Handschachtung", num(3), "h", num(45)})
+            .row(6, {"1.020", "Handschachtung", num(3), "h", num(45)})
             .row(7, {"01.0030", "Aushub entsorgen", num(7.25), "t", num(80)})
             .row(10, {"2.10", "Baustelleneinrichtung", num(1), "psch", num(1500)})
             .row(11, {"2.20", "Mauerwerk Kalksandstein", num(40), "m2", num(55.55)});
@@ -159,12 +159,13 @@ TEST_F(OwnSheetTest, RowsTheRequestDoesNotHaveAndItemsTheSheetLacksAreFindingsWi
     EXPECT_TRUE(hasFinding(extra.findings, Severity::Error, 13, QStringLiteral("Position 2.40: die Anfrage hat keine Position")))
         << allFindings(extra.findings).toStdString();
     const offer::Offer missing = offer::buildOffer(request_, offer::readFilledWorkbook(path(QStringLiteral("ohne.xlsx"))), options);
-    // "1.2" is 01.0020 by its parts' values, "1.10" is 01.0010.
+    // "1.020" is 01.0020 by its parts' values, "1.10" is 01.0010.
     EXPECT_TRUE(hasFinding(missing.findings, Severity::Error, 0, QStringLiteral("Position 02.0030 der Anfrage fehlt in der Arbeitsmappe")))
         << allFindings(missing.findings).toStdString();
     EXPECT_EQ(std::count_if(missing.findings.begin(), missing.findings.end(),
                             [](const tender::Finding& f) { return f.severity == Severity::Error; }),
-              1);
+              1)
+        << allFindings(missing.findings).toStdString();
 }
 
 TEST_F(OwnSheetTest, AWorkbookWithoutOrdinalOrPriceColumnIsRefusedNamingWhatWasLookedFor)
@@ -293,8 +294,9 @@ TEST_F(OwnSheetTest, FillWritesThePricesIntoACopyAndLeavesEverythingElseAsItWas)
     const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
     for (const auto& [name, bytes] : inParts) {
         ASSERT_TRUE(outParts.count(name)) << name.toStdString();
-        if (name != sheetPart)
+        if (name != sheetPart) {
             EXPECT_EQ(outParts.at(name), bytes) << name.toStdString();
+        }
     }
     const QByteArray sheetXml = outParts.at(sheetPart);
     for (const char* kept : {"<f>C5*E5</f>", "<f>1000+200</f>", "<f>SUM(F5:F7)</f>", "<f>C13*E13</f>", "<mergeCell ref=\"A1:F1\"/>"})
