@@ -66,7 +66,13 @@ BillSheet findBillSheet(const excel::LoadedWorkbook& book, const SheetLayout& la
             QStringLiteral("Blatt %1 in eigener Anordnung gelesen. %2").arg(quoted(loaded.name), sheet::describeMapping(bill.mapping));
         findings.push_back(used);
         findings.insert(findings.end(), found.begin(), found.end());
-        bill.read = sheet::readMappedSheet(cells, bill.mapping, findings);
+        // The rows are read for their items alone: prices and totals are
+        // taken from their cells by the caller (a bidder's "nicht
+        // angeboten" is no number fault), so the reading leaves them out.
+        sheet::ColumnMapping rows = bill.mapping;
+        rows.set(sheet::ColumnMeaning::UnitPrice, 0);
+        rows.set(sheet::ColumnMeaning::Total, 0);
+        bill.read = sheet::readMappedSheet(cells, rows, findings);
         return bill;
     }
     throw platform::EConvertError(

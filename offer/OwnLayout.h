@@ -30,6 +30,8 @@ struct BillSheet {
     // Index into the workbook's sheets.
     int sheet = -1;
     sheet::ColumnMapping mapping;
+    // The bill's items with their sheet rows; their unit prices and totals
+    // are not read here but stand in the cells the mapping names.
     sheet::MappedRead read;
 };
 

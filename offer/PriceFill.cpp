@@ -14,11 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace offer {
@@ -61,12 +64,17 @@ bool splitCellName(QStringView name, int& row, int& column)
     return column > 0 && ok && row > 0;
 }
 
-// The part of the workbook's sheet number `index` (in workbook order).
-QString sheetPart(const excel::ZipArchive& zip, int index)
+// The workbook part of the package.
+QString workbookPartOf(const excel::ZipArchive& zip)
 {
     const std::vector<excel::Relationship> packageRels = excel::readRelationships(zip, QString());
     const excel::Relationship* office = excel::findRelationship(packageRels, u"officeDocument");
-    const QString workbookPart = office ? office->part : QStringLiteral("xl/workbook.xml");
+    return office ? office->part : QStringLiteral("xl/workbook.xml");
+}
+
+// The part of the workbook's sheet number `index` (in workbook order).
+QString sheetPart(const excel::ZipArchive& zip, const QString& workbookPart, int index)
+{
     const std::vector<excel::Relationship> rels = excel::readRelationships(zip, workbookPart);
     const QByteArray bytes = zip.read(workbookPart, kMaxPartBytes);
     QXmlStreamReader xml(bytes);
@@ -160,6 +168,50 @@ std::map<int, RowSpan> scanSheet(const QString& text, const QString& part)
     return rows;
 }
 
+// The workbook part asking the spreadsheet program to compute every
+// formula when it opens the copy, so that totals and sums over the prices
+// written show their values and not those saved before; `text` itself
+// where it asks that already. Only the calcPr element changes.
+QString calculatedOnLoad(const QString& text)
+{
+    QXmlStreamReader xml(text);
+    int depth = 0;
+    qsizetype after = -1; // where a missing calcPr goes
+    QString prefix;
+    while (!xml.atEnd()) {
+        const qsizetype begin = xml.characterOffset();
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1) {
+                const QString qualified = xml.qualifiedName().toString();
+                const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
+                prefix = colon < 0 ? QString() : qualified.left(colon + 1);
+            } else if (depth == 2 && xml.name() == u"calcPr") {
+                const QStringView value = xml.attributes().value(QStringLiteral("fullCalcOnLoad"));
+                if (value == u"1" || value == u"true")
+                    return text;
+                QString tag = text.mid(begin, xml.characterOffset() - begin);
+                static const QRegularExpression existing(QStringLiteral("\\sfullCalcOnLoad\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+                tag.remove(existing);
+                const qsizetype close = tag.endsWith(QLatin1String("/>")) ? tag.size() - 2 : tag.size() - 1;
+                tag.insert(close, QStringLiteral(" fullCalcOnLoad=\"1\""));
+                return text.left(begin) + tag + text.mid(xml.characterOffset());
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 2) {
+                const QStringView name = xml.name();
+                if (name == u"sheets" || name == u"functionGroups" || name == u"externalReferences" || name == u"definedNames")
+                    after = xml.characterOffset();
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError() || after < 0)
+        return text;
+    return text.left(after) + QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(prefix) + text.mid(after);
+}
+
 struct Edit {
     qsizetype begin = 0;
     qsizetype end = 0; // begin == end: an insertion
@@ -175,9 +227,9 @@ QString numberCell(const QString& qualifiedName, const QString& ref, const QStri
     return QStringLiteral("<%1 r=\"%2\"%3><%4>%5</%4></%1>").arg(qualifiedName, ref, s, v, value);
 }
 
-// The package with `part` replaced by `content`, every other entry copied
-// as it is.
-QByteArray replacedPart(const QByteArray& package, const QString& part, const QByteArray& content, const QString& fileName)
+// The package with each of `parts` replaced by its content, every other
+// entry copied as it is.
+QByteArray replacedParts(const QByteArray& package, const std::map<QString, QByteArray>& parts, const QString& fileName)
 {
     const auto fail = [&](const char* what) {
         return platform::EConvertError(QStringLiteral("Die Kopie der Arbeitsmappe %1 kann nicht zusammengestellt werden (%2).")
@@ -185,24 +237,34 @@ QByteArray replacedPart(const QByteArray& package, const QString& part, const QB
     };
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &error);
-    if (!source)
+    // The buffer source owns its data: once the archive is written into
+    // it, libzip frees the buffers it started from.
+    void* data = std::malloc(size_t(std::max<qsizetype>(package.size(), 1)));
+    if (!data)
+        throw fail("kein Speicher");
+    std::memcpy(data, package.constData(), size_t(package.size()));
+    zip_source_t* source = zip_source_buffer_create(data, zip_uint64_t(package.size()), 1, &error);
+    if (!source) {
+        std::free(data);
         throw fail(zip_error_strerror(&error));
+    }
     zip_t* archive = zip_open_from_source(source, 0, &error);
     if (!archive) {
         zip_source_free(source);
         throw fail(zip_error_strerror(&error));
     }
     zip_source_keep(source);
-    const QByteArray name = part.toUtf8();
-    const zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
-    zip_source_t* replacement = index < 0 ? nullptr : zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
-    if (!replacement || zip_file_replace(archive, zip_uint64_t(index), replacement, ZIP_FL_ENC_UTF_8) < 0) {
-        if (replacement)
-            zip_source_free(replacement);
-        zip_discard(archive);
-        zip_source_free(source);
-        throw fail("Teil nicht ersetzt");
+    for (const auto& [part, content] : parts) {
+        const QByteArray name = part.toUtf8();
+        const zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
+        zip_source_t* replacement = index < 0 ? nullptr : zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+        if (!replacement || zip_file_replace(archive, zip_uint64_t(index), replacement, ZIP_FL_ENC_UTF_8) < 0) {
+            if (replacement)
+                zip_source_free(replacement);
+            zip_discard(archive);
+            zip_source_free(source);
+            throw fail("Teil nicht ersetzt");
+        }
     }
     if (zip_close(archive) < 0) {
         const QString why = QString::fromUtf8(zip_strerror(archive));
@@ -271,6 +333,12 @@ PriceFill fillPrices(const QString& offerPath, const QString& workbookPath, cons
         throw platform::EConvertError(
             QStringLiteral("Preise werden nur in Arbeitsmappen .xlsx und .xlsm eingetragen, nicht in %1.").arg(quoted(bookName)));
 
+    // A package with macros is no workbook under the other name: the
+    // spreadsheet program refuses it.
+    if (QFileInfo(output).suffix().toLower() != suffix)
+        throw platform::EConvertError(
+            QStringLiteral("Die Kopie %1 muss wie die Arbeitsmappe auf .%2 enden.").arg(quoted(QFileInfo(output).fileName()), suffix));
+
     const excel::LoadedWorkbook book = excel::loadWorkbook(workbookPath);
     const BillSheet bill = findBillSheet(book, layout, bookName, result.findings);
     const int priceColumn = bill.mapping.column(sheet::ColumnMeaning::UnitPrice);
@@ -285,9 +353,13 @@ PriceFill fillPrices(const QString& offerPath, const QString& workbookPath, cons
 
     QString part;
     QString xmlText;
+    QString workbookPart;
+    QString workbookText;
     try {
         const excel::ZipArchive zip(workbookPath);
-        part = sheetPart(zip, bill.sheet);
+        workbookPart = workbookPartOf(zip);
+        workbookText = QString::fromUtf8(zip.read(workbookPart, kMaxPartBytes));
+        part = sheetPart(zip, workbookPart, bill.sheet);
         if (part.isEmpty() || !zip.contains(part))
             throw platform::EConvertError(QStringLiteral("Zum Blatt %1 der Arbeitsmappe %2 gibt es keinen Teil.")
                                               .arg(quoted(book.sheets[size_t(bill.sheet)].name), quoted(bookName)));
@@ -412,7 +484,13 @@ PriceFill fillPrices(const QString& offerPath, const QString& workbookPath, cons
     });
     for (const Edit& edit : edits)
         xmlText.replace(edit.begin, edit.end - edit.begin, edit.text);
-    const QByteArray copy = replacedPart(package, part, xmlText.toUtf8(), bookName);
+    std::map<QString, QByteArray> parts{{part, xmlText.toUtf8()}};
+    if (!edits.empty()) {
+        const QString calculated = calculatedOnLoad(workbookText);
+        if (calculated != workbookText)
+            parts[workbookPart] = calculated.toUtf8();
+    }
+    const QByteArray copy = replacedParts(package, parts, bookName);
     platform::replaceFileContent(output, copy);
     result.written = true;
     std::stable_sort(result.findings.begin(), result.findings.end(),

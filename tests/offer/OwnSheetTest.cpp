@@ -206,6 +206,28 @@ std::map<QString, QByteArray> packageParts(const QString& file)
     return parts;
 }
 
+// The calcPr libxlsxwriter writes.
+constexpr char kWrittenCalc[] = "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>";
+
+struct CalcCase {
+    const char* input;  // what the workbook part has instead of kWrittenCalc
+    const char* output; // what the copy's workbook part has there
+};
+
+// Writes the package anew with `parts` (all of them).
+void rewritePackage(const QString& file, const std::map<QString, QByteArray>& parts)
+{
+    QFile::remove(file);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
 // The planner's sheet: a merged title, headings in row 3, the unit price
 // in column E (empty, a placeholder text, and once a formula), the total in
 // F as a formula except in row 6, a sum row, and a second sheet.
@@ -241,67 +263,86 @@ QString cellText(const excel::SheetCells& cells, int row, int column)
 
 TEST_F(OwnSheetTest, FillWritesThePricesIntoACopyAndLeavesEverythingElseAsItWas)
 {
-    const QString book = path(QStringLiteral("lv-planer.xlsx"));
-    writePlannersSheet(book);
-    const QByteArray before = [&] {
-        QFile f(book);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
-    const QString copy = path(QStringLiteral("lv-albers.xlsx"));
-    const offer::PriceFill filled = offer::fillPrices(fixture(QStringLiteral("kita-albers.x84")), book, copy);
-    ASSERT_TRUE(filled.written) << allFindings(filled.findings).toStdString();
-    EXPECT_EQ(filled.unitPrices, 4); // 1.10, 1.20, 1.30, 2.20
-    EXPECT_EQ(filled.totals, 1);     // F6, the one total without a formula
-    EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 10,
-                           QStringLiteral("Position 2.10: Zelle E10 enthält eine Formel und wird nicht überschrieben")))
-        << allFindings(filled.findings).toStdString();
-    EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 12, QStringLiteral("Position 2.30 hat im Angebot keinen Einheitspreis")));
-    EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 13, QStringLiteral("Position 2.50 steht nicht im Angebot")));
-    EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 0, QStringLiteral("Spalten: OZ = A, Kurztext = B")));
+    // The workbook part asks for computing on opening, as written, as a
+    // spreadsheet program saves it, and without a calcPr at all: the copy
+    // asks for it, so that the totals' formulas show the prices written.
+    const CalcCase cases[] = {
+        {kWrittenCalc, kWrittenCalc},
+        {"<calcPr calcId=\"124519\"/>", kWrittenCalc},
+        {"", "<calcPr fullCalcOnLoad=\"1\"/>"},
+    };
+    for (const CalcCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        const QString book = path(QStringLiteral("lv-planer.xlsx"));
+        writePlannersSheet(book);
+        std::map<QString, QByteArray> written = packageParts(book);
+        const QByteArray writtenWorkbook = written[QStringLiteral("xl/workbook.xml")];
+        ASSERT_TRUE(writtenWorkbook.contains(kWrittenCalc));
+        written[QStringLiteral("xl/workbook.xml")] = QByteArray(writtenWorkbook).replace(kWrittenCalc, c.input);
+        rewritePackage(book, written);
+        const QByteArray before = [&] {
+            QFile f(book);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QString copy = path(QStringLiteral("lv-albers.xlsx"));
+        const offer::PriceFill filled = offer::fillPrices(fixture(QStringLiteral("kita-albers.x84")), book, copy);
+        ASSERT_TRUE(filled.written) << allFindings(filled.findings).toStdString();
+        EXPECT_EQ(filled.unitPrices, 4); // 1.10, 1.20, 1.30, 2.20
+        EXPECT_EQ(filled.totals, 1);     // F6, the one total without a formula
+        EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 10,
+                               QStringLiteral("Position 2.10: Zelle E10 enthält eine Formel und wird nicht überschrieben")))
+            << allFindings(filled.findings).toStdString();
+        EXPECT_TRUE(
+            hasFinding(filled.findings, Severity::Warning, 12, QStringLiteral("Position 2.30 hat im Angebot keinen Einheitspreis")));
+        EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 13, QStringLiteral("Position 2.50 steht nicht im Angebot")));
+        EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 0, QStringLiteral("Spalten: OZ = A, Kurztext = B")));
 
-    // The workbook given is never changed.
-    QFile given(book);
-    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
-    EXPECT_EQ(given.readAll(), before);
+        // The workbook given is never changed.
+        QFile given(book);
+        ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+        EXPECT_EQ(given.readAll(), before);
 
-    // Cell by cell: the input's cells with the prices put in.
-    const excel::LoadedWorkbook in = excel::loadWorkbook(book);
-    const excel::LoadedWorkbook out = excel::loadWorkbook(copy);
-    ASSERT_EQ(out.sheets.size(), 2u);
-    std::map<std::pair<int, int>, QString> expected;
-    for (const excel::Row& row : in.sheets[0].cells.rows()) {
-        for (const excel::Cell& cell : row.cells)
-            expected[{row.number, cell.column}] = cellText(in.sheets[0].cells, row.number, cell.column);
-    }
-    expected[{5, 5}] = QStringLiteral("12.5");
-    expected[{6, 5}] = QStringLiteral("45");
-    expected[{6, 6}] = QStringLiteral("135");
-    expected[{7, 5}] = QStringLiteral("80");
-    expected[{11, 5}] = QStringLiteral("55.55");
-    std::map<std::pair<int, int>, QString> actual;
-    for (const excel::Row& row : out.sheets[0].cells.rows()) {
-        for (const excel::Cell& cell : row.cells)
-            actual[{row.number, cell.column}] = cellText(out.sheets[0].cells, row.number, cell.column);
-    }
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(cellText(out.sheets[1].cells, 2, 1), QStringLiteral("Preise aus dem Angebot eintragen"));
-
-    // Every other part byte for byte; the sheet keeps its formulas and merge.
-    const std::map<QString, QByteArray> inParts = packageParts(book);
-    const std::map<QString, QByteArray> outParts = packageParts(copy);
-    ASSERT_EQ(inParts.size(), outParts.size());
-    const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
-    for (const auto& [name, bytes] : inParts) {
-        ASSERT_TRUE(outParts.count(name)) << name.toStdString();
-        if (name != sheetPart) {
-            EXPECT_EQ(outParts.at(name), bytes) << name.toStdString();
+        // Cell by cell: the input's cells with the prices put in.
+        const excel::LoadedWorkbook in = excel::loadWorkbook(book);
+        const excel::LoadedWorkbook out = excel::loadWorkbook(copy);
+        ASSERT_EQ(out.sheets.size(), 2u);
+        std::map<std::pair<int, int>, QString> expected;
+        for (const excel::Row& row : in.sheets[0].cells.rows()) {
+            for (const excel::Cell& cell : row.cells)
+                expected[{row.number, cell.column}] = cellText(in.sheets[0].cells, row.number, cell.column);
         }
+        expected[{5, 5}] = QStringLiteral("12.5");
+        expected[{6, 5}] = QStringLiteral("45");
+        expected[{6, 6}] = QStringLiteral("135");
+        expected[{7, 5}] = QStringLiteral("80");
+        expected[{11, 5}] = QStringLiteral("55.55");
+        std::map<std::pair<int, int>, QString> actual;
+        for (const excel::Row& row : out.sheets[0].cells.rows()) {
+            for (const excel::Cell& cell : row.cells)
+                actual[{row.number, cell.column}] = cellText(out.sheets[0].cells, row.number, cell.column);
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(cellText(out.sheets[1].cells, 2, 1), QStringLiteral("Preise aus dem Angebot eintragen"));
+
+        // Every other part byte for byte; the sheet keeps its formulas and merge.
+        const std::map<QString, QByteArray> inParts = packageParts(book);
+        const std::map<QString, QByteArray> outParts = packageParts(copy);
+        ASSERT_EQ(inParts.size(), outParts.size());
+        const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
+        for (const auto& [name, bytes] : inParts) {
+            ASSERT_TRUE(outParts.count(name)) << name.toStdString();
+            if (name == QLatin1String("xl/workbook.xml")) {
+                EXPECT_EQ(outParts.at(name), QByteArray(writtenWorkbook).replace(kWrittenCalc, c.output));
+            } else if (name != sheetPart) {
+                EXPECT_EQ(outParts.at(name), bytes) << name.toStdString();
+            }
+        }
+        const QByteArray sheetXml = outParts.at(sheetPart);
+        for (const char* kept : {"<f>C5*E5</f>", "<f>1000+200</f>", "<f>SUM(F5:F7)</f>", "<f>C13*E13</f>", "<mergeCell ref=\"A1:F1\"/>"})
+            EXPECT_TRUE(sheetXml.contains(kept)) << kept;
+        EXPECT_EQ(sheetXml.count("<f>"), inParts.at(sheetPart).count("<f>"));
     }
-    const QByteArray sheetXml = outParts.at(sheetPart);
-    for (const char* kept : {"<f>C5*E5</f>", "<f>1000+200</f>", "<f>SUM(F5:F7)</f>", "<f>C13*E13</f>", "<mergeCell ref=\"A1:F1\"/>"})
-        EXPECT_TRUE(sheetXml.contains(kept)) << kept;
-    EXPECT_EQ(sheetXml.count("<f>"), inParts.at(sheetPart).count("<f>"));
 }
 
 TEST_F(OwnSheetTest, FillFromARequestSaysSoAndWritesNothing)
