@@ -98,7 +98,8 @@ private:
         const QString bidder = workbook_.bidder.isEmpty() ? options_.bidderName.trimmed() : workbook_.bidder;
         if (bidder.isEmpty() && workbook_.ownLayout)
             add(Severity::Error, 0,
-                QStringLiteral("Die Arbeitsmappe hat keinen Bieterblock; der Name des Bieters fehlt (mit --bieter angeben)."));
+                QStringLiteral(
+                    "Die Arbeitsmappe hat keinen Bieterblock; der Name des Bieters fehlt (auf der Kommandozeile: --bieter NAME)."));
         else if (bidder.isEmpty())
             add(Severity::Error, kBidderRow, QStringLiteral("Der Name des Bieters fehlt (Zelle B%1).").arg(kBidderRow));
         // The lengths the GAEB address takes: a name of 60 characters fits

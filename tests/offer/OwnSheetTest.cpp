@@ -135,6 +135,23 @@ TEST_F(OwnSheetTest, TheBiddersOwnSheetGivesTheOfferOfThePreparedWorkbook)
     EXPECT_EQ(erd[2].unitPrice, d("80"));
     EXPECT_EQ(mauer[1].total, d("2222"));
     EXPECT_FALSE(mauer[2].unitPrice.has_value());
+
+    // The command: without a bidder's name nothing, with --bieter the offer
+    // (1: the findings name how the sheet was read).
+    const QString command = path(QStringLiteral("befehl.x84"));
+    QProcess process;
+    process.start(QStringLiteral(VARNELO_OFFER), {QStringLiteral("make"), fixture(QStringLiteral("kita.x83")), book, command});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("keinen Bieterblock")));
+    EXPECT_FALSE(QFile::exists(command));
+    process.start(QStringLiteral(VARNELO_OFFER), {QStringLiteral("make"), QStringLiteral("--bieter"), QStringLiteral("Bau Albers GmbH"),
+                                                  fixture(QStringLiteral("kita.x83")), book, command});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Blatt „Kalkulation“ in eigener Anordnung gelesen")));
+    EXPECT_TRUE(QFile::exists(command));
 }
 
 TEST_F(OwnSheetTest, RowsTheRequestDoesNotHaveAndItemsTheSheetLacksAreFindingsWithTheirRows)
