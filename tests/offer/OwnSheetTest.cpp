@@ -372,6 +372,16 @@ TEST_F(OwnSheetTest, FillFromARequestSaysSoAndWritesNothing)
     EXPECT_TRUE(hasFinding(filled.findings, Severity::Error, 0, QStringLiteral("enthält keine Preise; sie ist eine Anfrage")));
     EXPECT_FALSE(QFile::exists(copy));
 
+    // The same offer as GAEB 90 fills the same cells.
+    const offer::PriceFill fromD84 = offer::fillPrices(fixture(QStringLiteral("kita-albers.d84")), book, copy);
+    EXPECT_TRUE(fromD84.written) << allFindings(fromD84.findings).toStdString();
+    EXPECT_EQ(fromD84.unitPrices, 4);
+    EXPECT_EQ(fromD84.totals, 1);
+    const excel::LoadedWorkbook d84Copy = excel::loadWorkbook(copy);
+    EXPECT_EQ(cellText(d84Copy.sheets[0].cells, 11, 5), QStringLiteral("55.55"));
+    EXPECT_EQ(cellText(d84Copy.sheets[0].cells, 6, 6), QStringLiteral("135"));
+    QFile::remove(copy);
+
     // The command: 2 and nothing for a request, 1 and the copy for an offer with findings.
     QProcess process;
     process.start(QStringLiteral(VARNELO_OFFER),
