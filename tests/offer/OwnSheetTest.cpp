@@ -359,6 +359,12 @@ TEST_F(OwnSheetTest, FillWritesThePricesIntoACopyAndLeavesEverythingElseAsItWas)
         for (const char* kept : {"<f>C5*E5</f>", "<f>1000+200</f>", "<f>SUM(F5:F7)</f>", "<f>C13*E13</f>", "<mergeCell ref=\"A1:F1\"/>"})
             EXPECT_TRUE(sheetXml.contains(kept)) << kept;
         EXPECT_EQ(sheetXml.count("<f>"), inParts.at(sheetPart).count("<f>"));
+        // Cells put in stand in column order: two new ones at the row's
+        // end, one before a formula, a text replaced by the number.
+        for (const char* cells :
+             {"<c r=\"E6\"><v>45</v></c><c r=\"F6\"><v>135</v></c></row>", "<c r=\"E5\"><v>12.5</v></c><c r=\"F5\"><f>C5*E5</f>",
+              "<c r=\"D7\" t=\"s\"><v>16</v></c><c r=\"E7\"><v>80</v></c><c r=\"F7\">"})
+            EXPECT_TRUE(sheetXml.contains(cells)) << cells;
     }
 }
 
