@@ -417,6 +417,12 @@ PriceFill fillPrices(const QString& offerPath, const QString& workbookPath, cons
             continue;
         }
         filledRow.insert(item, row);
+        // The sheet's total formulas multiply its own quantity.
+        if (sheetItem->quantity && item->quantity && *sheetItem->quantity != *item->quantity)
+            result.findings.push_back(finding(
+                Severity::Warning, row,
+                QStringLiteral("Position %1: die Menge der Arbeitsmappe (%2) ist nicht die des Angebots (%3).")
+                    .arg(ordinal, sheetItem->quantity->toShortString(QLatin1Char(',')), item->quantity->toShortString(QLatin1Char(',')))));
         if (!item->unitPrice) {
             result.findings.push_back(
                 finding(Severity::Warning, row,

@@ -313,6 +313,8 @@ TEST_F(OwnSheetTest, FillWritesThePricesIntoACopyAndLeavesEverythingElseAsItWas)
         EXPECT_TRUE(
             hasFinding(filled.findings, Severity::Warning, 12, QStringLiteral("Position 2.30 hat im Angebot keinen Einheitspreis")));
         EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 13, QStringLiteral("Position 2.50 steht nicht im Angebot")));
+        EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 7,
+                               QStringLiteral("Position 1.30: die Menge der Arbeitsmappe (7) ist nicht die des Angebots (7,25).")));
         EXPECT_TRUE(hasFinding(filled.findings, Severity::Warning, 0, QStringLiteral("Spalten: OZ = A, Kurztext = B")));
 
         // The workbook given is never changed.
