@@ -4,6 +4,7 @@
 #include "excel/WorkbookLoader.h"
 #include "offer/OfferWorkbook.h"
 #include "platform/Errors.h"
+#include "sheet/ColumnLetters.h"
 
 #include <QFileInfo>
 
@@ -11,11 +12,6 @@
 
 namespace offer {
 namespace {
-
-QString quoted(const QString& name)
-{
-    return QStringLiteral("„%1“").arg(name);
-}
 
 // The shortest form of a double that reads back as the same value, with at
 // most 15 significant digits: what the user typed into the cell.
@@ -90,7 +86,55 @@ std::optional<tender::Decimal> cellNumber(const FilledCell& cell)
     return tender::Decimal::parse(text);
 }
 
-FilledWorkbook readFilledWorkbook(const QString& path)
+namespace {
+
+void collectItems(const tender::Level& level, std::vector<const tender::Item*>& items)
+{
+    for (const tender::Level::Entry& entry : level.order) {
+        if (entry.type == tender::Level::EntryType::Item)
+            items.push_back(&level.items[size_t(entry.index)]);
+        else if (entry.type == tender::Level::EntryType::Level)
+            collectItems(level.levels[size_t(entry.index)], items);
+    }
+}
+
+FilledWorkbook readOwnLayout(const QString& path, const excel::LoadedWorkbook& book, const SheetLayout& layout)
+{
+    FilledWorkbook filled;
+    filled.path = path;
+    filled.ownLayout = true;
+    const BillSheet bill = findBillSheet(book, layout, QFileInfo(path).fileName(), filled.readFindings);
+    const excel::SheetCells& cells = book.sheets[size_t(bill.sheet)].cells;
+    const auto letters = [&](sheet::ColumnMeaning meaning) {
+        const int column = bill.mapping.column(meaning);
+        return column == 0 ? QString() : sheet::columnLetters(column);
+    };
+    filled.columns.text = letters(sheet::ColumnMeaning::ShortText);
+    filled.columns.quantity = letters(sheet::ColumnMeaning::Quantity);
+    filled.columns.unitPrice = letters(sheet::ColumnMeaning::UnitPrice);
+    filled.columns.total = letters(sheet::ColumnMeaning::Total);
+    const auto cellOf = [&](int row, sheet::ColumnMeaning meaning) {
+        const int column = bill.mapping.column(meaning);
+        return column == 0 ? FilledCell{} : cellAt(cells, row, column);
+    };
+    std::vector<const tender::Item*> items;
+    collectItems(bill.read.tender.boq, items);
+    for (const tender::Item* item : items) {
+        FilledRow row;
+        row.sheetRow = item->origin.sheetRow;
+        row.ordinal = item->ordinal;
+        row.text = item->shortText;
+        row.quantity = cellOf(row.sheetRow, sheet::ColumnMeaning::Quantity);
+        row.unitPrice = cellOf(row.sheetRow, sheet::ColumnMeaning::UnitPrice);
+        row.total = cellOf(row.sheetRow, sheet::ColumnMeaning::Total);
+        filled.rows.push_back(std::move(row));
+    }
+    return filled;
+}
+
+} // namespace
+
+FilledWorkbook readFilledWorkbook(const QString& path, const SheetLayout& layout)
 {
     const excel::LoadedWorkbook book = excel::loadWorkbook(path);
     const excel::LoadedSheet* sheet = nullptr;
@@ -101,10 +145,10 @@ FilledWorkbook readFilledWorkbook(const QString& path)
         else if (s.name == QLatin1String(kRequestSheetName) && !request)
             request = &s;
     }
-    if (!sheet)
-        throw platform::EConvertError(QStringLiteral("Die Arbeitsmappe %1 hat kein Blatt „%2“; sie ist keine Arbeitsmappe zum Ausfüllen "
-                                                     "eines Angebots.")
-                                          .arg(quoted(QFileInfo(path).fileName()), QString::fromLatin1(kSheetName)));
+    // The workbook prepare writes keeps the request's identity in its
+    // hidden sheet; any other is read in its own layout.
+    if (!sheet || !request || layout.isGiven())
+        return readOwnLayout(path, book, layout);
     FilledWorkbook filled;
     filled.path = path;
     const excel::SheetCells& cells = sheet->cells;

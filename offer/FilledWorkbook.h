@@ -3,9 +3,13 @@
 // bidder block, the discount, and every row of the sheet "LV" that names an
 // item (an ordinal number in column A) with its quantity, unit price and
 // total cells as they stand, and the request's identity from the hidden
-// sheet "Anfrage".
+// sheet "Anfrage". A workbook in its own layout (any other workbook) gives
+// the rows its headings name instead: ordinal number, text, quantity, unit
+// price and total wherever they stand, and no bidder block.
 
+#include "offer/OwnLayout.h"
 #include "tender/Decimal.h"
+#include "tender/Finding.h"
 
 #include <QDate>
 #include <QString>
@@ -36,6 +40,15 @@ struct FilledRow {
     FilledCell total;     // G, the formula's cached value
 };
 
+// Where the values stand: the prepared workbook's columns, or those a
+// workbook in its own layout names; empty where it has none.
+struct FilledColumns {
+    QString text = QStringLiteral("B");
+    QString quantity = QStringLiteral("C");
+    QString unitPrice = QStringLiteral("F");
+    QString total = QStringLiteral("G");
+};
+
 struct FilledWorkbook {
     QString path;
     QString bidder;
@@ -48,11 +61,21 @@ struct FilledWorkbook {
     QString requestFileName;
     QString requestSha256;
     std::vector<FilledRow> rows;
+    // Read in its own layout: its rows matched by ordinal number alone, in
+    // any order; no bidder block.
+    bool ownLayout = false;
+    FilledColumns columns;
+    // The sheet and mapping used, the sum rows passed over and the rows
+    // that became nothing (own layout only).
+    tender::Findings readFindings;
 };
 
 // Reads the workbook. Throws platform::Error with a German text naming the
-// file when it cannot be read or has no sheet "LV".
-FilledWorkbook readFilledWorkbook(const QString& path);
+// file when it cannot be read, or when it is no prepared workbook (sheets
+// "LV" and "Anfrage") and no sheet of it names an ordinal-number and a
+// unit-price column. Given columns (`layout`) always read it in its own
+// layout.
+FilledWorkbook readFilledWorkbook(const QString& path, const SheetLayout& layout = {});
 
 // A number cell or a number typed as text ("12,50", "12.5"): the exact
 // value; nullopt for anything else.

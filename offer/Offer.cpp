@@ -47,6 +47,7 @@ public:
             offer_.itemIds.append(item.id);
         items_ = itemsOf(offer_.tender.boq);
 
+        offer_.findings = workbook_.readFindings;
         checkIdentity();
         readBidder();
         matchRows();
@@ -76,6 +77,10 @@ private:
 
     void checkIdentity()
     {
+        // A workbook in its own layout names no request; the findings
+        // already say how it was read.
+        if (workbook_.ownLayout)
+            return;
         if (workbook_.requestSha256.isEmpty())
             add(Severity::Warning, 0,
                 QStringLiteral("Die Arbeitsmappe nennt ihre Anfrage nicht (Blatt „Anfrage“ fehlt); die Positionen werden nach ihren "
@@ -90,7 +95,12 @@ private:
     void readBidder()
     {
         tender::Header& header = offer_.tender.header;
-        if (workbook_.bidder.isEmpty())
+        const QString bidder = workbook_.bidder.isEmpty() ? options_.bidderName.trimmed() : workbook_.bidder;
+        if (bidder.isEmpty() && workbook_.ownLayout)
+            add(Severity::Error, 0,
+                QStringLiteral(
+                    "Die Arbeitsmappe hat keinen Bieterblock; der Name des Bieters fehlt (auf der Kommandozeile: --bieter NAME)."));
+        else if (bidder.isEmpty())
             add(Severity::Error, kBidderRow, QStringLiteral("Der Name des Bieters fehlt (Zelle B%1).").arg(kBidderRow));
         // The lengths the GAEB address takes: a name of 60 characters fits
         // record 04 and two name lines of the XML address.
@@ -99,7 +109,7 @@ private:
             const char* what;
             const QString& value;
             int most;
-        } fields[] = {{kBidderRow, "Der Name des Bieters", workbook_.bidder, 60},
+        } fields[] = {{workbook_.ownLayout ? 0 : kBidderRow, "Der Name des Bieters", bidder, 60},
                       {kStreetRow, "Die Straße", workbook_.street, 40},
                       {kPostcodeRow, "Die PLZ", workbook_.postcode, 20},
                       {kTownRow, "Der Ort", workbook_.town, 40}};
@@ -110,7 +120,7 @@ private:
                         .arg(QString::fromUtf8(field.what))
                         .arg(field.most));
         }
-        header.bidder.name = workbook_.bidder;
+        header.bidder.name = bidder;
         header.bidder.address.clear();
         if (!workbook_.street.isEmpty())
             header.bidder.address.append(workbook_.street);
@@ -170,7 +180,9 @@ private:
                         .arg(rowOf_[index]->sheetRow));
                 continue;
             }
-            if (static_cast<long long>(index) < last)
+            // The prepared workbook keeps the request's order; a sheet of
+            // its own is matched by ordinal number alone.
+            if (static_cast<long long>(index) < last && !workbook_.ownLayout)
                 add(Severity::Error, row.sheetRow,
                     QStringLiteral("Position %1 steht nicht an ihrem Platz in der Anfrage (Zeilen verschoben oder umnummeriert).")
                         .arg(row.ordinal));
@@ -201,7 +213,9 @@ private:
         if (!row)
             return;
         const int r = row->sheetRow;
-        if (row->text.simplified() != expectedText(*requested.item))
+        const FilledColumns& columns = workbook_.columns;
+        const QString expected = workbook_.ownLayout ? requested.item->shortText.simplified() : expectedText(*requested.item);
+        if (!columns.text.isEmpty() && row->text.simplified() != expected)
             add(Severity::Warning, r,
                 QStringLiteral("Position %1: der Kurztext wurde geändert; das Angebot enthält keine Texte, es gilt der Text der Anfrage.")
                     .arg(ordinal));
@@ -222,7 +236,7 @@ private:
             } else {
                 item.quantity.reset();
             }
-        } else {
+        } else if (!columns.quantity.isEmpty()) {
             const std::optional<Decimal> expected = item.lumpSum ? std::optional<Decimal>(Decimal::fromInt(1)) : item.quantity;
             const std::optional<Decimal> shown = row->quantity.isEmpty() ? std::nullopt : cellNumber(row->quantity);
             if (shown != expected || (!row->quantity.isEmpty() && !shown))
@@ -248,8 +262,8 @@ private:
         const std::optional<Decimal> unitPrice = cellNumber(price);
         if (!unitPrice) {
             add(Severity::Error, r,
-                QStringLiteral("Position %1: „%2“ in Spalte F ist kein Einheitspreis (eine Zahl oder „%3“).")
-                    .arg(ordinal, price.text, QString::fromLatin1(kNotOffered)));
+                QStringLiteral("Position %1: „%2“ in Spalte %3 ist kein Einheitspreis (eine Zahl oder „%4“).")
+                    .arg(ordinal, price.text, columns.unitPrice, QString::fromLatin1(kNotOffered)));
             return;
         }
         if (!unitPrice->fitsPlaces(request_.unitPricePlaces)) {
@@ -267,7 +281,8 @@ private:
             add(Severity::Warning, r, QStringLiteral("Position %1: der Einheitspreis ist 0,00.").arg(ordinal));
         if (requested.quantityToBeDetermined && !item.quantity) {
             add(Severity::Error, r,
-                QStringLiteral("Position %1: die Menge, die die Anfrage dem Bieter überlässt, fehlt (Spalte C).").arg(ordinal));
+                QStringLiteral("Position %1: die Menge, die die Anfrage dem Bieter überlässt, fehlt (Spalte %2).")
+                    .arg(ordinal, columns.quantity.isEmpty() ? QStringLiteral("Menge") : columns.quantity));
             return;
         }
         item.unitPrice = unitPrice;
@@ -278,12 +293,13 @@ private:
             item.unitPrice.reset();
             return;
         }
-        if (row->total.kind != FilledCell::Kind::Unknown) {
+        if (!columns.total.isEmpty() && row->total.kind != FilledCell::Kind::Unknown) {
             const std::optional<Decimal> shown = cellNumber(row->total);
             if (!shown || shown->rounded(2) != *item.total)
                 add(Severity::Warning, r,
-                    QStringLiteral("Position %1: der Gesamtbetrag in Spalte G (%2) ist nicht Menge × Einheitspreis; es gilt %3.")
-                        .arg(ordinal, row->total.isEmpty() ? QStringLiteral("leer") : row->total.text, amountText(*item.total)));
+                    QStringLiteral("Position %1: der Gesamtbetrag in Spalte %2 (%3) ist nicht Menge × Einheitspreis; es gilt %4.")
+                        .arg(ordinal, columns.total, row->total.isEmpty() ? QStringLiteral("leer") : row->total.text,
+                             amountText(*item.total)));
         }
     }
 

@@ -20,6 +20,9 @@ namespace offer {
 struct OfferOptions {
     // Unpriced items are a warning rather than an error ("--unvollstaendig").
     bool allowIncomplete = false;
+    // The bidder's name where the workbook has no bidder block (one in its
+    // own layout); a name in the bidder block wins.
+    QString bidderName;
 };
 
 struct Offer {

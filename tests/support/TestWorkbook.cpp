@@ -10,6 +10,12 @@ TestSheet& TestSheet::row(int sheetRow, std::vector<Cell> cells)
     return *this;
 }
 
+TestSheet& TestSheet::merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text)
+{
+    merges_.push_back({firstRow, firstColumn, lastRow, lastColumn, text});
+    return *this;
+}
+
 TestSheet& TestSheet::columnWidth(int firstColumn, int lastColumn, double width)
 {
     widths_.push_back({firstColumn, lastColumn, width});
@@ -40,6 +46,8 @@ QString TestWorkbook::save(const QString& path) const
             writer.setColumnWidth(index, w.firstColumn, w.lastColumn, w.width);
         for (const auto& [sheetRow, cells] : sheet.rows())
             writer.writeRow(index, sheetRow, cells);
+        for (const TestSheet::Merge& m : sheet.merges())
+            writer.mergeRange(index, m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, m.text);
     }
     if (active_ >= 0 && static_cast<size_t>(active_) < sheets_.size())
         writer.activate(active_);

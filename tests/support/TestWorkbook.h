@@ -22,6 +22,8 @@ public:
     TestSheet& row(int sheetRow, std::vector<Cell> cells);
     // The width of columns firstColumn to lastColumn (A = 1), in characters.
     TestSheet& columnWidth(int firstColumn, int lastColumn, double width);
+    // Merges the range into one cell that shows `text`; written after the rows.
+    TestSheet& merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text);
 
     const QString& name() const { return name_; }
     const std::map<int, std::vector<Cell>>& rows() const { return rows_; }
@@ -33,10 +35,20 @@ public:
     };
     const std::vector<ColumnWidth>& columnWidths() const { return widths_; }
 
+    struct Merge {
+        int firstRow;
+        int firstColumn;
+        int lastRow;
+        int lastColumn;
+        QString text;
+    };
+    const std::vector<Merge>& merges() const { return merges_; }
+
 private:
     QString name_;
     std::map<int, std::vector<Cell>> rows_;
     std::vector<ColumnWidth> widths_;
+    std::vector<Merge> merges_;
 };
 
 class TestWorkbook {

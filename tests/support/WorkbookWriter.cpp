@@ -107,6 +107,14 @@ void WorkbookWriter::setColumnWidth(int sheet, int firstColumn, int lastColumn, 
             worksheet_set_column(s, static_cast<lxw_col_t>(firstColumn - 1), static_cast<lxw_col_t>(lastColumn - 1), width, nullptr));
 }
 
+void WorkbookWriter::mergeRange(int sheet, int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text)
+{
+    if (lxw_worksheet* s = workbook_->sheet(sheet))
+        workbook_->check(worksheet_merge_range(s, static_cast<lxw_row_t>(firstRow - 1), static_cast<lxw_col_t>(firstColumn - 1),
+                                               static_cast<lxw_row_t>(lastRow - 1), static_cast<lxw_col_t>(lastColumn - 1),
+                                               text.toUtf8().constData(), nullptr));
+}
+
 void WorkbookWriter::write(int sheet, int row, int column, const Cell& cell)
 {
     Workbook& w = *workbook_;

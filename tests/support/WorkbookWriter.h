@@ -39,6 +39,8 @@ public:
 
     void setColumnWidth(int sheet, int firstColumn, int lastColumn, double width);
     void write(int sheet, int row, int column, const Cell& cell);
+    // Merges the range (rows and columns from 1) into one cell showing `text`.
+    void mergeRange(int sheet, int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text);
     // The cells of one row from column A on.
     void writeRow(int sheet, int row, const std::vector<Cell>& cells);
     // The sheet that is active when the file is opened; else the first one.
