@@ -1,7 +1,7 @@
 #include "conversion/SheetColumns.h"
 
-#include "conversion/WorksheetCells.h"
 #include "excel/EngineWorksheet.h"
+#include "sheet/WorkbookCells.h"
 
 namespace conversion {
 
@@ -23,7 +23,7 @@ std::unique_ptr<sheet::CellSource> cellsOf(const excel::Worksheet& sheet)
     const auto* engine = dynamic_cast<const excel::EngineWorksheet*>(&sheet);
     if (!engine)
         return nullptr;
-    return std::make_unique<WorksheetCells>(engine->cells());
+    return std::make_unique<sheet::WorkbookCells>(engine->cells());
 }
 
 std::optional<sheet::ColumnMapping> foundColumns(const excel::Worksheet& sheet, tender::Findings& findings)
