@@ -2,6 +2,7 @@
 // Step 3: the tender header and the sheet row of the first position, which
 // is tested against the worksheet while the user types.
 
+#include "app/ColumnsDialog.h"
 #include "app/StepWindow.h"
 #include "d83/TenderEntries.h"
 #include "sheet/ColumnMapping.h"
@@ -19,7 +20,6 @@ class QTimer;
 
 namespace wizard {
 
-class ColumnsDialog;
 class TForm4;
 class TSpinEdit;
 
