@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace wizard {
 
 namespace {
@@ -49,6 +51,23 @@ QString columnsText(const sheet::ColumnMapping& mapping, const QString& origin)
     if (mapping.headingRow > 0)
         text += QStringLiteral(", Überschriften in Zeile %1").arg(mapping.headingRow);
     return text;
+}
+
+// Whether a cell of the rows searched for headings names a column meaning.
+// A sheet that names none gives no sign of another layout and is read in
+// the program's own, with the row of its first position, as always.
+bool namesAnyColumn(const sheet::CellSource& cells)
+{
+    const int lastRow = std::min(cells.lastRow(), sheet::kHeadingSearchRows);
+    const int lastColumn = std::min(cells.lastColumn(), sheet::kHeadingSearchColumns);
+    for (int row = 1; row <= lastRow; ++row) {
+        for (int column = 1; column <= lastColumn; ++column) {
+            const sheet::SheetCell cell = cells.cell(row, column);
+            if (cell.kind == sheet::SheetCell::Kind::Text && sheet::meaningOfHeading(cell.text))
+                return true;
+        }
+    }
+    return false;
 }
 
 QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& text)
@@ -170,7 +189,8 @@ void TForm3::readColumns()
     try {
         const std::shared_ptr<excel::Worksheet> worksheet = session().spreadsheet().excel_sheet;
         if (worksheet && !conversion::isFixedLayout(*worksheet)) {
-            if (const std::unique_ptr<sheet::CellSource> cells = conversion::cellsOf(*worksheet)) {
+            const std::unique_ptr<sheet::CellSource> cells = conversion::cellsOf(*worksheet);
+            if (cells && namesAnyColumn(*cells)) {
                 mapped_ = true;
                 columns_ = rememberedColumns(*cells);
                 columnsFrom_ = ColumnsFrom::Remembered;

@@ -44,8 +44,9 @@ public:
     // after a change by the user.
     void takeEntries(const d83::TenderEntries& entries);
 
-    // Looks at the sheet step 2 opened: in the program's own layout the
-    // first-position box is shown as always; any other sheet shows the
+    // Looks at the sheet step 2 opened: in the program's own layout, and on
+    // a sheet whose first rows name no column at all, the first-position
+    // box is shown as always; a sheet whose headings name columns shows the
     // columns it is read by instead (remembered for its heading row, else
     // found by its headings) and "Spalten…" to choose them.
     void readColumns();
