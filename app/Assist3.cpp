@@ -173,9 +173,12 @@ void TForm3::buildColumnsPanel()
 {
     // In the place of the first-position box, which a sheet read by its
     // headings does not need: the heading row is named in the line.
-    Panel3 = platform::makePanel(this, QRect(32, 240, 321, 65));
-    ColumnsLine = platform::makeMemo(Panel3, QRect(4, 3, 313, 34), {}, platform::MemoEditing::ReadOnly);
-    Button3 = platform::makeButton(Panel3, QRect(238, 38, 79, 23), QStringLiteral("&Spalten…"));
+    // A little taller than that box: the text of a sheet whose columns are
+    // not found takes four lines; a longer one scrolls.
+    Panel3 = platform::makePanel(this, QRect(32, 236, 321, 81));
+    ColumnsLine = platform::makeMemo(Panel3, QRect(3, 3, 315, 52), {}, platform::MemoEditing::ReadOnly);
+    ColumnsLine->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Button3 = platform::makeButton(Panel3, QRect(238, 56, 79, 23), QStringLiteral("&Spalten…"));
     Panel3->setVisible(false);
 }
 
