@@ -388,8 +388,9 @@ void TForm3::Weiter4()
     // The run reads a sheet in another layout by these columns; the own
     // layout by its fixed ones.
     session().setColumnMapping(mapped_ ? columns_ : std::nullopt);
-    // The first position number is cut to the OZ field of the request file.
-    if (longPositionNumber_)
+    // The first position number is cut to the OZ field of the request file
+    // (a note of the first-position box, which a mapped sheet does not use).
+    if (longPositionNumber_ && !mapped_)
         platform::dialogs().showMessage(conversion::longPositionNumberMessage());
     if (nextStep())
         moveForward(*this, *nextStep(), [this] { fillSummary(); });
