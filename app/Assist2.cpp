@@ -221,6 +221,9 @@ void TForm2::Weiter3()
             form3->takeEntries(gaebFile_->entries().entries);
         gaebEntriesPending_ = false;
     }
+    // Step 3 shows how the chosen sheet's columns are read.
+    if (auto* form3 = qobject_cast<TForm3*>(nextStep()))
+        form3->readColumns();
     if (nextStep())
         moveForward(*this, *nextStep());
 }

@@ -1,10 +1,13 @@
 #include "app/Assist3.h"
 
 #include "app/Assist4.h"
+#include "app/ColumnsDialog.h"
 #include "app/OneLineText.h"
 #include "app/ProgramEnd.h"
+#include "app/RememberedColumns.h"
 #include "app/SpinEdit.h"
 #include "app/WizardFont.h"
+#include "conversion/SheetColumns.h"
 #include "conversion/TenderChecks.h"
 #include "conversion/TenderSession.h"
 #include "d83/TenderEntries.h"
@@ -14,6 +17,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/EventPump.h"
+#include "sheet/ColumnLetters.h"
+#include "sheet/ColumnMeaning.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -24,6 +29,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace wizard {
 
 namespace {
@@ -31,6 +38,37 @@ namespace {
 constexpr int kCheckDelayMs = 250;
 
 const QString kRowHint = QStringLiteral("Bitte die Zeilennummer der ersten Position auswählen.");
+
+// "Spalten: OZ = A, Kurztext = C, Menge = E (erkannt), Überschriften in Zeile 4"
+QString columnsText(const sheet::ColumnMapping& mapping, const QString& origin)
+{
+    QStringList parts;
+    for (sheet::ColumnMeaning meaning : sheet::kAllMeanings) {
+        if (mapping.column(meaning) != 0)
+            parts << QStringLiteral("%1 = %2").arg(sheet::meaningName(meaning), sheet::columnLetters(mapping.column(meaning)));
+    }
+    QString text = QStringLiteral("Spalten: %1 (%2)").arg(parts.join(QStringLiteral(", ")), origin);
+    if (mapping.headingRow > 0)
+        text += QStringLiteral(", Überschriften in Zeile %1").arg(mapping.headingRow);
+    return text;
+}
+
+// Whether a cell of the rows searched for headings names a column meaning.
+// A sheet that names none gives no sign of another layout and is read in
+// the program's own, with the row of its first position, as always.
+bool namesAnyColumn(const sheet::CellSource& cells)
+{
+    const int lastRow = std::min(cells.lastRow(), sheet::kHeadingSearchRows);
+    const int lastColumn = std::min(cells.lastColumn(), sheet::kHeadingSearchColumns);
+    for (int row = 1; row <= lastRow; ++row) {
+        for (int column = 1; column <= lastColumn; ++column) {
+            const sheet::SheetCell cell = cells.cell(row, column);
+            if (cell.kind == sheet::SheetCell::Kind::Text && sheet::meaningOfHeading(cell.text))
+                return true;
+        }
+    }
+    return false;
+}
 
 QLabel* makeBoldRightLabel(QWidget* parent, const QRect& place, const QString& text)
 {
@@ -54,6 +92,7 @@ TForm3::TForm3(ProgramEnd& programEnd, conversion::TenderSession& session)
     buildEntryFields();
     buildCoordinatePanel();
     buildCurrencyPanel();
+    buildColumnsPanel();
 
     Button1 = platform::makeButton(this, QRect(90, 400, 75, 25), QStringLiteral("&Zurück"));
     Button2 = platform::makeButton(this, QRect(226, 400, 75, 25), QStringLiteral("&Weiter"));
@@ -65,7 +104,8 @@ TForm3::TForm3(ProgramEnd& programEnd, conversion::TenderSession& session)
     QWidget::setTabOrder(Edit1, Edit2);
     QWidget::setTabOrder(Edit2, Edit3);
     QWidget::setTabOrder(Edit3, SpinEdit2);
-    QWidget::setTabOrder(SpinEdit2, Edit6);
+    QWidget::setTabOrder(SpinEdit2, Button3);
+    QWidget::setTabOrder(Button3, Edit6);
     QWidget::setTabOrder(Edit6, SpinEdit1);
     QWidget::setTabOrder(SpinEdit1, Button2);
     QWidget::setTabOrder(Button2, Button1);
@@ -77,6 +117,7 @@ TForm3::TForm3(ProgramEnd& programEnd, conversion::TenderSession& session)
     connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Zurueck2);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Weiter4);
+    connect(Button3, &QPushButton::clicked, this, &TForm3::chooseColumns);
     On_Create3();
 }
 
@@ -128,6 +169,111 @@ void TForm3::buildCurrencyPanel()
     SpinEdit1->setGeometry(156, 33, 41, 22);
 }
 
+void TForm3::buildColumnsPanel()
+{
+    // In the place of the first-position box, which a sheet read by its
+    // headings does not need: the heading row is named in the line.
+    // A little taller than that box: the text of a sheet whose columns are
+    // not found takes four lines; a longer one scrolls.
+    Panel3 = platform::makePanel(this, QRect(32, 236, 321, 81));
+    ColumnsLine = platform::makeMemo(Panel3, QRect(3, 3, 315, 52), {}, platform::MemoEditing::ReadOnly);
+    ColumnsLine->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Button3 = platform::makeButton(Panel3, QRect(238, 56, 79, 23), QStringLiteral("&Spalten…"));
+    Panel3->setVisible(false);
+}
+
+void TForm3::readColumns()
+{
+    const bool wasMapped = mapped_;
+    mapped_ = false;
+    columns_.reset();
+    columnsProblem_.clear();
+    session().setColumnMapping(std::nullopt);
+    try {
+        const std::shared_ptr<excel::Worksheet> worksheet = session().spreadsheet().excel_sheet;
+        if (worksheet && !conversion::isFixedLayout(*worksheet)) {
+            const std::unique_ptr<sheet::CellSource> cells = conversion::cellsOf(*worksheet);
+            if (cells && namesAnyColumn(*cells)) {
+                mapped_ = true;
+                columns_ = rememberedColumns(*cells);
+                columnsFrom_ = ColumnsFrom::Remembered;
+                if (!columns_) {
+                    try {
+                        tender::Findings findings;
+                        columns_ = sheet::findColumns(*cells, findings);
+                        columnsFrom_ = ColumnsFrom::Found;
+                    } catch (const sheet::EColumnLayout& e) {
+                        columnsProblem_ = e.text();
+                    }
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        platform::dialogs().showMessage(platform::report(QStringLiteral("Die Spalten der Tabelle können nicht gelesen werden."), e));
+    }
+    showColumns();
+    if (mapped_) {
+        Timer1->stop();
+        spin_check();
+    } else if (wasMapped) {
+        // Back to the own layout: the first position is checked again.
+        Button2->setEnabled(false);
+        On_EditsChange();
+    }
+}
+
+void TForm3::showColumns()
+{
+    Panel1->setVisible(!mapped_);
+    Panel3->setVisible(mapped_);
+    if (!mapped_) {
+        ColumnsLine->clear();
+        return;
+    }
+    if (!columns_) {
+        ColumnsLine->setPlainText(columnsProblem_);
+        return;
+    }
+    QString origin;
+    switch (columnsFrom_) {
+    case ColumnsFrom::Found:
+        origin = QStringLiteral("erkannt");
+        break;
+    case ColumnsFrom::Remembered:
+        origin = QStringLiteral("gespeichert");
+        break;
+    case ColumnsFrom::Chosen:
+        origin = QStringLiteral("gewählt");
+        break;
+    }
+    ColumnsLine->setPlainText(columnsText(*columns_, origin));
+}
+
+void TForm3::chooseColumns()
+{
+    if (columnsDialog_)
+        return;
+    const std::shared_ptr<excel::Worksheet> worksheet = session().spreadsheet().excel_sheet;
+    std::unique_ptr<sheet::CellSource> cells = worksheet ? conversion::cellsOf(*worksheet) : nullptr;
+    if (!cells)
+        return;
+    auto* dialog = new ColumnsDialog(this, std::move(cells), columns_.value_or(sheet::ColumnMapping{}));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { takeChosenColumns(dialog->chosen()); });
+    columnsDialog_ = dialog;
+    dialog->open();
+}
+
+void TForm3::takeChosenColumns(const sheet::ColumnMapping& chosen)
+{
+    columns_ = chosen;
+    columnsFrom_ = ColumnsFrom::Chosen;
+    columnsProblem_.clear();
+    rememberColumns(chosen);
+    showColumns();
+    spin_check();
+}
+
 void TForm3::On_Create3()
 {
     SpinEdit2->setToolTip(kRowHint);
@@ -148,6 +294,11 @@ void TForm3::Timer1Timer()
 
 void TForm3::spin_check()
 {
+    // A sheet read by its headings goes on once its columns are known.
+    if (mapped_) {
+        Button2->setEnabled(columns_.has_value());
+        return;
+    }
     Button2->setEnabled(pos_check());
 }
 
@@ -228,10 +379,18 @@ void TForm3::Weiter4()
         if (!Button2->isEnabled())
             return;
     }
+    if (mapped_ && !columns_) {
+        platform::dialogs().showMessage(columnsProblem_ + QStringLiteral("\n\nBitte mit „Spalten…“ die Spalten wählen."));
+        return;
+    }
     if (!entry_check())
         return;
-    // The first position number is cut to the OZ field of the request file.
-    if (longPositionNumber_)
+    // The run reads a sheet in another layout by these columns; the own
+    // layout by its fixed ones.
+    session().setColumnMapping(mapped_ ? columns_ : std::nullopt);
+    // The first position number is cut to the OZ field of the request file
+    // (a note of the first-position box, which a mapped sheet does not use).
+    if (longPositionNumber_ && !mapped_)
         platform::dialogs().showMessage(conversion::longPositionNumberMessage());
     if (nextStep())
         moveForward(*this, *nextStep(), [this] { fillSummary(); });
@@ -244,6 +403,20 @@ void TForm3::fillSummary()
     form4_->StaticText1->setText(Edit1->text());
     form4_->StaticText2->setText(Edit2->text());
     form4_->StaticText3->setText(Edit3->text());
+    if (mapped_ && columns_) {
+        const auto letters = [this](std::initializer_list<sheet::ColumnMeaning> meanings) {
+            for (sheet::ColumnMeaning meaning : meanings) {
+                if (columns_->column(meaning) != 0)
+                    return sheet::columnLetters(columns_->column(meaning));
+            }
+            return QStringLiteral("–");
+        };
+        form4_->addSummaryRow(QStringLiteral("Ordnungszahlen"), letters({sheet::ColumnMeaning::Ordinal}));
+        form4_->addSummaryRow(QStringLiteral("Positionstexte"), letters({sheet::ColumnMeaning::ShortText, sheet::ColumnMeaning::LongText}));
+        form4_->addSummaryRow(QStringLiteral("Mengen"), letters({sheet::ColumnMeaning::Quantity}));
+        form4_->addSummaryRow(QStringLiteral("Mengeneinheiten"), letters({sheet::ColumnMeaning::Unit}));
+        return;
+    }
     form4_->addSummaryRow(QStringLiteral("Ordnungszahlen"), conversion::Number2ABC(oz_column_));
     form4_->addSummaryRow(QStringLiteral("Positionstexte"), conversion::Number2ABC(oz_column_ + 1));
     form4_->addSummaryRow(QStringLiteral("Mengen"), conversion::Number2ABC(oz_column_ + 2));

@@ -2,7 +2,8 @@
 // The folders last used for opening a workbook and for saving a request
 // file, and the request format last chosen, remembered between starts in
 // the user's configuration folder ($XDG_CONFIG_HOME/varnelo/varnelo.conf,
-// else ~/.config/varnelo/varnelo.conf). Nothing else is stored there.
+// else ~/.config/varnelo/varnelo.conf). The same file keeps the columns
+// chosen for sheets in another layout (RememberedColumns.h).
 
 #include "conversion/OutputFormat.h"
 

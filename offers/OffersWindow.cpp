@@ -1,5 +1,6 @@
 #include "offers/OffersWindow.h"
 
+#include "compare/OfferFiles.h"
 #include "compare/PriceWorkbook.h"
 #include "gaeb/GaebFile.h"
 #include "platform/Clock.h"
@@ -52,7 +53,9 @@ std::vector<ReadFile> readFiles(const QStringList& paths)
     for (const QString& path : paths) {
         ReadFile file{path, std::nullopt, QString(), {}};
         try {
-            gaeb::ReadResult result = gaeb::readFile(path);
+            // Read as varnelo-compare reads: a pipe or a device is refused
+            // at once instead of holding the reading thread.
+            gaeb::ReadResult result = compare::readGaebFile(path);
             file.tender = std::move(result.tender);
             file.findings = std::move(result.findings);
         } catch (const platform::Error& e) {
@@ -293,7 +296,7 @@ void OffersWindow::readingFinished()
     // A new request with offers of the one before: the user says whether
     // they go, before they are compared with a tender they were not made for.
     for (const ReadFile& file : read) {
-        if (file.tender && file.tender->header.phase < 84) {
+        if (file.tender && compare::notARequestText(file.path, file.tender->header.phase).isEmpty()) {
             if (dropOffersForRequest(file.path))
                 offers_.clear();
             break;
@@ -306,12 +309,15 @@ void OffersWindow::readingFinished()
             continue;
         }
         const int phase = file.tender->header.phase;
-        if (requestOnly_ && phase >= 84) {
-            errors << QStringLiteral("„%1“ ist ein Angebot (Phase %2), keine Anfrage; als Anfrage dient eine Datei der Phase 81 bis 83.")
-                          .arg(QDir::toNativeSeparators(file.path))
-                          .arg(phase);
-        } else if (phase < 84) {
+        const QString notARequest = compare::notARequestText(file.path, phase);
+        const QString notAnOffer = compare::notAnOfferText(file.path, phase);
+        if (requestOnly_ && !notARequest.isEmpty()) {
+            errors << notARequest;
+        } else if (notARequest.isEmpty()) {
             request_ = compare::RequestInput{file.path, *file.tender};
+        } else if (!notAnOffer.isEmpty()) {
+            // A side offer (85), an award (86) or any other phase is no offer.
+            errors << notAnOffer;
         } else {
             const auto same = std::find_if(offers_.begin(), offers_.end(), [&](const compare::OfferInput& offer) {
                 return QFileInfo(offer.fileName).canonicalFilePath() == QFileInfo(file.path).canonicalFilePath();

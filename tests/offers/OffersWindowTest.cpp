@@ -22,6 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace comparetest;
 
 namespace {
@@ -324,6 +326,43 @@ TEST_F(OffersWindowTest, AnotherRequestAsksAboutTheOldOffers)
     ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window.offerCount(), 1);
+}
+
+// Offers are read as varnelo-compare reads them: a pipe is refused at once
+// (without waiting for a writer), an award (phase 86) is no offer, and an
+// offer chosen as the request is no request; each with the command's text.
+TEST_F(OffersWindowTest, PipeAwardAndOfferAsRequestRefusedWithTheirTexts)
+{
+    QByteArray award = testsupport::readFile(offerFixture("albers", "x84"));
+    award.replace("DA84/3.3", "DA86/3.3").replace("<DP>84</DP>", "<DP>86</DP>");
+    const QString awardFile = dir.filePath(QStringLiteral("auftrag.x86"));
+    ASSERT_TRUE(testsupport::writeFile(awardFile, award));
+    const QString pipe = dir.filePath(QStringLiteral("angebot.d84"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    dialogs.fileAnswers.push_back(request);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    dialogs.fileListAnswers.push_back({offerFixture("albers", "x84"), pipe, awardFile});
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("Angebote &hinzufügen…")));
+    EXPECT_EQ(window.offerCount(), 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, platform::BoxKind::Error);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("%1 kann nicht gelesen werden: Der Name bezeichnet keine gewöhnliche Datei, sondern ein Gerät, eine Pipe "
+                             "oder einen Socket.\n\n"
+                             "„%2“: die Datei ist ein Auftrag (Phase 86), kein Angebot; verglichen werden Angebote der Phase 84 (.d84, "
+                             ".x84).")
+                  .arg(pipe, awardFile));
+
+    dialogs.shown.clear();
+    const QString offer = offerFixture("berger", "d84");
+    dialogs.fileAnswers.push_back(offer);
+    ASSERT_TRUE(clickAndWaitForFiles(QStringLiteral("&Anfrage wählen…")));
+    EXPECT_EQ(window.requestFile(), request);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("„%1“: die Datei ist ein Angebot (Phase 84), keine Anfrage; als Anfrage dient eine "
+                                                    "Datei der Phase 81 bis 83 (.d83, .x83).")
+                                         .arg(offer));
 }
 
 // "Alle entfernen" empties the list of offers at once.
