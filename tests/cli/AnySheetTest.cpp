@@ -99,12 +99,14 @@ protected:
 
 TEST_F(AnySheetTest, OtherLayoutsGiveTheItemsOfTheOwnLayout)
 {
-    const ConvertResult own = run(ownLayout(), QStringLiteral("eigen.xlsx"), {}, QStringLiteral("eigen.x83"));
+    const QStringList firstRow{QStringLiteral("--first-row"), QStringLiteral("5")};
+    const ConvertResult own = run(ownLayout(), QStringLiteral("eigen.xlsx"), firstRow, QStringLiteral("eigen.x83"));
     ASSERT_EQ(own.exitCode, 0) << own.standardError.toStdString();
     const std::vector<ReadBackItem> expected = readX83(readFile(path(QStringLiteral("eigen.x83"))));
     ASSERT_EQ(expected.size(), 4u);
-    const ConvertResult ownD83 = run(ownLayout(), QStringLiteral("eigen.xlsx"), {QStringLiteral("--format"), QStringLiteral("d83-full")},
-                                     QStringLiteral("eigen.d83"));
+    const ConvertResult ownD83 =
+        run(ownLayout(), QStringLiteral("eigen.xlsx"), firstRow + QStringList{QStringLiteral("--format"), QStringLiteral("d83-full")},
+            QStringLiteral("eigen.d83"));
     ASSERT_EQ(ownD83.exitCode, 0) << ownD83.standardError.toStdString();
     const std::vector<ReadBackItem> expectedD83 = readCompleteD83(readFile(path(QStringLiteral("eigen.d83"))));
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace conversion {
 namespace {
 
@@ -78,7 +80,20 @@ TEST(WrittenCheckTest, LineByLineFindsWhatTheWholeFileCheckFinds)
     };
     const BothChecks found = bothChecks(lines);
     ASSERT_NE(found.whole, "");
-    EXPECT_EQ(found.streamed, found.whole);
+    // The whole file is also weighed for another code page (its two "Ä" read
+    // as German in 1252); a file the run wrote is in 850 by construction, so
+    // the line-by-line check names the frame characters instead.
+    const auto withoutCodePage = [](const std::string& text) {
+        std::string kept;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("[codepage]") == std::string::npos)
+                kept += line + "\n";
+        }
+        return kept;
+    };
+    EXPECT_EQ(withoutCodePage(found.streamed), withoutCodePage(found.whole));
+    EXPECT_NE(found.streamed.find("[codepage] row 105: Rahmenzeichen \"\xE2\x94\x80\" (Byte 0xC4)"), std::string::npos) << found.streamed;
 }
 
 // A file broken the same way on every line (record numbers that stop
