@@ -3,6 +3,7 @@
 #include "platform/CountText.h"
 #include "platform/Errors.h"
 #include "tender/Money.h"
+#include "tender/RoundedQuotient.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 
 namespace compare {
 namespace {
+
+using tender::roundedQuotient;
 
 constexpr int kGaeb90ShortTextWidth = 70;
 
@@ -64,19 +67,6 @@ bool isGaeb90(const tender::Tender& t)
 
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 const Decimal kHundred = Decimal::fromInt(100);
-
-// n / d rounded half away from zero (d > 0).
-__int128 roundedQuotient(__int128 n, __int128 d)
-{
-    const __int128 q = n / d;
-    const __int128 r = n % d;
-    if (r == 0)
-        return q;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice >= d)
-        return n < 0 ? q - 1 : q + 1;
-    return q;
-}
 
 // Millionths as a Decimal; nullopt outside its range.
 std::optional<Decimal> fromMillionths(__int128 units)

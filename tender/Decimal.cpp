@@ -1,4 +1,5 @@
 #include "tender/Decimal.h"
+#include "tender/RoundedQuotient.h"
 
 #include <cstdlib>
 #include <limits>
@@ -7,19 +8,6 @@ namespace tender {
 namespace {
 
 constexpr std::int64_t kPowers[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
-
-// n / d rounded half away from zero (d > 0).
-__int128 roundedQuotient(__int128 n, __int128 d)
-{
-    const __int128 q = n / d;
-    const __int128 r = n % d;
-    if (r == 0)
-        return q;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice >= d)
-        return n < 0 ? q - 1 : q + 1;
-    return q;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "tender/Money.h"
+#include "tender/RoundedQuotient.h"
 
 #include <limits>
 
@@ -6,19 +7,6 @@ namespace tender {
 namespace {
 
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-
-// n / d rounded half away from zero (d > 0).
-__int128 roundedQuotient(__int128 n, __int128 d)
-{
-    const __int128 q = n / d;
-    const __int128 r = n % d;
-    if (r == 0)
-        return q;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice >= d)
-        return n < 0 ? q - 1 : q + 1;
-    return q;
-}
 
 QString plain(Decimal value)
 {
