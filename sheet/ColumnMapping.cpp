@@ -127,11 +127,11 @@ ColumnMapping findColumns(const CellSource& sheet, tender::Findings& findings, i
     return mapping;
 }
 
-ColumnMapping givenColumns(const CellSource& sheet, const QString& spec, int headingRow)
+ColumnMapping givenColumns(const CellSource& sheet, const QString& columnsText, int headingRow)
 {
     ColumnMapping mapping;
     mapping.origin = ColumnMapping::Origin::Given;
-    for (const QString& pair : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& pair : columnsText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
         const QString key = pair.left(equals).trimmed();
         const std::optional<ColumnMeaning> meaning = equals > 0 ? meaningOfKey(key) : std::nullopt;

@@ -50,7 +50,7 @@ ColumnMapping findColumns(const CellSource& sheet, tender::Findings& findings, i
 // A mapping as given: "oz=A,kurztext=B,menge=D" (keys as meaningKey, column
 // letters). The heading row is `headingRow`, or else the row that
 // findColumns would take, or none. Throws EColumnLayout naming what is wrong.
-ColumnMapping givenColumns(const CellSource& sheet, const QString& spec, int headingRow = 0);
+ColumnMapping givenColumns(const CellSource& sheet, const QString& columnsText, int headingRow = 0);
 
 // "Spalten: OZ = A, Kurztext = C, Menge = E (erkannt), Überschriften in Zeile 4"
 QString describeMapping(const ColumnMapping& mapping);

@@ -97,8 +97,8 @@ TEST(ColumnMapping, GivenColumnsAreTakenAsGivenAndDescribed)
     EXPECT_EQ(mapping.headingTexts, (QStringList{QStringLiteral("Nr"), QStringLiteral("Was"), QStringLiteral("Wie viel")}));
 
     const char* refused[] = {"oz=A", "kurztext=B", "oz=A,text=B", "oz=A,kurztext=1", "oz=A,kurztext=A", "oz=A,kurztext=XFE"};
-    for (const char* spec : refused)
-        EXPECT_THROW(sheet::givenColumns(sheet, QString::fromLatin1(spec)), sheet::EColumnLayout) << spec;
+    for (const char* given : refused)
+        EXPECT_THROW(sheet::givenColumns(sheet, QString::fromLatin1(given)), sheet::EColumnLayout) << given;
 }
 
 TEST(ColumnLetters, BothWays)
